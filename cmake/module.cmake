@@ -1,0 +1,41 @@
+# Warnings and sanitizers for our own targets.
+set(OLG_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+set(OLG_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+
+function(olg_target_options target)
+  target_compile_options(${target} PRIVATE ${OLG_WARNINGS})
+  if(OLG_SANITIZE)
+    target_compile_options(${target} PRIVATE ${OLG_SAN_FLAGS})
+    target_link_options(${target} PUBLIC ${OLG_SAN_FLAGS})
+  endif()
+endfunction()
+
+# olg_module(NAME DIR [DEPS ...]): a static library of every .cpp in DIR.
+function(olg_module name dir)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${M_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
+  olg_target_options(${name})
+endfunction()
+
+# olg_unit(NAME DIR [DEPS ...]): one GoogleTest program of every .cpp in DIR.
+function(olg_unit name dir)
+  cmake_parse_arguments(M "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${M_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  olg_target_options(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "unit" ENVIRONMENT "OLG_SOURCE_DIR=${CMAKE_SOURCE_DIR};OLG_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
