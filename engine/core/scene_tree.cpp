@@ -1,0 +1,135 @@
+#include "engine/core/scene_tree.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/task.h"
+#include "engine/core/timer.h"
+#include "engine/core/tween.h"
+
+namespace olg {
+namespace {
+SceneTree* current_tree = nullptr;
+}
+
+SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
+    current_tree = this;
+    TaskScheduler::instance().clear();
+    root_->propagate_enter(this);
+    root_->propagate_ready();
+}
+
+SceneTree::~SceneTree() {
+    root_->propagate_exit();
+    root_->destroy_tasks_deep();
+    root_.reset();
+    TaskScheduler::instance().clear();
+    if (current_tree == this) current_tree = nullptr;
+}
+
+SceneTree* SceneTree::current() { return current_tree; }
+
+void SceneTree::frame(double dt) {
+    poll();
+    process(dt);
+    advance(dt);
+    run_stages();
+    flush_frees();
+}
+
+void SceneTree::poll() {
+    TaskScheduler::instance().begin_frame();
+    for (auto& hook : poll_hooks_) hook();
+}
+
+void SceneTree::collect(Node* node, std::vector<Weak<Node>>& out, bool processing_only) const {
+    if (!processing_only || node->process_enabled_) out.emplace_back(node);
+    for (const auto& c : node->children_) collect(c.get(), out, processing_only);
+}
+
+void SceneTree::process(double dt) {
+    frame_delta_ = dt;
+    snapshot_.clear();
+    collect(root_.get(), snapshot_, true);
+    for (const auto& w : snapshot_) {
+        Node* n = w.get();
+        if (!n || n->queued_for_deletion_ || n->tree_ != this) continue;
+        n->process(dt);
+    }
+}
+
+void SceneTree::advance(double dt) {
+    game_time_ += dt;
+    ++frame_count_;
+    // Timers in the order they were made; dead ones drop out.
+    std::erase_if(timers_, [](const Weak<Timer>& t) { return t.get() == nullptr; });
+    const auto timers = timers_;
+    for (const auto& w : timers)
+        if (Timer* t = w.get(); t && t->is_inside_tree()) t->step(dt);
+    const auto tweens = tweens_;
+    for (const auto& tw : tweens) tw->step(dt);
+    std::erase_if(tweens_, [](const std::shared_ptr<Tween>& tw) { return !tw->is_running(); });
+    TaskScheduler::instance().run(game_time_);
+}
+
+void SceneTree::add_stage(int order, Hook stage) {
+    stages_.emplace_back(order, std::move(stage));
+    std::stable_sort(stages_.begin(), stages_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void SceneTree::run_stages() {
+    for (auto& [order, stage] : stages_) stage();
+}
+
+void SceneTree::queue_free(Node* node) { free_queue_.emplace_back(node); }
+
+void SceneTree::flush_frees() {
+    // Freeing may queue more nodes (exit_tree hooks); keep going until the queue is empty.
+    while (!free_queue_.empty()) {
+        std::vector<Weak<Node>> batch;
+        batch.swap(free_queue_);
+        for (const auto& w : batch) {
+            Node* n = w.get();
+            if (!n) continue;
+            if (n == root_.get()) {
+                log_error("queue_free on the root is ignored");
+                continue;
+            }
+            Node* parent = n->parent();
+            if (!parent) {
+                log_error("queue_free on a node without a parent is ignored: " + n->name());
+                n->queued_for_deletion_ = false;
+                continue;
+            }
+            std::unique_ptr<Node> owned = parent->remove_child(n);
+            // Coroutines go before any destructor runs, so none of them sees a half-destroyed node.
+            owned->destroy_tasks_deep();
+            owned.reset();
+        }
+    }
+}
+
+void SceneTree::register_timer(Timer* timer) { timers_.emplace_back(timer); }
+
+void SceneTree::register_tween(std::shared_ptr<Tween> tween) { tweens_.push_back(std::move(tween)); }
+
+void SceneTree::dispatch_input(InputEvent& event) {
+    input_observed.emit(event);
+    for (auto& handler : input_handlers_) {
+        if (handler(event)) {
+            event.handled = true;
+            return;
+        }
+    }
+    // Unhandled input: last node in tree order first.
+    snapshot_.clear();
+    collect(root_.get(), snapshot_, false);
+    for (size_t i = snapshot_.size(); i-- > 0;) {
+        Node* n = snapshot_[i].get();
+        if (!n || n->queued_for_deletion_ || n->tree_ != this) continue;
+        n->unhandled_input(event);
+        if (event.handled) return;
+    }
+}
+
+}  // namespace olg

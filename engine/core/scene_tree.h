@@ -1,0 +1,88 @@
+// SceneTree: owns the root node and runs one frame.
+//
+// The frame, in order: poll hooks (network) → process(dt) in tree order → timers, tweens and resumed
+// tasks → frame stages (layout, 3D, 2D, present; registered by the engine modules) → deferred frees.
+// Input is dispatched separately, before the frame: observers, then input handlers (the interface),
+// then unhandled_input to the nodes from the last in tree order to the first, until one handles it.
+//
+//   SceneTree tree;                  // becomes SceneTree::current()
+//   tree.root()->make_child<Main>();
+//   tree.frame(1.0 / 60.0);
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/input_event.h"
+#include "engine/core/node.h"
+#include "engine/core/signal.h"
+
+namespace olg {
+
+class Timer;
+class Tween;
+
+class SceneTree {
+public:
+    SceneTree();
+    ~SceneTree();
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
+
+    static SceneTree* current();
+
+    Node* root() const { return root_.get(); }
+
+    // One whole frame with the given delta in seconds.
+    void frame(double dt);
+
+    // The phases of frame(), for a loop that needs to put its own work between them.
+    void poll();
+    void process(double dt);
+    void advance(double dt);  // timers, tweens, resumed tasks
+    void run_stages();
+    void flush_frees();
+
+    void dispatch_input(InputEvent& event);
+
+    // Hooks. Lower order runs first.
+    using Hook = std::function<void()>;
+    void add_poll_hook(Hook hook) { poll_hooks_.push_back(std::move(hook)); }
+    void add_stage(int order, Hook stage);
+    using InputHandler = std::function<bool(InputEvent&)>;  // true: handled
+    void add_input_handler(InputHandler handler) { input_handlers_.push_back(std::move(handler)); }
+    Signal<const InputEvent&> input_observed;  // sees every event first
+
+    double game_time() const { return game_time_; }
+    double frame_delta() const { return frame_delta_; }
+    uint64_t frame_count() const { return frame_count_; }
+
+    void quit(int code = 0) { quit_requested_ = true; exit_code_ = code; }
+    bool quit_requested() const { return quit_requested_; }
+    int exit_code() const { return exit_code_; }
+
+    // Used by Node, Timer and Tween.
+    void queue_free(Node* node);
+    void register_timer(Timer* timer);
+    void register_tween(std::shared_ptr<Tween> tween);
+
+private:
+    void collect(Node* node, std::vector<Weak<Node>>& out, bool processing_only) const;
+
+    std::unique_ptr<Node> root_;
+    std::vector<Hook> poll_hooks_;
+    std::vector<std::pair<int, Hook>> stages_;
+    std::vector<InputHandler> input_handlers_;
+    std::vector<Weak<Node>> free_queue_;
+    std::vector<Weak<Timer>> timers_;
+    std::vector<std::shared_ptr<Tween>> tweens_;
+    std::vector<Weak<Node>> snapshot_;
+    double game_time_ = 0.0;
+    double frame_delta_ = 0.0;
+    uint64_t frame_count_ = 0;
+    bool quit_requested_ = false;
+    int exit_code_ = 0;
+};
+
+}  // namespace olg

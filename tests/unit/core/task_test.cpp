@@ -1,0 +1,145 @@
+#include "engine/core/task.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+
+namespace olg {
+namespace {
+
+// The resumed coroutine writes into a heap object that the owner frees first; ASan reports a
+// use-after-free if a destroyed task were ever resumed.
+struct Box {
+    int value = 0;
+};
+
+Task<void> bump_after_wait(std::shared_ptr<Box> keep, int* raw_target) {
+    co_await wait(1.0);
+    *raw_target += 1;
+    keep->value += 1;
+}
+
+TEST(Task, SuspendedTaskOfFreedOwnerIsDestroyedNotResumed) {
+    SceneTree tree;
+    auto* owner = tree.root()->make_child<Node>("Owner");
+    auto target = std::make_unique<int>(0);
+    auto box = std::make_shared<Box>();
+    spawn(owner, bump_after_wait(box, target.get()));
+    EXPECT_EQ(box.use_count(), 2) << "the suspended frame holds a copy";
+    owner->queue_free();
+    tree.frame(0.1);
+    EXPECT_EQ(box.use_count(), 1) << "the frame was destroyed with its owner";
+    target.reset();  // a resume now would write freed memory
+    for (int i = 0; i < 30; ++i) tree.frame(0.1);
+    EXPECT_EQ(box->value, 0);
+}
+
+Task<int> child_value(int v) {
+    co_await next_frame();
+    co_return v * 2;
+}
+
+Task<void> parent(std::vector<int>& out) {
+    int a = co_await child_value(5);
+    out.push_back(a);
+    int b = co_await child_value(a);
+    out.push_back(b);
+}
+
+TEST(Task, AwaitingTaskGetsItsValue) {
+    SceneTree tree;
+    auto* owner = tree.root()->make_child<Node>("Owner");
+    std::vector<int> out;
+    spawn(owner, parent(out));
+    for (int i = 0; i < 3; ++i) tree.frame(0.016);
+    EXPECT_EQ(out, (std::vector<int>{10, 20}));
+}
+
+Task<int> failing() {
+    co_await next_frame();
+    throw std::runtime_error("boom");
+}
+
+Task<void> catches(std::string& seen) {
+    try {
+        co_await failing();
+    } catch (const std::exception& e) {
+        seen = e.what();
+    }
+}
+
+Task<void> escapes() {
+    co_await failing();
+}
+
+struct Capture : LogReceiver {
+    std::vector<std::string> errors;
+    void message(std::string_view text, bool is_error) override {
+        if (is_error) errors.emplace_back(text);
+    }
+    void error_report(std::string_view, int, std::string_view, std::string_view) override {}
+};
+
+TEST(Task, ExceptionIsRethrownAtAwaitAndLoggedWhenEscaping) {
+    SceneTree tree;
+    auto* owner = tree.root()->make_child<Node>("Owner");
+    auto capture = std::make_shared<Capture>();
+    add_log_receiver(capture);
+    std::string seen;
+    spawn(owner, catches(seen));
+    spawn(owner, escapes());
+    tree.frame(0.016);
+    tree.frame(0.016);
+    remove_log_receiver(capture);
+    EXPECT_EQ(seen, "boom");
+    ASSERT_EQ(capture->errors.size(), 1u);
+    EXPECT_NE(capture->errors[0].find("boom"), std::string::npos);
+    tree.frame(0.016);  // the loop goes on
+}
+
+Task<void> await_completion(std::shared_ptr<Completion<std::string>> done, std::string& out) {
+    out = co_await *done;
+}
+
+TEST(Task, CompletionResumesOnlyInTaskPhase) {
+    SceneTree tree;
+    auto* owner = tree.root()->make_child<Node>("Owner");
+    auto done = std::make_shared<Completion<std::string>>();
+    std::string out;
+    spawn(owner, await_completion(done, out));
+    done->complete("ответ");  // as a network callback would
+    EXPECT_EQ(out, "");
+    tree.frame(0.0);
+    EXPECT_EQ(out, "ответ");
+}
+
+TEST(Task, CompletionOfFreedOwnerDoesNotResume) {
+    SceneTree tree;
+    auto* owner = tree.root()->make_child<Node>("Owner");
+    auto done = std::make_shared<Completion<std::string>>();
+    auto out = std::make_unique<std::string>();
+    spawn(owner, await_completion(done, *out));
+    owner->queue_free();
+    tree.frame(0.0);
+    out.reset();
+    done->complete("late");
+    tree.frame(0.0);
+    SUCCEED();
+}
+
+Task<void> finishes_at_once(int& n) {
+    ++n;
+    co_return;
+}
+
+TEST(Task, TaskThatNeverWaitsRunsInsideSpawnAndIsCleanedUp) {
+    SceneTree tree;
+    auto* owner = tree.root()->make_child<Node>("Owner");
+    int n = 0;
+    spawn(owner, finishes_at_once(n));
+    EXPECT_EQ(n, 1);
+}
+
+}  // namespace
+}  // namespace olg
