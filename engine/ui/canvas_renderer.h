@@ -1,0 +1,85 @@
+// The GL canvas: everything drawn is turned into triangles in window pixels, gathered into one
+// CanvasBatch (engine/gfx) per frame and drawn with Batch2D in as few draw calls as the state
+// allows. Glyphs come from the shared GlyphAtlas, whose pages it uploads as they change;
+// pictures are uploaded on first use; canvas effects are compiled once per shader.
+//
+//   CanvasRenderer canvas;                               // needs a current GL context
+//   canvas.begin_frame(window.drawable_size(), ui_scale);
+//   root->draw_tree(canvas);
+//   canvas.end_frame();                                  // into the bound target
+//
+// Antialiased shapes get a one-window-pixel feathered edge; clipping is a scissor rectangle
+// (the screen bounding box of the pushed clip, so it stays exact only without rotation).
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/gfx/batch_2d.h"
+#include "engine/gfx/canvas_batch.h"
+#include "engine/gfx/canvas_shader.h"
+#include "engine/gfx/texture.h"
+#include "engine/ui/canvas.h"
+
+namespace olg {
+
+class CanvasEffectShader;
+class GlyphAtlas;
+
+class CanvasRenderer final : public Canvas {
+public:
+    // Glyphs from `atlas` (default: the shared one).
+    explicit CanvasRenderer(GlyphAtlas* atlas = nullptr);
+    ~CanvasRenderer() override;
+
+    bool valid() const { return batch2d_.valid(); }
+
+    // Starts a frame for a target of this many window pixels at this interface scale.
+    void begin_frame(glm::ivec2 target_size, float scale);
+    // Uploads changed atlas pages and draws the frame's batch into the bound target.
+    void end_frame();
+
+    // The geometry gathered so far this frame (after end_frame: the last frame's).
+    const CanvasBatch& batch() const { return batch_; }
+    int last_draw_calls() const { return batch2d_.last_draw_calls(); }
+    glm::ivec2 target_size() const { return target_size_; }
+
+    void draw_rect(const Rect2& rect, const Color& color) override;
+    void draw_rect_outline(const Rect2& rect, const Color& color, float width = 1.0f) override;
+    void draw_gradient_rect(const Rect2& rect, const Color& top_left, const Color& top_right,
+                            const Color& bottom_right, const Color& bottom_left) override;
+    void draw_texture(const CanvasTexture& texture, const Rect2& rect, const Color& tint = Color::white(),
+                      const std::optional<Rect2>& source = std::nullopt) override;
+    void draw_textured_polygon(const CanvasTexture& texture, std::span<const glm::vec2> points,
+                               std::span<const glm::vec2> uvs, const Color& tint = Color::white()) override;
+    void draw_circle(glm::vec2 center, float radius, const Color& color, bool antialiased = true) override;
+    void draw_arc(glm::vec2 center, float radius, float start_angle, float end_angle, const Color& color,
+                  float width = 1.0f, bool antialiased = true, int segments = 0) override;
+    void draw_wedge(glm::vec2 center, float radius, float start_angle, float end_angle, const Color& color,
+                    bool antialiased = true, int segments = 0) override;
+    void draw_line(glm::vec2 from, glm::vec2 to, const Color& color, float width = 1.0f,
+                   bool antialiased = true) override;
+    void draw_polyline(std::span<const glm::vec2> points, const Color& color, float width = 1.0f,
+                       bool antialiased = true, bool closed = false) override;
+    void draw_dashed_line(glm::vec2 from, glm::vec2 to, const Color& color, float width, float dash, float gap,
+                          bool antialiased = true) override;
+    void draw_polygon(std::span<const glm::vec2> points, const Color& color, bool antialiased = false) override;
+    void draw_colored_polygon(std::span<const glm::vec2> points, std::span<const Color> colors) override;
+    void draw_text(const Font& font, glm::vec2 baseline, std::string_view text, float size, const Color& color,
+                   const TextOutline& outline = {}) override;
+    void push_effect(std::shared_ptr<const CanvasEffect> effect) override;
+    void pop_effect() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    GlyphAtlas& atlas_;
+    Batch2D batch2d_;
+    CanvasBatch batch_;
+    glm::ivec2 target_size_{0};
+};
+
+}  // namespace olg
