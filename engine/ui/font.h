@@ -99,6 +99,8 @@ public:
     // ---- carets (LineEdit) ----
     // The x of the caret before the character at byte offset (the end: the width).
     float caret_x(std::string_view text, float size, size_t byte_offset) const;
+    // The caret x at every character boundary: characters + 1 values, the first 0, the last the width.
+    std::vector<float> caret_stops(std::string_view text, float size) const;
     // The character boundary (byte offset) nearest to x.
     size_t offset_at(std::string_view text, float size, float x) const;
 

@@ -51,6 +51,10 @@ public:
     static std::shared_ptr<Theme> load(std::string_view content_path);
     static std::shared_ptr<Theme> from_json(const nlohmann::json& document);
 
+    // The built-in theme for controls with no theme above them (tests, tools): PT Sans with the
+    // DejaVu fallback at 16, plain grey boxes for panels, buttons and fields. Made once.
+    static std::shared_ptr<Theme> fallback();
+
     // Where load() reads theme files; the default reads the content file system. Tests swap it.
     using TextReader = std::function<std::optional<std::string>(std::string_view path)>;
     static void set_text_reader(TextReader reader);
@@ -64,6 +68,8 @@ public:
     const StyleBox* style_box(std::string_view type, std::string_view name) const;
     std::shared_ptr<const StyleBox> style_box_shared(std::string_view type, std::string_view name) const;
     bool has_style_box(std::string_view type, std::string_view name) const { return style_box(type, name); }
+    // The box, or a shared empty box when there is none: always drawable.
+    const StyleBox& style_box_or_empty(std::string_view type, std::string_view name) const;
     // The box's content margins; zero without a box.
     Margins content_margins(std::string_view type, std::string_view name) const;
 
