@@ -1,0 +1,64 @@
+#include "engine/app/key_names.h"
+
+#include <SDL2/SDL.h>
+
+namespace olg {
+
+namespace {
+
+struct OwnName {
+    std::string_view name;
+    SDL_Scancode scancode;
+};
+
+constexpr OwnName own_names[] = {
+    {"Shift", SDL_SCANCODE_LSHIFT},
+    {"Ctrl", SDL_SCANCODE_LCTRL},
+    {"Control", SDL_SCANCODE_LCTRL},
+    {"Alt", SDL_SCANCODE_LALT},
+    {"Enter", SDL_SCANCODE_RETURN},
+    {"Esc", SDL_SCANCODE_ESCAPE},
+};
+
+bool same_text_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+KeyCodes key_event_from_name(std::string_view name) {
+    if (name.empty()) return {};
+    for (const OwnName& own : own_names) {
+        if (same_text_ignoring_case(name, own.name)) {
+            return {int(own.scancode), int(SDL_GetKeyFromScancode(own.scancode))};
+        }
+    }
+    const std::string text(name);
+    SDL_Keycode keycode = SDL_GetKeyFromName(text.c_str());
+    if (keycode == SDLK_UNKNOWN) return {};
+    SDL_Scancode scancode = SDL_GetScancodeFromKey(keycode);
+    if (scancode == SDL_SCANCODE_UNKNOWN) scancode = SDL_GetScancodeFromName(text.c_str());
+    return {int(scancode), int(keycode)};
+}
+
+std::string key_name(int keycode) {
+    switch (keycode) {
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return "Shift";
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return "Ctrl";
+        case SDLK_LALT:
+        case SDLK_RALT: return "Alt";
+        case SDLK_RETURN: return "Enter";
+        default: break;
+    }
+    const char* name = SDL_GetKeyName(SDL_Keycode(keycode));
+    return name ? std::string(name) : std::string();
+}
+
+}  // namespace olg

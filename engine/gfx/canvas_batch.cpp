@@ -1,0 +1,137 @@
+#include "engine/gfx/canvas_batch.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/log.h"
+
+namespace olg {
+
+void CanvasBatch::clear() {
+    state_ = CanvasState{};
+    transform_ = glm::mat3(1.0f);
+    clip_stack_.clear();
+    vertices_.clear();
+    indices_.clear();
+    commands_.clear();
+    materials_.clear();
+}
+
+void CanvasBatch::set_material(const CanvasMaterial& material) {
+    if (!material.shader()) {
+        state_.material = -1;
+        return;
+    }
+    if (state_.material >= 0 && materials_[size_t(state_.material)] == material) return;
+    if (!materials_.empty() && materials_.back() == material) {
+        state_.material = int(materials_.size()) - 1;
+        return;
+    }
+    materials_.push_back(material);
+    state_.material = int(materials_.size()) - 1;
+}
+
+void CanvasBatch::push_clip(const IRect& rect) {
+    clip_stack_.push_back(state_.clip);
+    state_.clip = state_.clip ? state_.clip->intersect(rect) : rect;
+}
+
+void CanvasBatch::pop_clip() {
+    if (clip_stack_.empty()) {
+        log_error("canvas: pop_clip without push_clip");
+        return;
+    }
+    state_.clip = clip_stack_.back();
+    clip_stack_.pop_back();
+}
+
+CanvasCommand& CanvasBatch::command_for_current_state() {
+    if (commands_.empty() || commands_.back().state != state_) {
+        commands_.push_back({state_, uint32_t(indices_.size()), 0});
+    }
+    return commands_.back();
+}
+
+glm::vec2 CanvasBatch::apply(glm::vec2 p) const {
+    const glm::vec3 moved = transform_ * glm::vec3(p, 1.0f);
+    return {moved.x, moved.y};
+}
+
+void CanvasBatch::add_triangles(std::span<const CanvasVertex> vertices, std::span<const uint32_t> indices) {
+    if (clipped_away() || vertices.empty() || indices.size() < 3) return;
+    for (const uint32_t i : indices) {
+        if (i >= vertices.size()) {
+            log_error("canvas: triangle index out of range");
+            return;
+        }
+    }
+    CanvasCommand& command = command_for_current_state();
+    const auto base = uint32_t(vertices_.size());
+    for (const CanvasVertex& v : vertices) vertices_.push_back({apply(v.position), v.uv, v.colour});
+    const size_t whole = indices.size() - indices.size() % 3;
+    for (size_t i = 0; i < whole; ++i) indices_.push_back(base + indices[i]);
+    command.index_count += uint32_t(whole);
+}
+
+void CanvasBatch::add_quad(const CanvasVertex& a, const CanvasVertex& b, const CanvasVertex& c, const CanvasVertex& d) {
+    const CanvasVertex corners[4] = {a, b, c, d};
+    static constexpr uint32_t order[6] = {0, 1, 2, 0, 2, 3};
+    add_triangles(corners, order);
+}
+
+void CanvasBatch::add_rect(glm::vec2 top_left, glm::vec2 bottom_right, glm::u8vec4 colour, glm::vec2 uv0, glm::vec2 uv1) {
+    add_quad({top_left, uv0, colour}, {{bottom_right.x, top_left.y}, {uv1.x, uv0.y}, colour},
+             {bottom_right, uv1, colour}, {{top_left.x, bottom_right.y}, {uv0.x, uv1.y}, colour});
+}
+
+void CanvasBatch::add_convex_aa(std::span<const glm::vec2> points, glm::u8vec4 colour, float feather) {
+    const size_t n = points.size();
+    if (n < 3 || clipped_away()) return;
+    // Signed area tells the winding, so normals point outwards either way.
+    float area = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec2 a = points[i];
+        const glm::vec2 b = points[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (std::fabs(area) < 1e-6f) return;
+    const float outward = area > 0.0f ? 1.0f : -1.0f;
+    const float half = std::max(feather, 0.0f) * 0.5f;
+    const glm::u8vec4 clear{colour.r, colour.g, colour.b, 0};
+
+    std::vector<CanvasVertex> ring;
+    ring.reserve(n * 2);
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec2 prev = points[(i + n - 1) % n];
+        const glm::vec2 here = points[i];
+        const glm::vec2 next = points[(i + 1) % n];
+        auto edge_normal = [outward](glm::vec2 from, glm::vec2 to) {
+            const glm::vec2 d = to - from;
+            const float length = glm::length(d);
+            if (length < 1e-6f) return glm::vec2(0.0f);
+            return glm::vec2(d.y, -d.x) * (outward / length);
+        };
+        glm::vec2 normal = edge_normal(prev, here) + edge_normal(here, next);
+        const float length_sq = glm::dot(normal, normal);
+        // Miter offset, limited so that sharp corners do not shoot out.
+        normal = length_sq > 1e-6f ? normal * (2.0f / std::max(length_sq, 0.25f)) : glm::vec2(0.0f);
+        ring.push_back({here - normal * half, {0, 0}, colour});
+        ring.push_back({here + normal * half, {0, 0}, clear});
+    }
+    std::vector<uint32_t> order;
+    order.reserve((n - 2) * 3 + n * 6);
+    for (uint32_t i = 1; i + 1 < n; ++i) {
+        order.insert(order.end(), {0u, i * 2, (i + 1) * 2});
+    }
+    if (half > 0.0f) {
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t j = (i + 1) % uint32_t(n);
+            const uint32_t inner_i = i * 2, outer_i = i * 2 + 1, inner_j = j * 2, outer_j = j * 2 + 1;
+            order.insert(order.end(), {inner_i, outer_i, outer_j, inner_i, outer_j, inner_j});
+        }
+    }
+    add_triangles(ring, order);
+}
+
+}  // namespace olg
