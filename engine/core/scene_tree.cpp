@@ -39,7 +39,22 @@ void SceneTree::frame(double dt) {
 
 void SceneTree::poll() {
     TaskScheduler::instance().begin_frame();
-    for (auto& hook : poll_hooks_) hook();
+    // A copy, because a hook may add or remove hooks; a removed one is not called any more.
+    const auto hooks = poll_hooks_;
+    for (const auto& [id, hook] : hooks) {
+        const bool still = std::any_of(poll_hooks_.begin(), poll_hooks_.end(), [id = id](const auto& h) { return h.first == id; });
+        if (still) hook();
+    }
+}
+
+uint64_t SceneTree::add_poll_hook(Hook hook) {
+    const uint64_t id = next_hook_id_++;
+    poll_hooks_.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void SceneTree::remove_poll_hook(uint64_t id) {
+    std::erase_if(poll_hooks_, [id](const auto& h) { return h.first == id; });
 }
 
 void SceneTree::collect(Node* node, std::vector<Weak<Node>>& out, bool processing_only) const {

@@ -48,7 +48,9 @@ public:
 
     // Hooks. Lower order runs first.
     using Hook = std::function<void()>;
-    void add_poll_hook(Hook hook) { poll_hooks_.push_back(std::move(hook)); }
+    // Returns an id for remove_poll_hook.
+    uint64_t add_poll_hook(Hook hook);
+    void remove_poll_hook(uint64_t id);
     void add_stage(int order, Hook stage);
     using InputHandler = std::function<bool(InputEvent&)>;  // true: handled
     void add_input_handler(InputHandler handler) { input_handlers_.push_back(std::move(handler)); }
@@ -71,7 +73,8 @@ private:
     void collect(Node* node, std::vector<Weak<Node>>& out, bool processing_only) const;
 
     std::unique_ptr<Node> root_;
-    std::vector<Hook> poll_hooks_;
+    std::vector<std::pair<uint64_t, Hook>> poll_hooks_;
+    uint64_t next_hook_id_ = 1;
     std::vector<std::pair<int, Hook>> stages_;
     std::vector<InputHandler> input_handlers_;
     std::vector<Weak<Node>> free_queue_;
