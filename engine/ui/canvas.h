@@ -172,6 +172,12 @@ public:
     // A filled simple polygon with one colour per point (vertex-colour gradient).
     virtual void draw_colored_polygon(std::span<const glm::vec2> points, std::span<const Color> colors) = 0;
 
+    // A triangle mesh with a colour per point (three indices per triangle), optionally textured
+    // with one UV per point: what style boxes build shadows and rings from.
+    virtual void draw_triangles(std::span<const glm::vec2> points, std::span<const Color> colors,
+                                std::span<const uint32_t> indices, const CanvasTexture* texture = nullptr,
+                                std::span<const glm::vec2> uvs = {}) = 0;
+
     // One line of UTF-8 text; `baseline` is the left end of the baseline. With an outline, the
     // outline is drawn under the text. Text is shaped once and cached (Font).
     virtual void draw_text(const Font& font, glm::vec2 baseline, std::string_view text, float size,

@@ -29,7 +29,10 @@ std::vector<glm::vec2> arc_points(glm::vec2 center, float radius, float start_an
 int arc_segments(float radius_px, float sweep);
 
 // The outline of a rectangle with rounded corners (radii: top left, top right, bottom right,
-// bottom left; clamped so they fit), clockwise on screen from the top left corner.
-std::vector<glm::vec2> rounded_rect_points(const Rect2& rect, glm::vec4 radii, int corner_segments);
+// bottom left; clamped so they fit), clockwise on screen from the top left corner. A corner of
+// radius 0 is one point, or corner_segments + 1 repeated points with `fixed_count` (so outlines
+// of one rectangle at different radii pair up point by point).
+std::vector<glm::vec2> rounded_rect_points(const Rect2& rect, glm::vec4 radii, int corner_segments,
+                                           bool fixed_count = false);
 
 }  // namespace olg

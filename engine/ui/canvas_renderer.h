@@ -68,6 +68,9 @@ public:
                           bool antialiased = true) override;
     void draw_polygon(std::span<const glm::vec2> points, const Color& color, bool antialiased = false) override;
     void draw_colored_polygon(std::span<const glm::vec2> points, std::span<const Color> colors) override;
+    void draw_triangles(std::span<const glm::vec2> points, std::span<const Color> colors,
+                        std::span<const uint32_t> indices, const CanvasTexture* texture = nullptr,
+                        std::span<const glm::vec2> uvs = {}) override;
     void draw_text(const Font& font, glm::vec2 baseline, std::string_view text, float size, const Color& color,
                    const TextOutline& outline = {}) override;
     void push_effect(std::shared_ptr<const CanvasEffect> effect) override;
@@ -75,6 +78,10 @@ public:
 
 private:
     struct Impl;
+    // Brings the batch's transform, clip, texture and material up to the canvas state; gives one
+    // window pixel in local units (the antialiasing feather).
+    float prepare(const Texture* texture, const CanvasMaterial* override_material = nullptr);
+
     std::unique_ptr<Impl> impl_;
     GlyphAtlas& atlas_;
     Batch2D batch2d_;

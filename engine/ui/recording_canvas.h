@@ -23,7 +23,7 @@ namespace olg {
 struct CanvasOp {
     enum class Kind {
         rect, rect_outline, gradient_rect, style_box, texture, textured_polygon, circle, arc, wedge,
-        line, polyline, dashed_line, polygon, colored_polygon, text,
+        line, polyline, dashed_line, polygon, colored_polygon, text, triangles,
     };
     Kind kind = Kind::rect;
     Rect2 rect;                        // local: rects, textures, style boxes; text: its line box
@@ -32,6 +32,7 @@ struct CanvasOp {
     std::vector<Color> colors;         // gradients and coloured polygons, after modulate
     std::vector<glm::vec2> points;     // local: lines, polylines, polygons; circles and arcs: the centre
     std::vector<glm::vec2> uvs;
+    std::vector<uint32_t> indices;     // triangles
     float width = 0.0f;                // lines, arcs, outlines
     float radius = 0.0f;
     float start_angle = 0.0f, end_angle = 0.0f;
@@ -93,6 +94,9 @@ public:
                           bool antialiased = true) override;
     void draw_polygon(std::span<const glm::vec2> points, const Color& color, bool antialiased = false) override;
     void draw_colored_polygon(std::span<const glm::vec2> points, std::span<const Color> colors) override;
+    void draw_triangles(std::span<const glm::vec2> points, std::span<const Color> colors,
+                        std::span<const uint32_t> indices, const CanvasTexture* texture = nullptr,
+                        std::span<const glm::vec2> uvs = {}) override;
     void draw_text(const Font& font, glm::vec2 baseline, std::string_view text, float size, const Color& color,
                    const TextOutline& outline = {}) override;
     void push_effect(std::shared_ptr<const CanvasEffect> effect) override;

@@ -1,0 +1,530 @@
+#include "engine/ui/canvas_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+
+#include <glm/geometric.hpp>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/gfx/gl_state.h"
+#include "engine/ui/canvas_effect.h"
+#include "engine/ui/canvas_geometry.h"
+#include "engine/ui/canvas_texture.h"
+#include "engine/ui/font.h"
+#include "engine/ui/glyph_atlas.h"
+#include "engine/ui/style_box.h"
+
+namespace olg {
+
+namespace {
+
+// Brightens a texture beyond what a vertex colour can: a tint with channels above 1 is drawn as
+// tint / boost with this shader multiplying by boost.
+constexpr std::string_view kBoostSnippet = R"(
+uniform float boost;
+vec4 fragment(vec4 colour, vec2 uv) {
+    vec4 t = texture_straight(uv);
+    return vec4(min(t.rgb * colour.rgb * boost, vec3(1.0)), t.a * colour.a);
+}
+)";
+
+glm::u8vec4 bytes(const Color& c) { return c.to_rgba8(); }
+
+// Outward miter normals of a closed outline (either winding), limited at sharp corners.
+std::vector<glm::vec2> outline_normals(const std::span<const glm::vec2> pts) {
+    const size_t n = pts.size();
+    const float outward = polygon_area2(pts) > 0.0f ? 1.0f : -1.0f;
+    std::vector<glm::vec2> normals(n, glm::vec2(0.0f));
+    const auto edge_normal = [outward](const glm::vec2 from, const glm::vec2 to) {
+        const glm::vec2 d = to - from;
+        const float len = glm::length(d);
+        return len < 1e-6f ? glm::vec2(0.0f) : glm::vec2(-d.y, d.x) * (-outward / len);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        glm::vec2 normal = edge_normal(pts[(i + n - 1) % n], pts[i]) + edge_normal(pts[i], pts[(i + 1) % n]);
+        const float len_sq = glm::dot(normal, normal);
+        normals[i] = len_sq > 1e-6f ? normal * (2.0f / std::max(len_sq, 0.25f)) : glm::vec2(0.0f);
+    }
+    return normals;
+}
+
+}  // namespace
+
+struct CanvasRenderer::Impl {
+    struct Effect {
+        std::shared_ptr<const CanvasEffect> effect;
+        std::optional<CanvasMaterial> material;  // nullopt: draw plainly
+    };
+    std::vector<Effect> effects;
+    std::map<std::shared_ptr<const CanvasEffectShader>, std::shared_ptr<const CanvasShader>> shaders;
+    std::shared_ptr<const CanvasShader> boost;
+    std::vector<std::unique_ptr<Texture>> pages;
+    uint64_t atlas_generation = 0;
+    int applied_clips = 0;
+    std::optional<IRect> applied_clip;
+    std::vector<CanvasVertex> scratch;
+    std::vector<uint32_t> scratch_indices;
+
+    std::shared_ptr<const CanvasShader> shader_for(const std::shared_ptr<const CanvasEffectShader>& source) {
+        if (const auto it = shaders.find(source); it != shaders.end()) return it->second;
+        auto compiled = std::make_shared<const CanvasShader>(source->name(), source->source());
+        if (!compiled->valid()) logf_error("canvas: effect \"{}\" did not build", source->name());
+        shaders.emplace(source, compiled);
+        return compiled;
+    }
+};
+
+CanvasRenderer::CanvasRenderer(GlyphAtlas* atlas)
+    : impl_(std::make_unique<Impl>()), atlas_(atlas ? *atlas : GlyphAtlas::shared()) {}
+
+CanvasRenderer::~CanvasRenderer() = default;
+
+void CanvasRenderer::begin_frame(const glm::ivec2 target_size, const float scale) {
+    batch_.clear();
+    reset_stacks();
+    set_scale(scale);
+    target_size_ = glm::max(target_size, glm::ivec2(0));
+    impl_->effects.clear();
+    impl_->applied_clips = 0;
+    impl_->applied_clip.reset();
+}
+
+void CanvasRenderer::end_frame() {
+    if (!impl_->effects.empty()) log_error("canvas: frame ended with effects still pushed");
+    Impl& im = *impl_;
+    // Glyph pages: new pages are made as they are first drawn; changed parts upload here.
+    if (im.atlas_generation != atlas_.generation()) {
+        im.pages.clear();
+        im.atlas_generation = atlas_.generation();
+    }
+    const int size = atlas_.page_size();
+    std::vector<uint8_t> rows;
+    for (int p = 0; p < atlas_.page_count(); ++p) {
+        const auto dirty = atlas_.take_dirty(p);
+        if (p >= static_cast<int>(im.pages.size()) || !im.pages[static_cast<size_t>(p)]) continue;
+        Texture& page = *im.pages[static_cast<size_t>(p)];
+        if (!dirty) continue;
+        const std::vector<uint8_t>& src = atlas_.page_pixels(p);
+        rows.resize(static_cast<size_t>(dirty->w) * static_cast<size_t>(dirty->h));
+        for (int y = 0; y < dirty->h; ++y)
+            std::copy_n(&src[static_cast<size_t>(dirty->y + y) * static_cast<size_t>(size) + static_cast<size_t>(dirty->x)],
+                        dirty->w, &rows[static_cast<size_t>(y) * static_cast<size_t>(dirty->w)]);
+        page.update(*dirty, rows.data());
+    }
+    if (target_size_.x > 0 && target_size_.y > 0) batch2d_.draw(batch_, target_size_);
+}
+
+// ---- state ----
+
+float CanvasRenderer::prepare(const Texture* texture, const CanvasMaterial* override_material) {
+    Impl& im = *impl_;
+    const float s = scale();
+    glm::mat3 to_window(1.0f);
+    to_window[0][0] = s;
+    to_window[1][1] = s;
+    batch_.set_transform(to_window * transform());
+
+    // Clip: the canvas already intersects nested clips, so one batch level is enough.
+    std::optional<IRect> want;
+    if (const auto& c = clip()) {
+        const int x0 = static_cast<int>(std::floor(c->position.x * s)), y0 = static_cast<int>(std::floor(c->position.y * s));
+        const int x1 = static_cast<int>(std::ceil(c->end().x * s)), y1 = static_cast<int>(std::ceil(c->end().y * s));
+        want = IRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    if (want != im.applied_clip) {
+        while (im.applied_clips > 0) {
+            batch_.pop_clip();
+            --im.applied_clips;
+        }
+        if (want) {
+            batch_.push_clip(*want);
+            ++im.applied_clips;
+        }
+        im.applied_clip = want;
+    }
+
+    batch_.set_texture(texture);
+    if (!im.effects.empty() && im.effects.back().material)
+        batch_.set_material(*im.effects.back().material);
+    else if (override_material)
+        batch_.set_material(*override_material);
+    else
+        batch_.clear_material();
+
+    const glm::mat3& t = transform();
+    const float k = std::sqrt(std::fabs(t[0][0] * t[1][1] - t[1][0] * t[0][1])) * s;
+    return k > 1e-6f ? 1.0f / k : 1.0f;
+}
+
+// ---- shapes ----
+
+namespace {
+
+// A filled outline with the given triangles and, when feathered, a one-pixel soft edge: the
+// fill is pulled in by half the feather and a ring fades out to half the feather outside.
+void fill_shape(CanvasBatch& batch, std::vector<CanvasVertex>& verts, std::vector<uint32_t>& idx,
+                const std::span<const glm::vec2> pts, const std::span<const uint32_t> triangles, const glm::u8vec4 colour,
+                const float feather) {
+    const size_t n = pts.size();
+    if (n < 3 || triangles.size() < 3) return;
+    verts.clear();
+    idx.clear();
+    if (feather <= 0.0f) {
+        for (const glm::vec2 p : pts) verts.push_back({p, {0, 0}, colour});
+        batch.add_triangles(verts, triangles);
+        return;
+    }
+    const auto normals = outline_normals(pts);
+    const float half = feather * 0.5f;
+    const glm::u8vec4 clear{colour.r, colour.g, colour.b, 0};
+    for (size_t i = 0; i < n; ++i) verts.push_back({pts[i] - normals[i] * half, {0, 0}, colour});
+    for (size_t i = 0; i < n; ++i) verts.push_back({pts[i] + normals[i] * half, {0, 0}, clear});
+    idx.assign(triangles.begin(), triangles.end());
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t j = (i + 1) % static_cast<uint32_t>(n);
+        const uint32_t oi = i + static_cast<uint32_t>(n), oj = j + static_cast<uint32_t>(n);
+        idx.insert(idx.end(), {i, oi, oj, i, oj, j});
+    }
+    batch.add_triangles(verts, idx);
+}
+
+// A stroke along points (closed or open), `width` wide, with feathered sides.
+void stroke(CanvasBatch& batch, std::vector<CanvasVertex>& verts, std::vector<uint32_t>& idx,
+            const std::span<const glm::vec2> pts_in, const glm::u8vec4 colour_in, const float width, const float feather,
+            const bool closed) {
+    std::vector<glm::vec2> pts;
+    pts.reserve(pts_in.size());
+    for (const glm::vec2 p : pts_in)
+        if (pts.empty() || glm::distance(pts.back(), p) > 1e-5f) pts.push_back(p);
+    if (closed && pts.size() > 2 && glm::distance(pts.front(), pts.back()) <= 1e-5f) pts.pop_back();
+    const size_t n = pts.size();
+    if (n < 2 || width <= 0.0f) return;
+
+    glm::u8vec4 colour = colour_in;
+    float half = width * 0.5f;
+    float core = half;
+    float edge = half;
+    if (feather > 0.0f) {
+        // Lines thinner than a pixel fade instead of shrinking.
+        if (width < feather) {
+            colour.a = static_cast<uint8_t>(std::lround(colour.a * (width / feather)));
+            half = feather * 0.5f;
+        }
+        core = std::max(half - feather * 0.5f, 0.0f);
+        edge = half + feather * 0.5f;
+    }
+    const glm::u8vec4 clear{colour.r, colour.g, colour.b, 0};
+    const auto seg_normal = [](const glm::vec2 a, const glm::vec2 b) {
+        const glm::vec2 d = glm::normalize(b - a);
+        return glm::vec2(-d.y, d.x);
+    };
+    verts.clear();
+    idx.clear();
+    for (size_t i = 0; i < n; ++i) {
+        glm::vec2 normal;
+        const bool has_prev = closed || i > 0, has_next = closed || i + 1 < n;
+        if (has_prev && has_next) {
+            const glm::vec2 a = seg_normal(pts[(i + n - 1) % n], pts[i]);
+            const glm::vec2 b = seg_normal(pts[i], pts[(i + 1) % n]);
+            glm::vec2 m = a + b;
+            const float len_sq = glm::dot(m, m);
+            normal = len_sq > 1e-6f ? m * (2.0f / std::max(len_sq, 0.25f)) : a;
+        } else if (has_next) {
+            normal = seg_normal(pts[i], pts[i + 1]);
+        } else {
+            normal = seg_normal(pts[i - 1], pts[i]);
+        }
+        verts.push_back({pts[i] + normal * edge, {0, 0}, clear});
+        verts.push_back({pts[i] + normal * core, {0, 0}, colour});
+        verts.push_back({pts[i] - normal * core, {0, 0}, colour});
+        verts.push_back({pts[i] - normal * edge, {0, 0}, clear});
+    }
+    const size_t segments = closed ? n : n - 1;
+    for (size_t s = 0; s < segments; ++s) {
+        const uint32_t a = static_cast<uint32_t>(4 * s), b = static_cast<uint32_t>(4 * ((s + 1) % n));
+        for (uint32_t k = 0; k < 3; ++k) {
+            if (feather <= 0.0f && k != 1) continue;
+            idx.insert(idx.end(), {a + k, a + k + 1, b + k + 1, a + k, b + k + 1, b + k});
+        }
+    }
+    if (feather <= 0.0f) {
+        // Without feathering the core is the whole width.
+        for (size_t i = 0; i < n; ++i) {
+            verts[4 * i + 1].position = verts[4 * i].position;
+            verts[4 * i + 2].position = verts[4 * i + 3].position;
+            verts[4 * i + 1].colour = verts[4 * i + 2].colour = colour;
+        }
+    }
+    batch.add_triangles(verts, idx);
+}
+
+std::vector<uint32_t> fan(const size_t n) {
+    std::vector<uint32_t> idx;
+    for (uint32_t i = 1; i + 1 < n; ++i) idx.insert(idx.end(), {0u, i, i + 1});
+    return idx;
+}
+
+}  // namespace
+
+void CanvasRenderer::draw_rect(const Rect2& rect, const Color& color) {
+    if (rect.empty()) return;
+    prepare(nullptr);
+    batch_.add_rect(rect.position, rect.end(), bytes(color * modulate()));
+}
+
+void CanvasRenderer::draw_rect_outline(const Rect2& rect, const Color& color, const float width) {
+    if (rect.empty() || width <= 0.0f) return;
+    prepare(nullptr);
+    const glm::u8vec4 c = bytes(color * modulate());
+    const float w = std::min(width, std::min(rect.size.x, rect.size.y) * 0.5f);
+    const glm::vec2 p = rect.position, e = rect.end();
+    batch_.add_rect(p, {e.x, p.y + w}, c);
+    batch_.add_rect({p.x, e.y - w}, e, c);
+    batch_.add_rect({p.x, p.y + w}, {p.x + w, e.y - w}, c);
+    batch_.add_rect({e.x - w, p.y + w}, {e.x, e.y - w}, c);
+}
+
+void CanvasRenderer::draw_gradient_rect(const Rect2& rect, const Color& top_left, const Color& top_right,
+                                        const Color& bottom_right, const Color& bottom_left) {
+    if (rect.empty()) return;
+    prepare(nullptr);
+    const Color& m = modulate();
+    const glm::vec2 p = rect.position, e = rect.end();
+    batch_.add_quad({p, {0, 0}, bytes(top_left * m)}, {{e.x, p.y}, {1, 0}, bytes(top_right * m)},
+                    {e, {1, 1}, bytes(bottom_right * m)}, {{p.x, e.y}, {0, 1}, bytes(bottom_left * m)});
+}
+
+void CanvasRenderer::draw_texture(const CanvasTexture& texture, const Rect2& rect, const Color& tint,
+                                  const std::optional<Rect2>& source) {
+    if (rect.empty() || texture.width() <= 0 || texture.height() <= 0) return;
+    const Texture* gl = texture.gl_texture();
+    if (!gl) return;
+    Color c = tint * modulate();
+    std::optional<CanvasMaterial> boost;
+    const float most = std::max(std::max(c.r, c.g), c.b);
+    if (most > 1.0f) {
+        if (!impl_->boost) impl_->boost = std::make_shared<const CanvasShader>("canvas_tint_boost", kBoostSnippet);
+        if (impl_->boost->valid()) {
+            CanvasMaterial m(impl_->boost);
+            m.set("boost", most);
+            boost = std::move(m);
+            c = Color(c.r / most, c.g / most, c.b / most, c.a);
+        }
+    }
+    prepare(gl, boost ? &*boost : nullptr);
+    const Rect2 src = source.value_or(Rect2({0, 0}, texture.size()));
+    glm::vec2 uv0 = src.position / texture.size();
+    glm::vec2 uv1 = src.end() / texture.size();
+    if (texture.flip_y()) {
+        uv0.y = 1.0f - uv0.y;
+        uv1.y = 1.0f - uv1.y;
+    }
+    batch_.add_rect(rect.position, rect.end(), bytes(c), uv0, uv1);
+}
+
+void CanvasRenderer::draw_textured_polygon(const CanvasTexture& texture, const std::span<const glm::vec2> points,
+                                           const std::span<const glm::vec2> uvs, const Color& tint) {
+    if (points.size() < 3 || uvs.size() != points.size()) {
+        if (uvs.size() != points.size()) log_error("canvas: textured polygon needs one UV per point");
+        return;
+    }
+    const Texture* gl = texture.gl_texture();
+    if (!gl) return;
+    const auto tris = triangulate_polygon(points);
+    prepare(gl);
+    const glm::u8vec4 c = bytes(tint * modulate());
+    auto& verts = impl_->scratch;
+    verts.clear();
+    for (size_t i = 0; i < points.size(); ++i) {
+        glm::vec2 uv = uvs[i];
+        if (texture.flip_y()) uv.y = 1.0f - uv.y;
+        verts.push_back({points[i], uv, c});
+    }
+    batch_.add_triangles(verts, tris);
+}
+
+void CanvasRenderer::draw_circle(const glm::vec2 center, const float radius, const Color& color, const bool antialiased) {
+    if (radius <= 0.0f) return;
+    const float feather = prepare(nullptr);
+    const float two_pi = 2.0f * std::numbers::pi_v<float>;
+    const int n = arc_segments(radius / feather, two_pi);
+    auto pts = arc_points(center, radius, 0.0f, two_pi, n);
+    pts.pop_back();
+    const auto tris = fan(pts.size());
+    fill_shape(batch_, impl_->scratch, impl_->scratch_indices, pts, tris, bytes(color * modulate()),
+               antialiased ? feather : 0.0f);
+}
+
+void CanvasRenderer::draw_arc(const glm::vec2 center, const float radius, const float start_angle, const float end_angle,
+                              const Color& color, const float width, const bool antialiased, const int segments) {
+    if (radius <= 0.0f || width <= 0.0f || start_angle == end_angle) return;
+    const float feather = prepare(nullptr);
+    const float sweep = end_angle - start_angle;
+    const bool full = std::fabs(sweep) >= 2.0f * std::numbers::pi_v<float> - 1e-4f;
+    const int n = segments > 0 ? segments : arc_segments(radius / feather, sweep);
+    auto pts = arc_points(center, radius, start_angle, end_angle, n);
+    if (full) pts.pop_back();
+    stroke(batch_, impl_->scratch, impl_->scratch_indices, pts, bytes(color * modulate()), width,
+           antialiased ? feather : 0.0f, full);
+}
+
+void CanvasRenderer::draw_wedge(const glm::vec2 center, const float radius, const float start_angle,
+                                const float end_angle, const Color& color, const bool antialiased, const int segments) {
+    if (radius <= 0.0f || start_angle == end_angle) return;
+    const float feather = prepare(nullptr);
+    const float sweep = std::clamp(end_angle - start_angle, -2.0f * std::numbers::pi_v<float>, 2.0f * std::numbers::pi_v<float>);
+    const int n = segments > 0 ? segments : arc_segments(radius / feather, sweep);
+    std::vector<glm::vec2> pts{center};
+    const auto arc = arc_points(center, radius, start_angle, start_angle + sweep, n);
+    pts.insert(pts.end(), arc.begin(), arc.end());
+    // A fan from the centre fills any sweep; the outline feathers it.
+    const auto tris = fan(pts.size());
+    fill_shape(batch_, impl_->scratch, impl_->scratch_indices, pts, tris, bytes(color * modulate()),
+               antialiased ? feather : 0.0f);
+}
+
+void CanvasRenderer::draw_line(const glm::vec2 from, const glm::vec2 to, const Color& color, const float width,
+                               const bool antialiased) {
+    const glm::vec2 pts[2] = {from, to};
+    draw_polyline(pts, color, width, antialiased, false);
+}
+
+void CanvasRenderer::draw_polyline(const std::span<const glm::vec2> points, const Color& color, const float width,
+                                   const bool antialiased, const bool closed) {
+    if (points.size() < 2) return;
+    const float feather = prepare(nullptr);
+    stroke(batch_, impl_->scratch, impl_->scratch_indices, points, bytes(color * modulate()), width,
+           antialiased ? feather : 0.0f, closed);
+}
+
+void CanvasRenderer::draw_dashed_line(const glm::vec2 from, const glm::vec2 to, const Color& color, const float width,
+                                      const float dash, const float gap, const bool antialiased) {
+    const float length = glm::distance(from, to);
+    if (length <= 0.0f || dash <= 0.0f) return;
+    const glm::vec2 dir = (to - from) / length;
+    const float step = dash + std::max(gap, 0.0f);
+    // Bounded: a pathological dash length on a long line would otherwise make millions of quads.
+    const int count = static_cast<int>(std::min(std::ceil(length / step), 10000.0f));
+    for (int i = 0; i < count; ++i) {
+        const float a = static_cast<float>(i) * step;
+        const float b = std::min(a + dash, length);
+        draw_line(from + dir * a, from + dir * b, color, width, antialiased);
+    }
+}
+
+void CanvasRenderer::draw_polygon(const std::span<const glm::vec2> points, const Color& color, const bool antialiased) {
+    if (points.size() < 3) return;
+    const auto tris = triangulate_polygon(points);
+    if (tris.empty()) return;
+    const float feather = prepare(nullptr);
+    fill_shape(batch_, impl_->scratch, impl_->scratch_indices, points, tris, bytes(color * modulate()),
+               antialiased ? feather : 0.0f);
+}
+
+void CanvasRenderer::draw_colored_polygon(const std::span<const glm::vec2> points, const std::span<const Color> colors) {
+    if (points.size() < 3 || colors.empty()) return;
+    const auto tris = triangulate_polygon(points);
+    if (tris.empty()) return;
+    prepare(nullptr);
+    auto& verts = impl_->scratch;
+    verts.clear();
+    for (size_t i = 0; i < points.size(); ++i)
+        verts.push_back({points[i], {0, 0}, bytes(colors[std::min(i, colors.size() - 1)] * modulate())});
+    batch_.add_triangles(verts, tris);
+}
+
+void CanvasRenderer::draw_triangles(const std::span<const glm::vec2> points, const std::span<const Color> colors,
+                                    const std::span<const uint32_t> indices, const CanvasTexture* texture,
+                                    const std::span<const glm::vec2> uvs) {
+    if (points.empty() || indices.size() < 3 || colors.empty()) return;
+    const Texture* gl = nullptr;
+    if (texture) {
+        gl = texture->gl_texture();
+        if (!gl) return;
+    }
+    prepare(gl);
+    auto& verts = impl_->scratch;
+    verts.clear();
+    const Color& m = modulate();
+    for (size_t i = 0; i < points.size(); ++i) {
+        glm::vec2 uv = i < uvs.size() ? uvs[i] : glm::vec2(0.0f);
+        if (texture && texture->flip_y()) uv.y = 1.0f - uv.y;
+        verts.push_back({points[i], uv, bytes(colors[std::min(i, colors.size() - 1)] * m)});
+    }
+    batch_.add_triangles(verts, indices);
+}
+
+void CanvasRenderer::draw_text(const Font& font, const glm::vec2 baseline, const std::string_view text, const float size,
+                               const Color& color, const TextOutline& outline) {
+    if (text.empty() || size <= 0.0f || !font.valid()) return;
+    Impl& im = *impl_;
+    const float s = scale();
+    // Snap the baseline to a window pixel so glyphs stay sharp.
+    const glm::mat3& t = transform();
+    const glm::vec2 screen = to_screen(baseline) * s;
+    const glm::vec2 snapped = glm::round(screen);
+    const float k = std::sqrt(std::fabs(t[0][0] * t[1][1] - t[1][0] * t[0][1])) * s;
+    const glm::vec2 origin = baseline + (k > 1e-6f ? (snapped - screen) / k : glm::vec2(0.0f));
+
+    const auto emit = [&](const std::vector<GlyphQuad>& quads, const Color& c) {
+        const glm::u8vec4 colour = bytes(c * modulate());
+        for (const GlyphQuad& q : quads) {
+            if (q.page >= static_cast<int>(im.pages.size())) im.pages.resize(static_cast<size_t>(q.page) + 1);
+            auto& page = im.pages[static_cast<size_t>(q.page)];
+            if (!page) {
+                const int ps = atlas_.page_size();
+                page = std::make_unique<Texture>(
+                    Texture::create(ps, ps, TextureFormat::r8, atlas_.page_pixels(q.page).data()));
+                // Everything so far is in the fresh upload.
+                atlas_.take_dirty(q.page);
+            }
+            prepare(page.get());
+            batch_.add_rect(origin + q.rect.position, origin + q.rect.end(), colour, q.uv0, q.uv1);
+        }
+    };
+    if (im.atlas_generation != atlas_.generation()) {
+        im.pages.clear();
+        im.atlas_generation = atlas_.generation();
+    }
+    if (outline.size > 0.0f && outline.color.a > 0.0f)
+        emit(font.glyph_quads(text, size, s, outline.size, atlas_), outline.color);
+    emit(font.glyph_quads(text, size, s, 0.0f, atlas_), color);
+}
+
+void CanvasRenderer::push_effect(std::shared_ptr<const CanvasEffect> effect) {
+    Impl::Effect e{effect, std::nullopt};
+    if (effect && effect->shader()) {
+        auto shader = impl_->shader_for(effect->shader());
+        if (shader->valid()) {
+            CanvasMaterial m(shader);
+            for (const CanvasEffect::Parameter& p : effect->parameters()) {
+                std::visit(
+                    [&](const auto& v) {
+                        using V = std::decay_t<decltype(v)>;
+                        if constexpr (std::is_same_v<V, std::shared_ptr<const CanvasTexture>>) {
+                            if (v && v->gl_texture()) m.set(p.name, v->gl_texture());
+                        } else {
+                            m.set(p.name, v);
+                        }
+                    },
+                    p.value);
+            }
+            e.material = std::move(m);
+        }
+    }
+    impl_->effects.push_back(std::move(e));
+}
+
+void CanvasRenderer::pop_effect() {
+    if (impl_->effects.empty()) {
+        log_error("canvas: pop_effect without a push");
+        return;
+    }
+    impl_->effects.pop_back();
+}
+
+}  // namespace olg
