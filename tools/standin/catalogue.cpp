@@ -1,0 +1,208 @@
+#include "tools/standin/catalogue.h"
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace olg::standin {
+namespace {
+
+constexpr int kMaskSize = 64;
+
+bool read_json(const std::filesystem::path& path, Json& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    out = Json::parse(text.str(), nullptr, false);
+    if (out.is_discarded() || !out.is_object()) {
+        error = "not a JSON object: " + path.string();
+        return false;
+    }
+    return true;
+}
+
+MonsterKind read_kind(const std::string& key, const Json& v) {
+    MonsterKind k;
+    k.key = key;
+    k.name = jstr(v, "n", key);
+    k.sub = jstr(v, "sub", "");
+    k.model = jstr(v, "k", "");
+    k.height = jreal(v, "h", 1.9);
+    k.group = static_cast<int>(clamp64(jnum(v, "g", 0), 0, 3));
+    k.boss = jflag(v, "b");
+    k.dummy = jflag(v, "dm");
+    k.hp = static_cast<int>(clamp64(jnum(v, "hp", 100), 1, 1000000));
+    k.dmg = static_cast<int>(clamp64(jnum(v, "dmg", 5), 0, 100000));
+    k.swing_ms = static_cast<int>(clamp64(jnum(v, "swing", 2000), 0, 60000));
+    if (k.swing_ms > 0 && k.swing_ms < 1000) k.swing_ms = 1000;
+    k.exp = static_cast<int>(clamp64(jnum(v, "exp", 0), 0, 1000000));
+    k.gold = static_cast<int>(clamp64(jnum(v, "gold", 0), 0, 1000000));
+    k.power = static_cast<int>(clamp64(jnum(v, "gz", 0), 0, 1000000));
+    k.respawn_ms = clamp64(jnum(v, "respawn", 30000), 1000, 3600000);
+    for (const Json& d : jarr(v, "drop")) {
+        if (d.is_string()) k.drop.push_back(d.get<std::string>());
+    }
+    return k;
+}
+
+}  // namespace
+
+bool SceneData::walkable(double x, double y) const {
+    if (!(x >= 0 && y >= 0 && x < kMaskSize && y < kMaskSize)) return false;
+    const char c = mask[static_cast<size_t>(y)][static_cast<size_t>(x)];
+    return c == '.' || c == '=';
+}
+
+std::unique_ptr<Catalogue> Catalogue::load(const std::string& data_dir, std::string& error) {
+    namespace fs = std::filesystem;
+    auto cat = std::make_unique<Catalogue>();
+    const fs::path dir(data_dir);
+    cat->files_dir_ = (dir / "files").string();
+
+    Json world, looks, dress, items, monsters;
+    if (!read_json(dir / "world.json", world, error) || !read_json(dir / "looks.json", looks, error) ||
+        !read_json(dir / "dress.json", dress, error) || !read_json(dir / "items.json", items, error) ||
+        !read_json(dir / "monsters.json", monsters, error)) {
+        return nullptr;
+    }
+    if (!cat->items_.load(items, error)) return nullptr;
+    for (const auto& [key, v] : monsters.items()) cat->monster_kinds_[key] = read_kind(key, v);
+
+    // Only model files that are really there are offered, so the client never asks for a
+    // file this server cannot give.
+    Json files = Json::object();
+    for (const auto& [key, path] : jobj(world, "files").items()) {
+        if (!path.is_string()) continue;
+        std::error_code ec;
+        if (fs::is_regular_file(dir / "files" / path.get<std::string>(), ec)) files[key] = path;
+    }
+
+    Json scenes = Json::object();
+    for (const Json& name : jarr(world, "scenes")) {
+        if (!name.is_string() || name.get<std::string>().find('/') != std::string::npos) {
+            error = "world.json: bad scene file name";
+            return nullptr;
+        }
+        Json scene;
+        if (!read_json(dir / "scenes" / (name.get<std::string>() + ".json"), scene, error)) return nullptr;
+        if (!cat->load_scene(scene, error)) return nullptr;
+        scenes[cat->scenes_.back().id] = cat->scenes_.back().client;
+    }
+    if (!cat->scene("city")) {
+        error = "world.json: the town \"city\" is missing";
+        return nullptr;
+    }
+
+    cat->start_ = jobj(world, "start");
+    cat->ftue_ = jarr(world, "ftue");
+    cat->goals_ = jarr(world, "goals");
+    cat->hair_ = jobj(dress, "hair");
+    cat->test_text_ = jstr(world, "test", "Проверочный сервер");
+    cat->client_ = Json{{"files", files},
+                        {"speed", jreal(world, "speed", 5)},
+                        {"exitR", jreal(world, "exitR", 1.6)},
+                        {"scenes", scenes},
+                        {"look", jobj(looks, "look")},
+                        {"nat", jobj(looks, "nat")},
+                        {"caves", jobj(world, "caves")},
+                        {"raid", jobj(world, "raid")},
+                        {"sage", jobj(world, "sage")},
+                        {"dress", dress}};
+    return cat;
+}
+
+bool Catalogue::load_scene(const Json& data, std::string& error) {
+    SceneData s;
+    s.id = jstr(data, "id", "");
+    if (s.id.empty() || scene(s.id)) {
+        error = "scene without id or twice: " + s.id;
+        return false;
+    }
+    s.name = jstr(data, "name", s.id);
+    for (const Json& row : jarr(data, "mask")) {
+        if (row.is_string()) s.mask.push_back(row.get<std::string>());
+    }
+    if (s.mask.size() != kMaskSize) {
+        error = "scene " + s.id + ": the mask needs 64 rows";
+        return false;
+    }
+    for (const std::string& row : s.mask) {
+        if (row.size() != kMaskSize) {
+            error = "scene " + s.id + ": every mask row needs 64 cells";
+            return false;
+        }
+    }
+    const Json spawn = jarr(data, "spawn");
+    for (size_t i = 0; i < 3 && i < spawn.size(); ++i) s.spawn[i] = jdouble(spawn[i], 0);
+    const Json land = jobj(data, "land");
+    s.land = data.contains("land");
+    s.land_power = static_cast<int>(jnum(land, "gz", 0));
+    for (const Json& p : jarr(data, "plant")) {
+        if (p.is_array() && p.size() >= 2) s.plants.push_back({jdouble(p[0], 0), jdouble(p[1], 0)});
+    }
+
+    // The client's monster entries are made from the kinds; the template "cave" keeps bare homes.
+    Json client = data;
+    client.erase("id");
+    Json mon = Json::array();
+    for (const Json& m : jarr(data, "mon")) {
+        const std::string kind = jstr(m, "kind", "");
+        if (kind.empty()) {
+            mon.push_back(m);
+            continue;
+        }
+        const MonsterKind* k = monster_kind(kind);
+        if (!k) {
+            error = "scene " + s.id + ": unknown monster kind " + kind;
+            return false;
+        }
+        MonsterSpot spot{k, jreal(m, "x", 0), jreal(m, "y", 0)};
+        s.monsters.push_back(spot);
+        Json entry{{"x", spot.x}, {"y", spot.y}, {"n", k->name}, {"k", k->model}, {"g", k->group}};
+        if (k->height != 1.9) entry["h"] = k->height;
+        if (k->boss) entry["b"] = 1;
+        if (k->dummy) entry["dm"] = 1;
+        mon.push_back(entry);
+    }
+    client["mon"] = mon;
+    s.client = std::move(client);
+    scenes_.push_back(std::move(s));
+    return true;
+}
+
+Json Catalogue::client_json(bool test_banner) const {
+    Json out = client_;
+    if (test_banner) out["test"] = test_text_;
+    return out;
+}
+
+const SceneData* Catalogue::scene(const std::string& id) const {
+    for (const SceneData& s : scenes_) {
+        if (s.id == id) return &s;
+    }
+    return nullptr;
+}
+
+bool Catalogue::enterable_scene(const std::string& id) const {
+    static const std::regex cave_re("^cave:([a-z]+)_([a-z0-9]{6})$");
+    static const std::regex rist_re("^ristalishche:[a-z0-9]{6}$");
+    static const std::regex raid_re("^raid:[a-z0-9]{6}_[a-z0-9]{6}$");
+    if (id == "cave" || id == "rist") return false;
+    if (scene(id)) return true;
+    if (id.size() > 64) return false;
+    std::smatch m;
+    if (std::regex_match(id, m, cave_re)) return jobj(client_, "caves").contains(m[1].str());
+    return std::regex_match(id, rist_re) || std::regex_match(id, raid_re);
+}
+
+const MonsterKind* Catalogue::monster_kind(const std::string& key) const {
+    const auto it = monster_kinds_.find(key);
+    return it == monster_kinds_.end() ? nullptr : &it->second;
+}
+
+}  // namespace olg::standin

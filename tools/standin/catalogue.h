@@ -1,0 +1,90 @@
+// The world as the data files describe it: scenes with their masks, monsters, looks, dress,
+// items, the new hero's kit, the tutorial and the goals; and the catalogue answered by GET /client.
+//
+//   std::string error;
+//   auto catalogue = Catalogue::load(OLG_STANDIN_DATA, error);   // nullptr + error on a bad file
+//   const Json client = catalogue->client_json(false);
+//   const SceneData* town = catalogue->scene("city");
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/standin/item_book.h"
+#include "tools/standin/json_read.h"
+
+namespace olg::standin {
+
+struct MonsterKind {
+    std::string key;
+    std::string name;
+    std::string sub;
+    std::string model;
+    double height = 1.9;
+    int group = 0;
+    bool boss = false;
+    bool dummy = false;
+    int hp = 100;
+    int dmg = 5;
+    int swing_ms = 2000;
+    int exp = 0;
+    int gold = 0;
+    int power = 0;
+    int64_t respawn_ms = 30000;
+    std::vector<std::string> drop;
+};
+
+struct MonsterSpot {
+    const MonsterKind* kind = nullptr;
+    double x = 0;
+    double y = 0;
+};
+
+struct SceneData {
+    std::string id;
+    std::string name;
+    Json client;                     // the SceneInfo record as the catalogue serves it
+    std::vector<std::string> mask;   // 64 rows of 64 cells
+    std::vector<MonsterSpot> monsters;
+    std::vector<std::array<double, 2>> plants;
+    std::array<double, 3> spawn{32, 32, 0};
+    bool land = false;
+    int land_power = 0;
+    bool walkable(double x, double y) const;
+};
+
+class Catalogue {
+public:
+    static std::unique_ptr<Catalogue> load(const std::string& data_dir, std::string& error);
+
+    Json client_json(bool test_banner) const;
+    const SceneData* scene(const std::string& id) const;
+    // Catalogue scenes and the instance shapes (caves, raids, arena) the client makes itself.
+    bool enterable_scene(const std::string& id) const;
+    const MonsterKind* monster_kind(const std::string& key) const;
+    const ItemBook& items() const { return items_; }
+    const Json& start_kit() const { return start_; }
+    const Json& tutorial() const { return ftue_; }
+    const Json& goals() const { return goals_; }
+    const Json& hair() const { return hair_; }
+    const std::string& files_dir() const { return files_dir_; }
+
+private:
+    bool load_scene(const Json& data, std::string& error);
+
+    std::string files_dir_;
+    Json client_;  // everything GET /client answers except "test"
+    std::string test_text_;
+    std::vector<SceneData> scenes_;
+    std::map<std::string, MonsterKind> monster_kinds_;  // node-stable: scenes point into it
+    ItemBook items_;
+    Json start_;
+    Json ftue_;
+    Json goals_;
+    Json hair_;
+};
+
+}  // namespace olg::standin

@@ -1,0 +1,39 @@
+// The test control endpoint (only with --ctl): POST /_ctl with one switch object, GET /_ctl/seen.
+//
+//   {"fail": PATH, "n": N, "status": S, "html": true}   S 0 drops the connection
+//   {"delay": PATH, "ms": MS}        {"stall": PATH, "n": N}
+//   {"ws_close": CODE}               close every open link (0: drop them without a close frame)
+//   {"refuse_ws": N}                 {"time_scale": K}      {"clear_seen": true}
+//   {"reset": true}                  every switch off, the fight clock at normal speed
+#pragma once
+
+#include <functional>
+
+#include "tools/standin/fault_switches.h"
+#include "tools/standin/game_clock.h"
+#include "tools/standin/http_types.h"
+#include "tools/standin/seen_log.h"
+
+namespace olg::standin {
+
+class ControlPanel {
+public:
+    using CloseLinks = std::function<void(int code)>;
+
+    ControlPanel(FaultSwitches& switches, SeenLog& seen, GameClock& clock, CloseLinks close_links)
+        : switches_(switches), seen_(seen), clock_(clock), close_links_(std::move(close_links)) {}
+
+    HttpAnswer handle(const HttpCall& call);
+
+    static bool valid_close_code(int64_t code);
+
+private:
+    HttpAnswer apply(const std::string& body);
+
+    FaultSwitches& switches_;
+    SeenLog& seen_;
+    GameClock& clock_;
+    CloseLinks close_links_;
+};
+
+}  // namespace olg::standin

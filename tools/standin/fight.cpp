@@ -1,0 +1,357 @@
+#include "tools/standin/fight.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "tools/standin/hero_view.h"
+
+namespace olg::standin {
+namespace {
+
+constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+constexpr int64_t kFirstSwingMs = 800;
+constexpr int64_t kDodgeWindowMs = 1200;
+constexpr size_t kLogShown = 40;
+
+Fight::OpResult refused(int status, std::string error) {
+    Fight::OpResult r;
+    r.status = status;
+    r.error = std::move(error);
+    return r;
+}
+
+}  // namespace
+
+Fight::Fight(const FightSetup& setup, const HeroState& hero, const ItemBook& items)
+    : kind_(setup.kind),
+      scene_(setup.scene),
+      t0_(setup.now),
+      auto_on_(setup.auto_on),
+      hp_(hero.hp_now(items, setup.now)),
+      hp_max_(hero.hp_max(items)),
+      damage_(hero.damage(items)) {
+    for (const auto& [slot, id] : hero.tech) {
+        if (items.technique(id)) tech_[slot] = id;
+    }
+    // A hero who starts a fight half dead still gets a fighting chance.
+    hp_ = std::max<int64_t>(hp_, hp_max_ / 4);
+}
+
+void Fight::add_foe(FightFoe foe, int64_t now) {
+    foe.hp_max = foe.kind ? foe.kind->hp : foe.hp_max;
+    foe.hp = foe.hp_max;
+    if (foe.kind && foe.kind->swing_ms > 0) {
+        schedule_swing(foe, std::max(now, t0_) + kFirstSwingMs + static_cast<int64_t>(foes_.size()) * 400);
+    }
+    foes_.push_back(foe);
+}
+
+bool Fight::has_foe(int index) const {
+    return std::any_of(foes_.begin(), foes_.end(), [index](const FightFoe& f) { return f.index == index; });
+}
+
+int64_t Fight::ready(const std::string& slot) const {
+    const auto it = ready_at_.find(slot);
+    return it == ready_at_.end() ? 0 : it->second;
+}
+
+FightFoe* Fight::target() {
+    for (FightFoe& f : foes_) {
+        if (f.hp > 0) return &f;
+    }
+    return nullptr;
+}
+
+void Fight::log(int64_t t, const char* cls, std::string text) {
+    log_.push_back(Json{++log_seq_, (t - t0_) / 1000, cls, std::move(text)});
+    if (log_.size() > kLogShown) log_.erase(log_.begin());
+}
+
+void Fight::schedule_swing(FightFoe& foe, int64_t from) {
+    foe.swing_from = from;
+    foe.swing_at = from + kWindupMs;
+    foe.heavy = (foe.swings + 1) % 3 == 0;
+    foe.dodged = false;
+    if (foe.heavy && foe.kind) log(from, "warn", foe.kind->name + " замахивается для тяжёлого удара!");
+}
+
+int64_t Fight::auto_time() const {
+    if (!auto_on_) return kNever;
+    int64_t t = ready("crown");
+    for (const auto& [slot, id] : tech_) t = std::min(t, ready(slot));
+    return std::max(t, t0_);
+}
+
+int64_t Fight::next_event() const {
+    if (!result_.empty()) return kNever;
+    int64_t t = t0_ + kMaxFightMs;
+    for (const FightFoe& f : foes_) {
+        if (f.hp > 0 && f.kind && f.kind->swing_ms > 0) t = std::min(t, f.swing_at);
+    }
+    return std::min(t, auto_time());
+}
+
+bool Fight::advance(int64_t now, HeroState& hero, const ItemBook& items) {
+    bool changed = false;
+    for (int guard = 0; guard < 10000 && result_.empty(); ++guard) {
+        const int64_t t = next_event();
+        if (t > now) break;
+        run_event(t, hero, items);
+        changed = true;
+    }
+    return changed;
+}
+
+void Fight::run_event(int64_t t, HeroState& hero, const ItemBook& items) {
+    for (FightFoe& f : foes_) {
+        if (f.hp > 0 && f.kind && f.kind->swing_ms > 0 && f.swing_at == t) {
+            foe_hit(f, t);
+            return;
+        }
+    }
+    if (auto_on_ && auto_time() == t) {
+        auto_act(t, hero, items);
+        return;
+    }
+    log(t, "sys", "Бой затянулся — вы отходите");
+    finish("retreat", t);
+}
+
+void Fight::foe_hit(FightFoe& foe, int64_t t) {
+    const MonsterKind& kind = *foe.kind;
+    if (foe.dodged) {
+        log(t, "good", "Вы увернулись от тяжёлого удара");
+    } else {
+        const int64_t dmg = foe.heavy ? kind.dmg * 2 : kind.dmg;
+        hp_ = std::max<int64_t>(0, hp_ - dmg);
+        taken_ += dmg;
+        log(t, "bad", fmt::format("{}{}: −{}", kind.name, foe.heavy ? " бьёт тяжело" : " бьёт вас", dmg));
+    }
+    ++foe.swings;
+    if (hp_ <= 0) {
+        log(t, "sys", "Вы пали");
+        finish("lose", t);
+        return;
+    }
+    schedule_swing(foe, t + std::max<int64_t>(kind.swing_ms - kWindupMs, 100));
+}
+
+void Fight::auto_act(int64_t t, HeroState& hero, const ItemBook& items) {
+    if (!target()) {
+        finish("win", t);
+        return;
+    }
+    if (hp_ * 100 < hp_max_ * 35 && ready("pot") <= t) {
+        const auto on_belt = hero.belt.find("pot");
+        if (on_belt != hero.belt.end() && drink(on_belt->second, hero, items, t).error.empty()) return;
+    }
+    for (const auto& [slot, id] : tech_) {
+        if (ready(slot) <= t) {
+            strike(slot, items.technique(id), false, hero, items, t);
+            return;
+        }
+    }
+    strike("crown", nullptr, energy_ >= HeroView::kCrownEnergy, hero, items, t);
+}
+
+Fight::OpResult Fight::strike(const std::string& slot, const Technique* technique, bool crown, HeroState& hero,
+                              const ItemBook& items, int64_t t) {
+    (void)hero;
+    FightFoe* foe = target();
+    if (!foe) return refused(409, "no_target");
+    double mul = technique ? technique->mul : 1.0;
+    const char* cls = "me";
+    std::string what = technique ? technique->name : "Удар";
+    if (crown) {
+        mul = items.technique("udar")->mul;
+        what = items.technique("udar")->name;
+        energy_ = 0;
+        ++crowns_;
+        cls = "crit";
+    } else {
+        ++strikes_;
+        if (strikes_ % 4 == 0) {
+            mul *= 1.5;
+            cls = "crit";
+            what = "Крит! " + what;
+        }
+        const int gain = std::min(HeroView::kCrownEnergy - energy_, kEnergyPerHit);
+        energy_ += gain;
+        energy_gained_ += gain;
+    }
+    if (technique) ++techniques_;
+    std::vector<FightFoe*> hit;
+    if (technique && technique->all) {
+        for (FightFoe& f : foes_) {
+            if (f.hp > 0) hit.push_back(&f);
+        }
+    } else {
+        hit.push_back(foe);
+    }
+    for (FightFoe* f : hit) {
+        const int64_t dmg = std::max<int64_t>(1, static_cast<int64_t>(damage_ * mul));
+        f->hp = std::max<int64_t>(0, f->hp - dmg);
+        dealt_ += dmg;
+        log(t, cls, fmt::format("{} — {}: {}", what, f->kind ? f->kind->name : "враг", dmg));
+        if (technique && technique->stun_ms > 0 && f->hp > 0 && f->swing_at > t) {
+            f->stunned_until = t + technique->stun_ms;
+            f->swing_from += technique->stun_ms;
+            f->swing_at += technique->stun_ms;
+        }
+        if (f->hp == 0) {
+            kills_.push_back({f->index, f->kind});
+            log(t, "sys", fmt::format("{} повержен", f->kind ? f->kind->name : "Враг"));
+        }
+    }
+    ready_at_[slot] = t + (technique ? std::max(technique->cd_ms, 1) : kHitCdMs);
+    if (slot != "crown") ready_at_["crown"] = std::max(ready("crown"), t + kHitCdMs / 2);
+    if (!target()) {
+        log(t, "sys", "Победа!");
+        finish("win", t);
+    }
+    return {};
+}
+
+Fight::OpResult Fight::drink(const std::string& key, HeroState& hero, const ItemBook& items, int64_t t) {
+    const StackTemplate* s = items.stack(key);
+    const auto have = hero.stacks.find(key);
+    if (!s || s->heal <= 0 || have == hero.stacks.end() || have->second <= 0) return refused(409, "no_pot");
+    const std::string place = s->cat == "food" ? "food" : "pot";
+    if (ready(place) > t) return refused(409, "cd");
+    --have->second;
+    const int64_t healed = std::min<int64_t>(s->heal, hp_max_ - hp_);
+    hp_ += healed;
+    healed_ += healed;
+    ready_at_[place] = t + HeroView::kPotionMs;
+    log(t, "heal", fmt::format("{}: +{}", s->name, healed));
+    return {};
+}
+
+void Fight::dash(int64_t t) {
+    for (FightFoe& f : foes_) {
+        if (f.hp > 0 && f.heavy && f.swing_at >= t && f.swing_at <= t + kDodgeWindowMs) f.dodged = true;
+    }
+    ready_at_["dash"] = t + HeroView::kDashMs;
+}
+
+void Fight::finish(const std::string& result, int64_t t) {
+    result_ = result;
+    ended_at_ = t;
+}
+
+Fight::OpResult Fight::apply(const std::string& op, const Json& arg, HeroState& hero, const ItemBook& items,
+                             int64_t now) {
+    advance(now, hero, items);
+    if (!result_.empty()) return op == "tick" ? OpResult{} : refused(409, "over");
+    if (op == "tick") return {};
+    if (op == "leave") {
+        log(now, "sys", "Вы отступили");
+        finish("retreat", now);
+        return {};
+    }
+    if (op == "auto") {
+        auto_on_ = jint(arg, 0) != 0;
+        OpResult r;
+        r.toasts.push_back(auto_on_ ? "Автобой включён" : "Автобой выключен");
+        return r;
+    }
+    if (op == "tgt") {
+        const std::string text = arg.is_string() ? arg.get<std::string>() : "";
+        const int index = text.size() > 1 && text[0] == '@' ? std::atoi(text.c_str() + 1) : -1;
+        const auto it = std::find_if(foes_.begin(), foes_.end(),
+                                     [index](const FightFoe& f) { return f.index == index && f.hp > 0; });
+        if (it == foes_.end()) return refused(404, "no_target");
+        std::rotate(foes_.begin(), it, it + 1);
+        return {};
+    }
+    if (op == "hit" || op == "ult") {
+        if (op == "ult" && energy_ < HeroView::kCrownEnergy) return refused(409, "no_energy");
+        if (ready("crown") > now) return refused(409, "cd");
+        return strike("crown", nullptr, energy_ >= HeroView::kCrownEnergy, hero, items, now);
+    }
+    if (op == "pr") {
+        const std::string id = arg.is_string() ? arg.get<std::string>() : "";
+        std::string slot;
+        for (const auto& [place, chosen] : tech_) {
+            if (chosen == id) slot = place;
+        }
+        const Technique* technique = items.technique(id);
+        if (slot.empty() || !technique) return refused(400, "bad_arg");
+        if (ready(slot) > now) return refused(409, "cd");
+        return strike(slot, technique, false, hero, items, now);
+    }
+    if (op == "dash") {
+        if (ready("dash") > now) return refused(409, "cd");
+        dash(now);
+        return {};
+    }
+    if (op == "pot") {
+        const std::string key = arg.is_string() ? arg.get<std::string>() : "";
+        return drink(key, hero, items, now);
+    }
+    return refused(400, "unknown_op");
+}
+
+Json Fight::view(const HeroState& hero, const ItemBook& items, int64_t now) const {
+    Json foes = Json::array();
+    for (const FightFoe& f : foes_) {
+        const MonsterKind* k = f.kind;
+        Json marks = Json::array();
+        if (f.stunned_until > now) {
+            marks.push_back(Json{"stun", "Оглушён", (f.stunned_until - now + 999) / 1000, 1});
+        }
+        Json foe{{"i", f.index},
+                 {"n", k ? k->name : "Враг"},
+                 {"sub", k ? k->sub : ""},
+                 {"mk", marks},
+                 {"hp", f.hp},
+                 {"hpMax", f.hp_max},
+                 {"heavy", f.hp > 0 && f.heavy ? 1 : 0},
+                 {"from", f.swing_from},
+                 {"at", f.swing_at},
+                 {"fr", k && k->boss ? 1.5 : 1.0},
+                 {"tgt", 1},
+                 {"hs", "ring"},
+                 {"hd", Json{0, 1}}};
+        if (f.index >= 0) {
+            foe["x"] = f.x;
+            foe["y"] = f.y;
+            foe["hx"] = f.x;
+            foe["hy"] = f.y;
+        }
+        if (k && k->dummy) foe["off"] = 1;
+        foes.push_back(std::move(foe));
+    }
+    const int64_t due = next_event();
+    const std::string label = foes_.empty() || !foes_.front().kind ? "Бой" : "Бой: " + foes_.front().kind->name;
+    Json v{{"res", result_},
+           {"t0", t0_},
+           {"now", now},
+           {"due", due == kNever ? 0 : due},
+           {"kind", kind_},
+           {"scene", scene_},
+           {"auto", auto_on_ ? 1 : 0},
+           {"ai", 0},
+           {"add", kind_ == "field" ? 1 : 0},
+           {"me", {{"hp", hp_}, {"hpMax", hp_max_}, {"en", energy_}}},
+           {"foes", foes},
+           {"btns", HeroView::buttons(hero, items, ready_at_, now, energy_)},
+           {"label", label},
+           {"sec", ((result_.empty() ? now : ended_at_) - t0_) / 1000},
+           {"log", log_},
+           {"mv", {{"hr", 2.2}}},
+           {"chase", {{"root", 600}, {"stop", 1.0}, {"run", 4.5}, {"lsh", 14}, {"slack", 0.5}, {"dodge", 0.3}}}};
+    if (kind_ == "train") {
+        const int64_t secs = std::max<int64_t>(1, ((result_.empty() ? now : ended_at_) - t0_) / 1000);
+        v["dm"] = {{"dps", dealt_ / secs}, {"en", energy_gained_}, {"crn", crowns_}, {"pr", techniques_},
+                   {"lnk", 0}, {"ft", 0}, {"win", 10}, {"sn", crowns_},
+                   {"say", crowns_ > 0 ? "Ох, крепко!" : "Бей, не жалей!"}};
+    }
+    if (!outcome_.is_null()) v["out"] = outcome_;
+    return v;
+}
+
+}  // namespace olg::standin

@@ -1,0 +1,534 @@
+#include "tools/standin/game.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "tools/standin/hero_view.h"
+#include "tools/standin/text_util.h"
+
+namespace olg::standin {
+namespace {
+
+constexpr const char* kCookieAttrs = "; Path=/; HttpOnly; SameSite=Lax";
+constexpr int64_t kCookieAgeS = 30 * 24 * 3600;
+constexpr size_t kAnsweredOps = 64;
+constexpr long kSayMax = 200;
+constexpr double kGatherReach = 3.0;
+constexpr const char* kFightOps[] = {"start", "on",  "add", "tgt", "auto", "leave", "tick",
+                                     "close", "hit", "pr",  "ult", "dash", "pot"};
+
+std::string session_cookie(const std::string& token) {
+    return fmt::format("ep_s={}{}; Max-Age={}", token, kCookieAttrs, kCookieAgeS);
+}
+
+std::string cleared_cookie() { return fmt::format("ep_s={}; Max-Age=0", kCookieAttrs); }
+
+HttpAnswer ok_json(Json body) {
+    body["ok"] = true;
+    return HttpAnswer::json(200, body);
+}
+
+bool finite_pair(const Json& m, double& x, double& y) {
+    const Json& jx = jat(m, "x");
+    const Json& jy = jat(m, "y");
+    if (!jx.is_number() || !jy.is_number()) return false;
+    x = jx.get<double>();
+    y = jy.get<double>();
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+std::string clean_chat(std::string_view text) {
+    std::string out;
+    for (const char c : trim(text)) {
+        const auto u = static_cast<unsigned char>(c);
+        out.push_back(u < 0x20 || u == 0x7F ? ' ' : c);
+    }
+    // Cut to whole characters.
+    while (utf8_length(out) > kSayMax || utf8_length(out) < 0) out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+Game::Game(std::unique_ptr<Catalogue> catalogue, GameClock& clock, LinkSink& sink, const GameSettings& settings)
+    : catalogue_(std::move(catalogue)),
+      clock_(clock),
+      sink_(sink),
+      settings_(settings),
+      accounts_(settings.kdf_rounds),
+      actions_(*catalogue_),
+      rooms_(*catalogue_, heroes_, sink),
+      fights_(*catalogue_, actions_, rooms_, heroes_) {}
+
+bool Game::seed(const std::string& data_dir, std::string& error) {
+    std::ifstream in(std::filesystem::path(data_dir) / "seed.json", std::ios::binary);
+    if (!in) {
+        error = "cannot read seed.json";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const Json seed = Json::parse(text.str(), nullptr, false);
+    if (seed.is_discarded() || !seed.is_object()) {
+        error = "seed.json: not a JSON object";
+        return false;
+    }
+    for (const Json& a : jarr(seed, "accounts")) {
+        Account* account = accounts_.add_seeded(jstr(a, "login", ""), jstr(a, "email", ""), jstr(a, "pass", ""));
+        if (!account) {
+            error = "seed.json: bad or repeated account " + jstr(a, "login", "");
+            return false;
+        }
+        const Json& kit = jobj(a, "hero");
+        if (kit.empty()) continue;
+        HeroState* hero = heroes_.create(account->id, jstr(kit, "name", account->login), jstr(kit, "bd", "human_m"),
+                                         jstr(kit, "hr", ""), kit, *catalogue_);
+        account->hero_id = hero->id;
+        account->kv["my-hero-id"] = Json{{"id", hero->id}}.dump();
+    }
+    return true;
+}
+
+HttpAnswer Game::http(const HttpCall& call) {
+    Json body = Json::object();
+    if (call.method == "POST" && !trim(call.body).empty()) {
+        body = Json::parse(call.body, nullptr, false);
+        if (body.is_discarded() || !body.is_object()) return HttpAnswer::error(400, "bad_json");
+    }
+    return route(call, body);
+}
+
+HttpAnswer Game::route(const HttpCall& call, const Json& body) {
+    const std::string path = call.path.rfind("/api", 0) == 0 ? call.path.substr(4) : call.path;
+    const bool get = call.method == "GET";
+    const bool post = call.method == "POST";
+    const auto only = [&](bool allowed, auto handler) { return allowed ? handler() : HttpAnswer::error(405, "bad_method"); };
+    if (path == "/client") return only(get, [&] { return ok_json(catalogue_->client_json(settings_.test_banner)); });
+    if (path == "/auth/me") return only(get, [&] { return auth_me(call); });
+    if (path == "/auth/register") return only(post, [&] { return auth_register(body); });
+    if (path == "/auth/login") return only(post, [&] { return auth_login(body); });
+    if (path == "/auth/logout") return only(post, [&] { return auth_logout(call); });
+    if (path == "/auth/password") return only(post, [&] { return auth_password(call, body); });
+    if (path == "/auth/logoutall") return only(post, [&] { return auth_logoutall(call); });
+    if (path == "/kv") return get ? kv_get(call) : (post ? kv_set(call, body) : HttpAnswer::error(405, "bad_method"));
+    if (path == "/hero/new") return only(post, [&] { return hero_new(call, body); });
+    if (path == "/hero/view") return only(get, [&] { return hero_view(call); });
+    if (path == "/act") return only(post, [&] { return act(call, body); });
+    if (path == "/fight") return only(post, [&] { return fight(call, body); });
+    if (path.rfind("/guild/", 0) == 0) return only(post, [&] { return guild(call, path.substr(7), body); });
+    return HttpAnswer::error(404, "unknown_path");
+}
+
+HttpAnswer Game::auth_me(const HttpCall& call) {
+    const Account* account = accounts_.by_token(call.cookie);
+    if (!account) return HttpAnswer::error(403, "forbidden");
+    return ok_json(Json{{"user", Accounts::user_record(*account)}});
+}
+
+HttpAnswer Game::auth_register(const Json& body) {
+    const std::string login(trim(jstr(body, "login", "")));
+    const std::string email(trim(jstr(body, "email", "")));
+    const AuthResult r = accounts_.register_account(login, email, jstr(body, "password", ""), clock_.real_ms());
+    if (!r.error.empty()) return HttpAnswer::error(r.status, r.error);
+    dirty_ = true;
+    HttpAnswer a = ok_json(Json{{"user", Accounts::user_record(*r.account)}});
+    a.set_cookies.push_back(session_cookie(r.token));
+    return a;
+}
+
+HttpAnswer Game::auth_login(const Json& body) {
+    const std::string login(trim(jstr(body, "login", "")));
+    const AuthResult r = accounts_.login(login, jstr(body, "password", ""), clock_.real_ms());
+    if (!r.error.empty()) return HttpAnswer::error(r.status, r.error);
+    dirty_ = true;
+    HttpAnswer a = ok_json(Json{{"user", Accounts::user_record(*r.account)}});
+    a.set_cookies.push_back(session_cookie(r.token));
+    return a;
+}
+
+HttpAnswer Game::auth_logout(const HttpCall& call) {
+    accounts_.logout(call.cookie);
+    dirty_ = true;
+    HttpAnswer a = ok_json(Json::object());
+    a.set_cookies.push_back(cleared_cookie());
+    return a;
+}
+
+HttpAnswer Game::auth_password(const HttpCall& call, const Json& body) {
+    const AuthResult r = accounts_.change_password(call.cookie, jstr(body, "old", ""), jstr(body, "password", ""),
+                                                   clock_.real_ms());
+    if (!r.error.empty()) return HttpAnswer::error(r.status, r.error);
+    dirty_ = true;
+    return ok_json(Json{{"ended", r.ended}});
+}
+
+HttpAnswer Game::auth_logoutall(const HttpCall& call) {
+    const AuthResult r = accounts_.logout_others(call.cookie);
+    if (!r.error.empty()) return HttpAnswer::error(r.status, r.error);
+    dirty_ = true;
+    return ok_json(Json{{"ended", r.ended}});
+}
+
+HttpAnswer Game::kv_get(const HttpCall& call) {
+    const Account* account = accounts_.by_token(call.cookie);
+    if (!account) return HttpAnswer::error(403, "forbidden");
+    const std::string key = query_value(call.query, "key", "");
+    if (!Accounts::valid_kv_key(key)) return HttpAnswer::error(400, "bad_key");
+    const auto it = account->kv.find(key);
+    if (it == account->kv.end()) {
+        if (query_value(call.query, "soft", "0") == "1") return ok_json(Json{{"key", key}, {"value", nullptr}});
+        return HttpAnswer::error(404, "not_found");
+    }
+    return ok_json(Json{{"key", key}, {"value", it->second}});
+}
+
+HttpAnswer Game::kv_set(const HttpCall& call, const Json& body) {
+    Account* account = accounts_.by_token(call.cookie);
+    if (!account) return HttpAnswer::error(403, "forbidden");
+    const std::string key = jstr(body, "key", "");
+    const Json& value = jat(body, "value");
+    if (!Accounts::valid_kv_key(key)) return HttpAnswer::error(400, "bad_key");
+    if (!value.is_string() || value.get_ref<const std::string&>().size() > Accounts::kMaxKvValue) {
+        return HttpAnswer::error(400, "bad_value");
+    }
+    if (value.get_ref<const std::string&>().empty()) {
+        account->kv.erase(key);
+    } else {
+        if (!account->kv.count(key) && account->kv.size() >= Accounts::kMaxKvKeys) {
+            return HttpAnswer::error(409, "too_many");
+        }
+        account->kv[key] = value.get<std::string>();
+    }
+    dirty_ = true;
+    return ok_json(Json::object());
+}
+
+HttpAnswer Game::hero_new(const HttpCall& call, const Json& body) {
+    Account* account = accounts_.by_token(call.cookie);
+    if (!account) return HttpAnswer::error(403, "forbidden");
+    if (!account->hero_id.empty() && heroes_.find(account->hero_id)) {
+        return HttpAnswer::json(409, Json{{"ok", false}, {"error", "has_hero"}, {"id", account->hero_id}});
+    }
+    const std::string name(trim(jstr(body, "name", "")));
+    const std::string problem = HeroBook::check_name(name);
+    if (!problem.empty()) return HttpAnswer::error(400, problem);
+    const std::string bd = jstr(body, "bd", "human_m");
+    const std::string hr = jstr(body, "hr", "");
+    if (!HeroBook::valid_body(bd) || (!hr.empty() && !catalogue_->hair().contains(hr))) {
+        return HttpAnswer::error(400, "bad_look");
+    }
+    HeroState* hero = heroes_.create(account->id, name, bd, hr, catalogue_->start_kit(), *catalogue_);
+    account->hero_id = hero->id;
+    account->kv["my-hero-id"] = Json{{"id", hero->id}}.dump();
+    dirty_ = true;
+    return ok_json(Json{{"id", hero->id}, {"hero", HeroView::build(*hero, *catalogue_, clock_.now())}});
+}
+
+HeroState* Game::own_hero(const HttpCall& call, const Json& char_id, HttpAnswer& error) {
+    const Account* account = accounts_.by_token(call.cookie);
+    if (!account) {
+        error = HttpAnswer::error(403, "forbidden");
+        return nullptr;
+    }
+    if (!char_id.is_string() || char_id.get_ref<const std::string&>().empty()) {
+        error = HttpAnswer::error(400, "bad_args");
+        return nullptr;
+    }
+    HeroState* hero = heroes_.find(char_id.get<std::string>());
+    if (!hero) {
+        error = HttpAnswer::error(404, "not_found");
+        return nullptr;
+    }
+    if (hero->account != account->id) {
+        error = HttpAnswer::error(403, "forbidden");
+        return nullptr;
+    }
+    return hero;
+}
+
+HttpAnswer Game::hero_view(const HttpCall& call) {
+    HttpAnswer error;
+    const Json char_id = query_value(call.query, "charId", "");
+    HeroState* hero = own_hero(call, char_id, error);
+    if (!hero) return error;
+    return ok_json(Json{{"hero", HeroView::build(*hero, *catalogue_, clock_.now())}});
+}
+
+ActResult Game::gather(HeroState& hero, const Json& args) {
+    ActResult r;
+    if (args.size() < 2 || !args[0].is_string() || !args[1].is_number()) {
+        r.status = 400;
+        r.error = "bad_args";
+        return r;
+    }
+    const std::string scene = args[0].get<std::string>();
+    const int64_t index = jint(args[1], -1);
+    const SceneData* data = catalogue_->scene(scene);
+    if (scene != hero.scene || !data || index < 0 || index >= static_cast<int64_t>(data->plants.size())) {
+        r.status = 409;
+        r.error = "no_plant";
+        return r;
+    }
+    const auto& at = data->plants[static_cast<size_t>(index)];
+    const std::vector<LinkId> links = rooms_.links_of(hero.id);
+    const RoomMember* where = links.empty() ? nullptr : rooms_.member(links.front());
+    if (where && where->scene == scene && std::hypot(where->x - at[0], where->y - at[1]) > kGatherReach) {
+        r.status = 409;
+        r.error = "far";
+        return r;
+    }
+    if (!rooms_.plant_up(scene, static_cast<int>(index))) {
+        r.status = 409;
+        r.error = "plant_gone";
+        return r;
+    }
+    rooms_.pick_plant(scene, static_cast<int>(index), clock_.now());
+    actions_.add_stack(hero, "yagody", 2);
+    actions_.add_stack(hero, "travy", 1);
+    r.toasts.push_back("Собрано: Лесная ягода ×2, Целебные травы ×1");
+    for (const std::string& t : actions_.progress(hero, "plant", 1)) r.toasts.push_back(t);
+    return r;
+}
+
+HttpAnswer Game::act(const HttpCall& call, const Json& body) {
+    HttpAnswer error;
+    HeroState* hero = own_hero(call, jat(body, "charId"), error);
+    if (!hero) return error;
+    const Json& action = jat(body, "action");
+    const Json& args = body.contains("args") ? jat(body, "args") : Json::array();
+    if (!action.is_string()) return HttpAnswer::error(400, "bad_args");
+    if (!args.is_array()) return HttpAnswer::error(400, "bad_args");
+    const std::string name = action.get<std::string>();
+    ActResult r;
+    if (name == "plantGatherGo") {
+        r = fights_.running(hero->id) ? ActResult{409, "in_fight", {}} : gather(*hero, args);
+    } else if (actions_.handles(name)) {
+        r = actions_.apply(*hero, name, args, clock_.now(), fights_.running(hero->id));
+    } else {
+        return HttpAnswer::error(400, "unknown_action");
+    }
+    if (!r.error.empty()) return HttpAnswer::error(r.status, r.error);
+    dirty_ = true;
+    if (name == "equipGo" || name == "unequipGo" || name == "equipBestGo") rooms_.update(*hero);
+    return ok_json(Json{{"toasts", r.toasts}});
+}
+
+Json Game::fight_reply(const FightAnswer& a) const {
+    Json reply{{"ok", a.error.empty()}, {"now", clock_.now()}, {"toasts", a.toasts}};
+    if (!a.error.empty()) reply["error"] = a.error;
+    if (!a.view.is_null()) reply["view"] = a.view;
+    return reply;
+}
+
+HttpAnswer Game::fight(const HttpCall& call, const Json& body) {
+    HttpAnswer error;
+    HeroState* hero = own_hero(call, jat(body, "charId"), error);
+    if (!hero) return error;
+    const std::string op = jstr(body, "op", "");
+    if (std::find(std::begin(kFightOps), std::end(kFightOps), op) == std::end(kFightOps)) {
+        return HttpAnswer::error(400, "unknown_op");
+    }
+    const FightAnswer a = fights_.op(*hero, op, jat(body, "arg"), clock_.now());
+    dirty_ = true;
+    return HttpAnswer::json(a.error.empty() ? 200 : a.status, fight_reply(a));
+}
+
+HttpAnswer Game::guild(const HttpCall& call, const std::string& route, const Json& body) {
+    HttpAnswer error;
+    HeroState* hero = own_hero(call, jat(body, "charId"), error);
+    if (!hero) return error;
+    if (!guilds_.known_route(route)) return HttpAnswer::error(404, "unknown_route");
+    GuildResult r = guilds_.call(route, *hero, body);
+    if (!r.error.empty()) return HttpAnswer::error(r.status, r.error);
+    dirty_ = true;
+    return ok_json(std::move(r.data));
+}
+
+bool Game::link_open(LinkId link, const std::string& cookie) {
+    const Account* account = accounts_.by_token(cookie);
+    if (!account) return false;
+    links_[link] = Link{account->id, "", {}};
+    return true;
+}
+
+void Game::link_closed(LinkId link) {
+    rooms_.leave(link);
+    links_.erase(link);
+}
+
+void Game::send(LinkId link, const Json& message) { sink_.send(link, message.dump()); }
+
+void Game::link_text(LinkId link, const std::string& text) {
+    const auto it = links_.find(link);
+    if (it == links_.end()) return;
+    Link& state = it->second;
+    const Json m = Json::parse(text, nullptr, false);
+    if (m.is_discarded() || !m.is_object() || !jat(m, "t").is_string()) {
+        send(link, Json{{"t", "err"}, {"e", "bad_msg"}});
+        return;
+    }
+    const std::string type = jstr(m, "t", "");
+    if (type == "ping") {
+        send(link, Json{{"t", "pong"}, {"at", jat(m, "at")}, {"rtt", sink_.rtt_ms(link)}});
+    } else if (type == "join") {
+        on_join(link, state, m);
+    } else if (type == "fo") {
+        on_fight_op(link, state, m);
+    } else if (state.hero.empty()) {
+        send(link, Json{{"t", "err"}, {"e", "char"}});
+    } else if (type == "pos") {
+        on_pos(link, state, m);
+    } else if (type == "say") {
+        on_say(link, m);
+    } else if (type == "pk") {
+        rooms_.set_pk(link, static_cast<int>(jnum(m, "on", 0)));
+    } else if (type == "ride") {
+        if (const HeroState* hero = heroes_.find(state.hero)) rooms_.set_ride(link, static_cast<int>(jnum(m, "on", 0)), *hero);
+    } else if (type == "away" || type == "fps") {
+        // Reports the stand-in takes without acting on them.
+    } else {
+        send(link, Json{{"t", "err"}, {"e", "unknown"}, {"why", type}});
+    }
+}
+
+void Game::on_join(LinkId link, Link& state, const Json& m) {
+    const Json& char_id = jat(m, "charId");
+    HeroState* hero = char_id.is_string() ? heroes_.find(char_id.get<std::string>()) : nullptr;
+    if (!hero || hero->account != state.account) {
+        send(link, Json{{"t", "err"}, {"e", "char"}});
+        return;
+    }
+    const std::string scene = jstr(m, "scene", "");
+    if (!catalogue_->enterable_scene(scene)) {
+        send(link, Json{{"t", "err"}, {"e", "scene"}});
+        return;
+    }
+    // One window per hero: an older link of the same hero is told so and closed.
+    for (auto& [other, other_state] : links_) {
+        if (other != link && other_state.hero == hero->id) sink_.close(other, 4001);
+    }
+    double x = 0;
+    double y = 0;
+    const SceneData* data = catalogue_->scene(scene);
+    if (!finite_pair(m, x, y) || x < 0 || y < 0 || x > 64 || y > 64) {
+        x = data ? data->spawn[0] : 32;
+        y = data ? data->spawn[1] : 32;
+    }
+    const double r = jreal(m, "r", 0);
+    state.hero = hero->id;
+    if (data) {
+        hero->scene = scene;
+        hero->x = x;
+        hero->y = y;
+        hero->r = r;
+        dirty_ = true;
+    }
+    rooms_.join(link, *hero, scene, x, y, r, static_cast<int>(jnum(m, "pk", 0)), static_cast<int>(jnum(m, "rd", 0)),
+                clock_.now());
+}
+
+void Game::on_pos(LinkId link, const Link& state, const Json& m) {
+    const RoomMember* where = rooms_.member(link);
+    if (!where) return;
+    double x = 0;
+    double y = 0;
+    if (!finite_pair(m, x, y) || x < -1 || y < -1 || x > 65 || y > 65) {
+        send(link, Json{{"t", "fix"}, {"x", where->x}, {"y", where->y}});
+        return;
+    }
+    const double r = jreal(m, "r", where->r);
+    if (HeroState* hero = heroes_.find(state.hero); hero && hero->scene == where->scene) {
+        hero->x = x;
+        hero->y = y;
+        hero->r = r;
+    }
+    rooms_.move(link, x, y, r);
+}
+
+void Game::on_say(LinkId link, const Json& m) {
+    const std::string text = clean_chat(jstr(m, "text", ""));
+    if (text.empty()) {
+        send(link, Json{{"t", "err"}, {"e", "empty"}});
+        return;
+    }
+    rooms_.say(link, text);
+}
+
+void Game::on_fight_op(LinkId link, Link& state, const Json& m) {
+    const int64_t n = jnum(m, "n", 0);
+    if (n <= 0) {
+        send(link, Json{{"t", "err"}, {"e", "bad_msg"}});
+        return;
+    }
+    for (const auto& [seen_n, reply] : state.answered) {
+        if (seen_n == n) {
+            sink_.send(link, reply);
+            return;
+        }
+    }
+    Json reply;
+    HeroState* hero = heroes_.find(state.hero);
+    const std::string op = jstr(m, "op", "");
+    if (!hero) {
+        reply = Json{{"ok", false}, {"error", "forbidden"}, {"now", clock_.now()}};
+    } else if (std::find(std::begin(kFightOps), std::end(kFightOps), op) == std::end(kFightOps)) {
+        reply = Json{{"ok", false}, {"error", "unknown_op"}, {"now", clock_.now()}};
+    } else {
+        reply = fight_reply(fights_.op(*hero, op, jat(m, "arg"), clock_.now()));
+        dirty_ = true;
+    }
+    reply["t"] = "fv";
+    reply["n"] = n;
+    const std::string text = reply.dump();
+    state.answered.emplace_back(n, text);
+    if (state.answered.size() > kAnsweredOps) state.answered.pop_front();
+    sink_.send(link, text);
+}
+
+void Game::push_fight(const HeroState& hero) {
+    const Json view = fights_.view(hero, clock_.now());
+    if (view.is_null()) return;
+    const std::string text = Json{{"t", "fv"}, {"n", 0}, {"ok", true}, {"now", clock_.now()}, {"view", view}}.dump();
+    for (const LinkId link : rooms_.links_of(hero.id)) sink_.send(link, text);
+    last_push_[hero.id] = clock_.now();
+}
+
+void Game::pulse() {
+    const int64_t now = clock_.now();
+    rooms_.pulse(now);
+    std::vector<std::string> changed = fights_.pulse(now);
+    if (!changed.empty()) dirty_ = true;
+    for (auto& [id, hero] : heroes_.all()) {
+        const bool stale = fights_.running(id) && now - last_push_[id] >= kPushEveryMs;
+        if (stale && std::find(changed.begin(), changed.end(), id) == changed.end()) changed.push_back(id);
+    }
+    for (const std::string& id : changed) {
+        if (const HeroState* hero = heroes_.find(id)) push_fight(*hero);
+    }
+}
+
+Json Game::save() const {
+    return Json{{"version", 1}, {"accounts", accounts_.save()}, {"heroes", heroes_.save()}, {"guilds", guilds_.save()}};
+}
+
+bool Game::load(const Json& saved, std::string& error) {
+    if (!saved.is_object() || jnum(saved, "version", 0) != 1) {
+        error = "state: not a saved game of this server";
+        return false;
+    }
+    Accounts accounts(settings_.kdf_rounds);
+    if (!accounts.load(jat(saved, "accounts"), error)) return false;
+    HeroBook heroes;
+    if (!heroes.load(jat(saved, "heroes"), *catalogue_, error)) return false;
+    accounts_ = std::move(accounts);
+    heroes_ = std::move(heroes);
+    guilds_.load(jobj(saved, "guilds"));
+    return true;
+}
+
+}  // namespace olg::standin

@@ -1,0 +1,107 @@
+// The stand-in server's game: the REST API under /api and the messages of the world link,
+// over accounts, heroes, rooms and fights. No sockets here: the front end hands over HttpCalls
+// and link texts, and the game answers through HttpAnswer and its LinkSink.
+//
+//   Game game(std::move(catalogue), clock, sink, settings);
+//   const HttpAnswer a = game.http({"GET", "/api/client", "", "", ""});
+//   game.link_open(7, cookie);  game.link_text(7, R"({"t":"join",...})");  game.pulse();
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "tools/standin/accounts.h"
+#include "tools/standin/catalogue.h"
+#include "tools/standin/fight_service.h"
+#include "tools/standin/game_clock.h"
+#include "tools/standin/guilds.h"
+#include "tools/standin/hero_actions.h"
+#include "tools/standin/hero_book.h"
+#include "tools/standin/http_types.h"
+#include "tools/standin/link_sink.h"
+#include "tools/standin/rooms.h"
+
+namespace olg::standin {
+
+struct GameSettings {
+    bool test_banner = false;
+    int kdf_rounds = 200000;
+};
+
+class Game {
+public:
+    Game(std::unique_ptr<Catalogue> catalogue, GameClock& clock, LinkSink& sink, const GameSettings& settings);
+
+    // Accounts and heroes of the data file seed.json; false + error when it cannot be read.
+    bool seed(const std::string& data_dir, std::string& error);
+
+    HttpAnswer http(const HttpCall& call);
+
+    // A link opened with this cookie value; false when the cookie names no session.
+    bool link_open(LinkId link, const std::string& cookie);
+    void link_text(LinkId link, const std::string& text);
+    void link_closed(LinkId link);
+    // Plays what is due on the fight clock: fights, respawns, regrowth; pushes fight views.
+    void pulse();
+
+    Json save() const;
+    bool load(const Json& saved, std::string& error);
+    // Set by every change worth saving; the owner clears it after writing the state.
+    bool dirty() const { return dirty_; }
+    void clear_dirty() { dirty_ = false; }
+
+    const Catalogue& catalogue() const { return *catalogue_; }
+    static constexpr int64_t kPushEveryMs = 3000;
+
+private:
+    struct Link {
+        std::string account;
+        std::string hero;  // the hero of the last accepted "join"
+        std::deque<std::pair<int64_t, std::string>> answered;  // fight ops already answered
+    };
+
+    HttpAnswer route(const HttpCall& call, const Json& body);
+    HttpAnswer auth_me(const HttpCall& call);
+    HttpAnswer auth_register(const Json& body);
+    HttpAnswer auth_login(const Json& body);
+    HttpAnswer auth_logout(const HttpCall& call);
+    HttpAnswer auth_password(const HttpCall& call, const Json& body);
+    HttpAnswer auth_logoutall(const HttpCall& call);
+    HttpAnswer kv_get(const HttpCall& call);
+    HttpAnswer kv_set(const HttpCall& call, const Json& body);
+    HttpAnswer hero_new(const HttpCall& call, const Json& body);
+    HttpAnswer hero_view(const HttpCall& call);
+    HttpAnswer act(const HttpCall& call, const Json& body);
+    HttpAnswer fight(const HttpCall& call, const Json& body);
+    HttpAnswer guild(const HttpCall& call, const std::string& route, const Json& body);
+
+    // The account's hero named by charId; null with the refusal in error.
+    HeroState* own_hero(const HttpCall& call, const Json& char_id, HttpAnswer& error);
+    ActResult gather(HeroState& hero, const Json& args);
+    Json fight_reply(const FightAnswer& a) const;
+
+    void on_join(LinkId link, Link& state, const Json& m);
+    void on_pos(LinkId link, const Link& state, const Json& m);
+    void on_say(LinkId link, const Json& m);
+    void on_fight_op(LinkId link, Link& state, const Json& m);
+    void send(LinkId link, const Json& message);
+    void push_fight(const HeroState& hero);
+
+    std::unique_ptr<Catalogue> catalogue_;
+    GameClock& clock_;
+    LinkSink& sink_;
+    GameSettings settings_;
+    Accounts accounts_;
+    HeroBook heroes_;
+    HeroActions actions_;
+    Rooms rooms_;
+    FightService fights_;
+    Guilds guilds_;
+    std::map<LinkId, Link> links_;
+    std::map<std::string, int64_t> last_push_;  // hero -> fight clock of its last pushed view
+    bool dirty_ = false;
+};
+
+}  // namespace olg::standin

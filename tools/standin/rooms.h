@@ -1,0 +1,89 @@
+// The rooms of the world link: which hero's link is in which scene, where it stands, and the
+// state of the scene's monsters and berry bushes, with the messages that tell the room about it
+// ("room", "in", "out", "pos", "upd", "mon", "plant", "say").
+//
+//   Rooms rooms(catalogue, heroes, sink);
+//   rooms.join(link, hero, "city", 32, 50, 0, 0, 0);   // "room" to the link, "in" to the others
+//   rooms.move(link, 33, 50, 0);                        // "pos" to the others
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/standin/catalogue.h"
+#include "tools/standin/hero_book.h"
+#include "tools/standin/link_sink.h"
+
+namespace olg::standin {
+
+struct RoomMember {
+    LinkId link = 0;
+    std::string hero;
+    std::string scene;
+    double x = 0;
+    double y = 0;
+    double r = 0;
+    int pk = 0;
+    int rd = 0;
+};
+
+struct MonsterLive {
+    double x = 0;
+    double y = 0;
+    double yaw = 0;
+    int state = 0;       // 5 dead, 4 in a fight
+    std::string with;    // the hero it fights
+    int hp = 100;        // percent
+    int64_t back_at = 0;  // when a dead monster comes back
+};
+
+class Rooms {
+public:
+    Rooms(const Catalogue& catalogue, HeroBook& heroes, LinkSink& sink)
+        : catalogue_(catalogue), heroes_(heroes), sink_(sink) {}
+
+    void join(LinkId link, const HeroState& hero, const std::string& scene, double x, double y, double r, int pk,
+              int rd, int64_t now);
+    void leave(LinkId link);
+    void move(LinkId link, double x, double y, double r);
+    void say(LinkId link, const std::string& text);
+    void set_pk(LinkId link, int pk);
+    void set_ride(LinkId link, int rd, const HeroState& hero);
+    // The hero's record changed (look, power): "upd" to the room.
+    void update(const HeroState& hero);
+
+    const RoomMember* member(LinkId link) const;
+    std::vector<LinkId> links_of(const std::string& hero) const;
+
+    MonsterLive* monster(const std::string& scene, int index, int64_t now);
+    void set_monster(const std::string& scene, int index, int state, const std::string& with, int hp, int64_t now);
+    bool plant_up(const std::string& scene, int index);
+    void pick_plant(const std::string& scene, int index, int64_t now);
+    // Respawns and regrowth that are due.
+    void pulse(int64_t now);
+
+    Json player_record(const HeroState& hero, const RoomMember* where) const;
+    void broadcast(const std::string& scene, const Json& message, LinkId except);
+
+    static constexpr int64_t kRegrowMs = 45000;
+
+private:
+    struct SceneLive {
+        std::vector<MonsterLive> monsters;
+        std::vector<int64_t> plants;  // 0 up, else the time it bears again
+    };
+    SceneLive& live(const std::string& scene, int64_t now);
+    Json monster_state(int index, const MonsterLive& m) const;
+    Json plant_states(const SceneLive& s) const;
+    void send(LinkId link, const Json& message);
+
+    const Catalogue& catalogue_;
+    HeroBook& heroes_;
+    LinkSink& sink_;
+    std::map<LinkId, RoomMember> members_;
+    std::map<std::string, SceneLive> scenes_;
+};
+
+}  // namespace olg::standin
