@@ -1,0 +1,121 @@
+#include "game/net/api.h"
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/io/content_path.h"
+#include "engine/io/files.h"
+#include "engine/io/json_read.h"
+#include "engine/io/user_dir.h"
+
+namespace olg::game {
+namespace {
+
+std::string trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return "";
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+bool starts_with_nocase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+ApiResult no_answer() { return ApiResult{false, 0, {{"error", "net"}}}; }
+
+}  // namespace
+
+Api::Api(std::string base_address) : Node("Api"), base(std::move(base_address)) {
+    if (const auto text = read_text_file(user_path(SESSION_FILE))) cookie = trim(*text);
+}
+
+void Api::enter_tree() {
+    poll_hook_ = tree()->add_poll_hook([this] { http_.poll(); });
+}
+
+void Api::exit_tree() {
+    if (poll_hook_) tree()->remove_poll_hook(poll_hook_);
+    poll_hook_ = 0;
+}
+
+bool Api::take_cookie(const std::vector<std::string>& header_lines) {
+    const std::string prefix = std::string(COOKIE) + "=";
+    bool found = false;
+    for (const std::string& line : header_lines) {
+        if (!starts_with_nocase(line, "set-cookie:")) continue;
+        std::string value = trim(std::string_view(line).substr(11));
+        value = value.substr(0, value.find(';'));
+        if (!value.starts_with(prefix)) continue;
+        cookie = value.substr(prefix.size());
+        found = true;
+        const std::string path = user_path(SESSION_FILE);
+        if (!path.empty()) write_file_atomic(path, cookie, FileMode::owner_only);
+    }
+    return found;
+}
+
+void Api::forget_session() {
+    cookie.clear();
+    const std::string path = user_path(SESSION_FILE);
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove(path, ec);
+}
+
+Task<ApiResult> Api::call_api(std::string method, std::string path, nlohmann::json body) {
+    HttpRequest req;
+    req.method = method == "POST" ? "POST" : "GET";
+    req.url = base + "/api" + path;
+    req.headers = {"Content-Type: application/json", "Accept: application/json"};
+    if (!cookie.empty()) req.headers.push_back(std::string("Cookie: ") + COOKIE + "=" + cookie);
+    req.body = body.is_null() ? std::string() : body.dump();
+    req.timeout_s = rest_timeout_s;
+
+    const HttpHandle handle = http_.start(std::move(req));
+    const HttpResult r = co_await *handle.result;
+    if (!r.completed) co_return no_answer();
+
+    take_cookie(r.headers);
+    ApiResult result;
+    result.code = r.status;
+    if (auto parsed = parse_json(r.body_text()); parsed && parsed->is_object()) result.data = std::move(*parsed);
+    result.ok = r.status == 200 && !(result.data.contains("ok") && result.data["ok"] == false);
+    co_return result;
+}
+
+Task<std::vector<uint8_t>> Api::get_bytes(std::string path) {
+    // Server paths are checked before they reach a URL: no absolute paths, no "..".
+    const auto safe = normalize_content_path(path);
+    if (!safe) {
+        logf_error("G0 refused download path");
+        co_return std::vector<uint8_t>{};
+    }
+    HttpRequest req;
+    req.url = base + "/" + *safe;
+    req.timeout_s = download_timeout_s;
+    const HttpHandle handle = http_.start(std::move(req));
+    HttpResult r = co_await *handle.result;
+    if (!r.completed || r.status != 200) co_return std::vector<uint8_t>{};
+    co_return std::move(r.body);
+}
+
+std::vector<std::string> Api::ws_headers() const {
+    if (cookie.empty()) return {};
+    return {std::string("Cookie: ") + COOKIE + "=" + cookie};
+}
+
+std::string Api::ws_url() const {
+    std::string url = base;
+    if (url.starts_with("https://")) {
+        url = "wss://" + url.substr(8);
+    } else if (url.starts_with("http://")) {
+        url = "ws://" + url.substr(7);
+    }
+    return url + "/api/ws";
+}
+
+}  // namespace olg::game
