@@ -164,11 +164,11 @@ void Window::poll_events(std::vector<InputEvent>& out) {
 void Window::swap() {
     if (!window_) return;
     if (!pending_shots_.empty()) {
-        const RgbaImage frame = read_frame();
+        const Image frame = read_frame();
         std::vector<PendingShot> shots;
         shots.swap(pending_shots_);
         for (PendingShot& shot : shots) {
-            const bool ok = !frame.empty() && frame.write_png(shot.path);
+            const bool ok = !frame.empty() && write_png_file(frame, shot.path);
             if (shot.done) shot.done(ok);
         }
     }
@@ -228,31 +228,31 @@ float Window::content_scale() const {
     return std::max(1.0f, dpi / (is_mobile() ? phone_dpi : desktop_dpi));
 }
 
-RgbaImage Window::read_frame() const {
+Image Window::read_frame() const {
     const glm::ivec2 size = drawable_size();
-    if (!window_ || size.x <= 0 || size.y <= 0) return RgbaImage();
-    RgbaImage image;
+    if (!window_ || size.x <= 0 || size.y <= 0) return Image();
+    Image image;
     if (screen_.valid()) {
         image = screen_.read_rgba();
     } else {
-        image = RgbaImage(size.x, size.y);
+        image = make_image(size.x, size.y);
         GLint previous = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-        image.flip_rows();
+        flip_rows(image);
     }
-    if (!gl_check("read frame")) return RgbaImage();
-    for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    if (!gl_check("read frame")) return Image();
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
     return image;
 }
 
 bool Window::screenshot_png(const std::string& path) const {
-    const RgbaImage frame = read_frame();
-    return !frame.empty() && frame.write_png(path);
+    const Image frame = read_frame();
+    return !frame.empty() && write_png_file(frame, path);
 }
 
 void Window::request_screenshot(std::string path, std::function<void(bool)> done) {

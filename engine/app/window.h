@@ -36,7 +36,7 @@
 #include "engine/gfx/gl_caps.h"
 #include "engine/gfx/gl_state.h"
 #include "engine/gfx/render_target.h"
-#include "engine/gfx/rgba_image.h"
+#include "engine/gfx/pixels.h"
 
 struct SDL_Window;
 
@@ -89,7 +89,7 @@ public:
 
     // The frame drawn so far into the default framebuffer (call after drawing, before swap()),
     // RGBA rows top first, opaque.
-    RgbaImage read_frame() const;
+    Image read_frame() const;
     bool screenshot_png(const std::string& path) const;
     // Saves the next frame as PNG at swap() time and reports whether it was written.
     void request_screenshot(std::string path, std::function<void(bool ok)> done);

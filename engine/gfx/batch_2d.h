@@ -6,7 +6,7 @@
 //   renderer.draw(batch, window.drawable_size());
 //
 // Blending is premultiplied alpha: vertex colours are straight and premultiplied in the vertex
-// shader, textures must hold premultiplied colour (RgbaImage::premultiply() before upload;
+// shader, textures must hold premultiplied colour (premultiply_alpha() before upload;
 // R8 coverage textures already sample that way), and the output is premultiplied. Interface
 // textures are uploaded linear (srgb = false): the 2D pass works in sRGB space.
 // A command whose canvas shader failed to build is drawn with the plain shader.

@@ -12,7 +12,7 @@
 //   batch.pop_clip();
 //   batch2d.draw(batch, drawable_size);
 //
-// Colours are straight-alpha RGBA8; textures are premultiplied (RgbaImage::premultiply before
+// Colours are straight-alpha RGBA8; textures are premultiplied (premultiply_alpha before
 // upload); the result is blended premultiplied. A new draw command starts only when the
 // texture, material, blend mode or clip differs from the previous geometry's; changing state
 // and changing it back without drawing in between starts nothing.

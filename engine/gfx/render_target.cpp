@@ -174,25 +174,25 @@ void RenderTarget::resolve() const {
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
 
-RgbaImage RenderTarget::read_rgba() const {
-    if (!fbo_ || !options_.colour) return RgbaImage();
+Image RenderTarget::read_rgba() const {
+    if (!fbo_ || !options_.colour) return Image();
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, resolve_fbo_ ? resolve_fbo_ : fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    RgbaImage image(width_, height_);
+    Image image = make_image(width_, height_);
     if (hdr_) {
         std::vector<float> values(size_t(width_) * size_t(height_) * 4);
         glReadPixels(0, 0, width_, height_, GL_RGBA, GL_FLOAT, values.data());
         for (size_t i = 0; i < values.size(); ++i) {
-            image.pixels[i] = uint8_t(std::clamp(values[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+            image.rgba[i] = uint8_t(std::clamp(values[i], 0.0f, 1.0f) * 255.0f + 0.5f);
         }
     } else {
-        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    image.flip_rows();
+    flip_rows(image);
     return image;
 }
 

@@ -18,7 +18,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/gfx/rgba_image.h"
+#include "engine/gfx/pixels.h"
 #include "engine/gfx/texture.h"
 
 namespace olg {
@@ -64,7 +64,7 @@ public:
     uint32_t framebuffer_id() const { return fbo_; }
 
     // The resolved colour as RGBA8, rows top first; float colour is clamped to 0..1.
-    RgbaImage read_rgba() const;
+    Image read_rgba() const;
 
 private:
     void release();

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/gfx/gl_caps.h"
-#include "engine/gfx/rgba_image.h"
+#include "engine/gfx/pixels.h"
 
 namespace olg {
 
@@ -80,12 +80,12 @@ Texture Texture::create(int width, int height, TextureFormat format, const void*
     return texture;
 }
 
-Texture Texture::from_image(const RgbaImage& image, const TextureOptions& options) {
-    if (image.empty() || image.pixels.size() != size_t(image.width) * size_t(image.height) * 4) {
+Texture Texture::from_image(const Image& image, const TextureOptions& options) {
+    if (image.empty() || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) {
         log_error("texture: empty or malformed picture");
         return Texture();
     }
-    return create(image.width, image.height, TextureFormat::rgba8, image.pixels.data(), options);
+    return create(image.width, image.height, TextureFormat::rgba8, image.rgba.data(), options);
 }
 
 Texture::~Texture() { release(); }

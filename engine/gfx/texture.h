@@ -17,7 +17,7 @@
 
 namespace olg {
 
-struct RgbaImage;
+struct Image;
 
 enum class TextureFormat { rgba8, srgb8_alpha8, r8, rgba16f, depth24 };
 enum class TextureFilter { nearest, linear };
@@ -45,7 +45,7 @@ public:
     // tightly packed. Sizes outside 1..max_texture_size give an invalid texture.
     static Texture create(int width, int height, TextureFormat format, const void* pixels = nullptr,
                           const TextureOptions& options = {});
-    static Texture from_image(const RgbaImage& image, const TextureOptions& options = {});
+    static Texture from_image(const Image& image, const TextureOptions& options = {});
 
     bool valid() const { return id_ != 0; }
     uint32_t id() const { return id_; }

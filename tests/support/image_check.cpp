@@ -2,38 +2,25 @@
 
 #include <cstdlib>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_MAX_DIMENSIONS 8192
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "engine/io/files.h"
 
 namespace olg::test {
 
-RgbaImage read_png(const std::string& path) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    RgbaImage image;
-    if (!data) return image;
-    image.width = width;
-    image.height = height;
-    image.pixels.assign(data, data + size_t(width) * size_t(height) * 4);
-    stbi_image_free(data);
-    return image;
+Image read_png(const std::string& path) {
+    const auto bytes = read_file(path);
+    if (!bytes) return Image();
+    auto image = decode_image(*bytes);
+    return image ? std::move(*image) : Image();
 }
 
-glm::u8vec4 pixel(const RgbaImage& image, int x, int y) {
+glm::u8vec4 pixel(const Image& image, int x, int y) {
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) return {0, 0, 0, 0};
+    if (image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) return {0, 0, 0, 0};
     const size_t at = (size_t(y) * size_t(image.width) + size_t(x)) * 4;
-    return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2], image.pixels[at + 3]};
+    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2], image.rgba[at + 3]};
 }
 
-::testing::AssertionResult pixel_near(const RgbaImage& image, int x, int y, glm::u8vec4 expected, int tolerance) {
+::testing::AssertionResult pixel_near(const Image& image, int x, int y, glm::u8vec4 expected, int tolerance) {
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) {
         return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is outside the " << image.width << "x"
                                              << image.height << " picture";

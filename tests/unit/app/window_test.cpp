@@ -130,7 +130,7 @@ TEST_F(WindowTest, ResizeIsReportedAndTheFramebufferFollows) {
     EXPECT_EQ(window().drawable_size(), glm::ivec2(300, 200));
     RenderTarget::bind_default(window().drawable_size());
     clear_colour({0, 0, 1, 1});
-    const RgbaImage frame = window().read_frame();
+    const Image frame = window().read_frame();
     EXPECT_EQ(frame.width, 300);
     EXPECT_EQ(frame.height, 200);
     EXPECT_TRUE(test::pixel_near(frame, 299, 199, {0, 0, 255, 255}));
@@ -145,7 +145,7 @@ TEST_F(WindowTest, ScreenshotPngHasTheFrameSizeAndPixelsTopRowFirst) {
     set_scissor(std::nullopt, 120);
     test::ScratchDir dir;
     ASSERT_TRUE(window().screenshot_png(dir.file("shot.png")));
-    const RgbaImage shot = test::read_png(dir.file("shot.png"));
+    const Image shot = test::read_png(dir.file("shot.png"));
     ASSERT_EQ(shot.width, 160);
     ASSERT_EQ(shot.height, 120);
     EXPECT_TRUE(test::pixel_near(shot, 3, 2, {255, 0, 0, 255}));

@@ -28,7 +28,7 @@ protected:
         test::GlTest::TearDown();
     }
     // Clears to black, draws the batch over the whole window and reads the frame back.
-    RgbaImage draw(const CanvasBatch& batch, glm::vec4 background = {0, 0, 0, 1}) {
+    Image draw(const CanvasBatch& batch, glm::vec4 background = {0, 0, 0, 1}) {
         RenderTarget::bind_default(window().drawable_size());
         clear_colour(background);
         renderer_->draw(batch, window().drawable_size());
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(Batch2DTest, ClearColourReadsBack) {
-    const RgbaImage frame = draw(CanvasBatch(), {0.0f, 0.5f, 1.0f, 1.0f});
+    const Image frame = draw(CanvasBatch(), {0.0f, 0.5f, 1.0f, 1.0f});
     EXPECT_TRUE(test::pixel_near(frame, 0, 0, {0, 128, 255, 255}));
     EXPECT_TRUE(test::pixel_near(frame, 63, 47, {0, 128, 255, 255}));
 }
@@ -46,7 +46,7 @@ TEST_F(Batch2DTest, ClearColourReadsBack) {
 TEST_F(Batch2DTest, RectCoversExactlyItsPixelsFromTheTopLeft) {
     CanvasBatch batch;
     batch.add_rect({10, 5}, {20, 15}, red);
-    const RgbaImage frame = draw(batch);
+    const Image frame = draw(batch);
     EXPECT_TRUE(test::pixel_near(frame, 10, 5, red));
     EXPECT_TRUE(test::pixel_near(frame, 19, 14, red));
     EXPECT_TRUE(test::pixel_near(frame, 9, 5, black));
@@ -56,17 +56,17 @@ TEST_F(Batch2DTest, RectCoversExactlyItsPixelsFromTheTopLeft) {
 }
 
 TEST_F(Batch2DTest, TexturedQuadShowsThePictureUpright) {
-    RgbaImage picture(2, 2);
-    picture.set(0, 0, {255, 0, 0, 255});
-    picture.set(1, 0, {0, 255, 0, 255});
-    picture.set(0, 1, {0, 0, 255, 255});
-    picture.set(1, 1, {255, 255, 255, 255});
+    Image picture = make_image(2, 2);
+    set_pixel(picture, 0, 0, {255, 0, 0, 255});
+    set_pixel(picture, 1, 0, {0, 255, 0, 255});
+    set_pixel(picture, 0, 1, {0, 0, 255, 255});
+    set_pixel(picture, 1, 1, {255, 255, 255, 255});
     const Texture texture = Texture::from_image(picture, {.filter = TextureFilter::nearest});
     ASSERT_TRUE(texture.valid());
     CanvasBatch batch;
     batch.set_texture(&texture);
     batch.add_rect({0, 0}, {32, 32}, {255, 255, 255, 255});
-    const RgbaImage frame = draw(batch);
+    const Image frame = draw(batch);
     EXPECT_TRUE(test::pixel_near(frame, 8, 8, {255, 0, 0, 255}));
     EXPECT_TRUE(test::pixel_near(frame, 24, 8, {0, 255, 0, 255}));
     EXPECT_TRUE(test::pixel_near(frame, 8, 24, {0, 0, 255, 255}));
@@ -84,7 +84,7 @@ TEST_F(Batch2DTest, ClipKeepsDrawingInsideItsRect) {
     batch.push_clip({4, 8, 16, 10});
     batch.add_rect({0, 0}, {64, 48}, red);
     batch.pop_clip();
-    const RgbaImage frame = draw(batch);
+    const Image frame = draw(batch);
     EXPECT_TRUE(test::pixel_near(frame, 4, 8, red));
     EXPECT_TRUE(test::pixel_near(frame, 19, 17, red));
     EXPECT_TRUE(test::pixel_near(frame, 3, 10, black));
@@ -114,7 +114,7 @@ TEST_F(Batch2DTest, CoverageAtlasDrawsTintedGlyphCoverage) {
     CanvasBatch batch;
     batch.set_texture(&atlas);
     batch.add_rect({0, 0}, {64, 48}, red);
-    const RgbaImage frame = draw(batch);
+    const Image frame = draw(batch);
     EXPECT_TRUE(test::pixel_near(frame, 8, 10, black));
     EXPECT_TRUE(test::pixel_near(frame, 24, 10, red));
     EXPECT_TRUE(test::pixel_near(frame, 40, 10, {128, 0, 0, 255}));
@@ -124,7 +124,7 @@ TEST_F(Batch2DTest, FeatheredEdgeIsHalfCovered) {
     CanvasBatch batch;
     const glm::vec2 square[4] = {{10.5f, 10}, {30, 10}, {30, 30}, {10.5f, 30}};
     batch.add_convex_aa(square, {255, 255, 255, 255});
-    const RgbaImage frame = draw(batch);
+    const Image frame = draw(batch);
     EXPECT_TRUE(test::pixel_near(frame, 20, 20, {255, 255, 255, 255}));
     // The outline runs through the centre of pixel 10: it is half covered, its neighbours are not
     // touched by the fade at all.
@@ -159,7 +159,7 @@ TEST_F(Batch2DTest, CanvasShaderReadsItsNamedParameters) {
     material.set("amount", 1.0f);
     batch.set_material(material);
     batch.add_rect({32, 0}, {64, 48}, {255, 255, 255, 255});
-    const RgbaImage frame = draw(batch);
+    const Image frame = draw(batch);
     EXPECT_EQ(renderer_->last_draw_calls(), 2);
     EXPECT_TRUE(test::pixel_near(frame, 10, 10, {128, 128, 255, 255}));
     EXPECT_TRUE(test::pixel_near(frame, 50, 10, {255, 255, 255, 255}));
@@ -211,7 +211,7 @@ TEST_F(Batch2DGlesTest, SameShadersDrawOnGles) {
     batch.add_rect({0, 0}, {32, 48}, red);
     batch.set_material(CanvasMaterial(shader));
     batch.add_rect({32, 0}, {64, 48}, {0, 255, 0, 255});
-    const RgbaImage frame = draw(batch);
+    const Image frame = draw(batch);
     EXPECT_TRUE(test::pixel_near(frame, 10, 10, red));
     EXPECT_TRUE(test::pixel_near(frame, 50, 10, {0, 255, 0, 255}));
 }

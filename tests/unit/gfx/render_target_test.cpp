@@ -31,7 +31,7 @@ TEST_F(RenderTargetTest, ReadBackHasRowsTopFirstLikeTheScreen) {
     RenderTarget target = RenderTarget::create(32, 16);
     ASSERT_TRUE(target.valid());
     draw_top_bar(target);
-    const RgbaImage image = target.read_rgba();
+    const Image image = target.read_rgba();
     ASSERT_EQ(image.width, 32);
     ASSERT_EQ(image.height, 16);
     EXPECT_TRUE(test::pixel_near(image, 5, 1, {255, 0, 0, 255}));
@@ -45,7 +45,7 @@ TEST_F(RenderTargetTest, MultisampledTargetResolvesIntoItsTexture) {
     EXPECT_LE(target.samples(), gl_caps().max_samples);
     draw_top_bar(target);
     target.resolve();
-    const RgbaImage image = target.read_rgba();
+    const Image image = target.read_rgba();
     EXPECT_TRUE(test::pixel_near(image, 5, 1, {255, 0, 0, 255}));
     EXPECT_TRUE(test::pixel_near(image, 5, 12, {0, 0, 0, 255}));
 }

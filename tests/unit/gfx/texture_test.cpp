@@ -16,7 +16,7 @@ constexpr glm::u8vec4 white{255, 255, 255, 255};
 
 class TextureTest : public test::GlTest {
 protected:
-    RgbaImage draw_full(const Texture& texture, glm::vec2 uv1 = {1, 1}) {
+    Image draw_full(const Texture& texture, glm::vec2 uv1 = {1, 1}) {
         Batch2D renderer;
         CanvasBatch batch;
         batch.set_texture(&texture);
@@ -39,7 +39,7 @@ TEST_F(TextureTest, WrapModesRepeatOrMirrorPastTheEdge) {
     for (const Case& c : cases) {
         const Texture t = Texture::create(2, 1, TextureFormat::rgba8, two,
                                           {.filter = TextureFilter::nearest, .wrap_u = c.wrap, .wrap_v = c.wrap});
-        const RgbaImage frame = draw_full(t, {2, 1});
+        const Image frame = draw_full(t, {2, 1});
         for (int band = 0; band < 4; ++band) {
             EXPECT_TRUE(test::pixel_near(frame, band * 16 + 8, 20, c.bands[band])) << "band " << band;
         }
@@ -52,7 +52,7 @@ TEST_F(TextureTest, SubImageUpdateRewritesOnlyItsRect) {
     ASSERT_TRUE(t.update({0, 0, 2, 2}, grey));
     const uint8_t red[4] = {255, 0, 0, 255};
     ASSERT_TRUE(t.update({1, 1, 1, 1}, red));
-    const RgbaImage frame = draw_full(t);
+    const Image frame = draw_full(t);
     EXPECT_TRUE(test::pixel_near(frame, 10, 10, {50, 50, 50, 255}));
     EXPECT_TRUE(test::pixel_near(frame, 50, 40, {255, 0, 0, 255}));
 }
@@ -71,7 +71,7 @@ TEST_F(TextureTest, BadSizesGiveAnInvalidTexture) {
     EXPECT_FALSE(Texture::create(0, 4, TextureFormat::rgba8).valid());
     EXPECT_FALSE(Texture::create(4, -1, TextureFormat::rgba8).valid());
     EXPECT_FALSE(Texture::create(gl_caps().max_texture_size + 1, 1, TextureFormat::rgba8).valid());
-    EXPECT_FALSE(Texture::from_image(RgbaImage()).valid());
+    EXPECT_FALSE(Texture::from_image(Image()).valid());
 }
 
 TEST_F(TextureTest, SrgbPicturesAreSampledLinear) {
@@ -85,9 +85,9 @@ TEST_F(TextureTest, SrgbPicturesAreSampledLinear) {
 }
 
 TEST_F(TextureTest, MipmapsAverageWhenMinified) {
-    RgbaImage checker(64, 64);
+    Image checker = make_image(64, 64);
     for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) checker.set(x, y, (x + y) % 2 ? glm::u8vec4(255, 255, 255, 255) : glm::u8vec4(0, 0, 0, 255));
+        for (int x = 0; x < 64; ++x) set_pixel(checker, x, y, (x + y) % 2 ? glm::u8vec4(255, 255, 255, 255) : glm::u8vec4(0, 0, 0, 255));
     }
     const Texture t = Texture::from_image(checker, {.mipmaps = true});
     ASSERT_TRUE(t.has_mipmaps());
