@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 
 #include <hb.h>
@@ -121,6 +122,12 @@ std::shared_ptr<Font> Font::make(std::string name, std::vector<std::vector<std::
 }
 
 std::shared_ptr<Font> Font::load(const std::string_view path, const std::vector<std::string>& fallbacks) {
+    // One font per file set while anybody holds it, so themes share glyphs in the atlas.
+    static std::map<std::string, std::weak_ptr<Font>, std::less<>> loaded;
+    std::string key(path);
+    for (const std::string& f : fallbacks) key += '\n' + f;
+    if (const auto it = loaded.find(key); it != loaded.end())
+        if (auto alive = it->second.lock()) return alive;
     std::vector<std::vector<std::uint8_t>> files;
     auto main = reader()(path);
     if (!main) log_error(fmt::format("font: cannot read \"{}\"", path));
@@ -131,7 +138,9 @@ std::shared_ptr<Font> Font::load(const std::string_view path, const std::vector<
         else
             log_error(fmt::format("font: cannot read fallback \"{}\"", f));
     }
-    return make(std::string(path), std::move(files));
+    auto font = make(std::string(path), std::move(files));
+    if (font->valid()) loaded[key] = font;
+    return font;
 }
 
 std::shared_ptr<Font> Font::from_files(const std::string& path, const std::vector<std::string>& fallbacks) {

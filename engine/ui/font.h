@@ -68,12 +68,15 @@ struct GlyphQuad {
 
 class Font {
 public:
-    // Content paths, read through the font file reader (default: the content file system).
+    // Content paths, read through the font file reader (default: the content file system, and
+    // for "fonts/<file>" the system's copy when the content has none). The same files give the
+    // same Font while it is alive.
     static std::shared_ptr<Font> load(std::string_view path, const std::vector<std::string>& fallbacks = {});
     // Host file paths (tests, tools).
     static std::shared_ptr<Font> from_files(const std::string& path, const std::vector<std::string>& fallbacks = {});
 
     using FileReader = std::function<std::optional<std::vector<std::uint8_t>>(std::string_view path)>;
+    // Swaps the reader (null: the default). Fonts already loaded stay as they are.
     static void set_file_reader(FileReader reader);
 
     ~Font();
