@@ -1,0 +1,74 @@
+#include "engine/gfx/vertex_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/gfx/buffer.h"
+#include "tests/support/gl_test_context.h"
+
+namespace olg {
+namespace {
+
+TEST(VertexLayoutTest, AttributesFollowEachOtherAndSetTheStride) {
+    VertexLayout layout;
+    layout.add(0, 3, VertexLayout::Type::f32).add(1, 4, VertexLayout::Type::u8_norm).add(2, 2, VertexLayout::Type::u16_norm);
+    ASSERT_EQ(layout.attributes().size(), 3u);
+    EXPECT_EQ(layout.attributes()[0].offset, 0u);
+    EXPECT_EQ(layout.attributes()[1].offset, 12u);
+    EXPECT_EQ(layout.attributes()[2].offset, 16u);
+    EXPECT_EQ(layout.stride(), 20u);
+    layout.set_stride(8);
+    EXPECT_EQ(layout.stride(), 20u);
+    layout.set_stride(32);
+    EXPECT_EQ(layout.stride(), 32u);
+    EXPECT_EQ(layout.divisor(), 0u);
+    EXPECT_EQ(VertexLayout().set_divisor(1).divisor(), 1u);
+}
+
+TEST(IRectTest, IntersectionIsEmptyWhenRectsDoNotMeet) {
+    struct Case {
+        IRect a, b, expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 10, 10}, {5, 5, 10, 10}, {5, 5, 5, 5}},
+        {{0, 0, 10, 10}, {2, 3, 4, 4}, {2, 3, 4, 4}},
+        {{0, 0, 10, 10}, {20, 0, 5, 5}, {20, 0, 0, 5}},
+        {{0, 0, 10, 10}, {10, 0, 5, 5}, {10, 0, 0, 5}},
+    };
+    for (const Case& c : cases) {
+        const IRect got = c.a.intersect(c.b);
+        EXPECT_EQ(got.empty(), c.expected.empty());
+        if (!c.expected.empty()) {
+            EXPECT_EQ(got, c.expected);
+        }
+    }
+}
+
+class BufferTest : public test::GlTest {};
+
+TEST_F(BufferTest, UpdatesPastTheStorageAreRefused) {
+    Buffer buffer(Buffer::Kind::vertex, Buffer::Usage::dynamic);
+    ASSERT_TRUE(buffer.valid());
+    const float data[8] = {};
+    buffer.upload(data, sizeof data);
+    EXPECT_EQ(buffer.size(), sizeof data);
+    EXPECT_TRUE(buffer.update(16, data, 16));
+    EXPECT_FALSE(buffer.update(24, data, 16));
+    EXPECT_FALSE(buffer.update(64, data, 1));
+    buffer.upload(data, 8);
+    EXPECT_EQ(buffer.size(), 8u);
+    EXPECT_TRUE(buffer.update(24, data, 8));
+    EXPECT_TRUE(gl_check("buffer"));
+}
+
+TEST_F(BufferTest, OnlyUniformBuffersBindToBlockPoints) {
+    Buffer uniforms(Buffer::Kind::uniform);
+    const float block[4] = {1, 2, 3, 4};
+    uniforms.upload(block, sizeof block);
+    uniforms.bind_base(0);
+    Buffer vertices(Buffer::Kind::vertex);
+    vertices.bind_base(0);
+    EXPECT_TRUE(gl_check("bind_base"));
+}
+
+}  // namespace
+}  // namespace olg
