@@ -2,6 +2,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/gfx/gl_state.h"
+#include "engine/gfx/render_target.h"
 
 namespace olg {
 
@@ -28,6 +29,7 @@ bool FrameLoop::step() {
     tree_.advance(dt);
 
     const glm::ivec2 size = window_.drawable_size();
+    RenderTarget::bind_default(size);
     set_viewport({0, 0, size.x, size.y});
     clear_colour_depth(clear_);
     tree_.run_stages();

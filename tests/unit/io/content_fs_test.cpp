@@ -7,7 +7,7 @@
 
 #include "engine/io/files.h"
 #include "tests/support/scratch_dir.h"
-#include "tests/support/zip_writer.h"
+#include "engine/io/zip_writer.h"
 
 namespace olg {
 namespace {
@@ -29,7 +29,7 @@ protected:
 
     std::string write_pack(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files) {
         const std::string path = scratch_.file(name);
-        EXPECT_TRUE(write_file_atomic(path, test::make_stored_zip(files)));
+        EXPECT_TRUE(write_file_atomic(path, make_stored_zip(files)));
         return path;
     }
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <webp/encode.h>
 
-#include "tests/support/zip_writer.h"
+#include "engine/io/zip_writer.h"
 
 // Test pictures of any size, including ones over the decoder's cap, come from our own copy of the
 // encoder.
@@ -83,7 +83,7 @@ void png_chunk(Bytes& out, const char* type, const Bytes& data) {
     Bytes typed(type, type + 4);
     typed.insert(typed.end(), data.begin(), data.end());
     out.insert(out.end(), typed.begin(), typed.end());
-    put_be32(out, test::crc32(typed));
+    put_be32(out, crc32(typed));
 }
 
 // A well-formed PNG start whose header claims width by height pixels.

@@ -1,8 +1,8 @@
-#include "tests/support/zip_writer.h"
+#include "engine/io/zip_writer.h"
 
 #include <array>
 
-namespace olg::test {
+namespace olg {
 namespace {
 
 void put16(std::vector<std::uint8_t>& out, const unsigned v) {
@@ -91,4 +91,4 @@ std::vector<std::uint8_t> make_stored_zip(const std::vector<std::pair<std::strin
     return out;
 }
 
-}  // namespace olg::test
+}  // namespace olg
