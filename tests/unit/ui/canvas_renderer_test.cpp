@@ -1,0 +1,264 @@
+#include "engine/ui/canvas_renderer.h"
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "engine/gfx/pixels.h"
+#include "engine/ui/canvas_effect.h"
+#include "engine/ui/canvas_texture.h"
+#include "engine/ui/font.h"
+#include "engine/ui/glyph_atlas.h"
+#include "engine/ui/style_box_flat.h"
+#include "tests/support/gl_test_context.h"
+#include "tests/support/image_check.h"
+
+namespace olg {
+namespace {
+
+constexpr glm::u8vec4 kBackground{16, 16, 16, 255};
+
+glm::u8vec4 rgba(const char* hex) { return Color::hex(hex).to_rgba8(); }
+
+int distance(const glm::u8vec4 a, const glm::u8vec4 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// Pixels inside `area` within `tolerance` (sum over r, g, b) of `colour`.
+int count_near(const Image& shot, const IRect& area, const glm::u8vec4 colour, const int tolerance) {
+    int n = 0;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x)
+            if (distance(pixel_at(shot, x, y), colour) <= tolerance) ++n;
+    return n;
+}
+
+std::string output_path(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(OLG_BUILD_DIR) / "test_output";
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
+class CanvasRendererTest : public test::GlTest {
+protected:
+    int width() const override { return 360; }
+    int height() const override { return 240; }
+    void SetUp() override {
+        test::GlTest::SetUp();
+        if (IsSkipped()) return;
+        canvas_ = std::make_unique<CanvasRenderer>(&atlas_);
+        ASSERT_TRUE(canvas_->valid());
+    }
+    void TearDown() override {
+        canvas_.reset();
+        test::GlTest::TearDown();
+    }
+    void begin(const float scale = 1.0f) {
+        RenderTarget::bind_default(window().drawable_size());
+        clear_colour(glm::vec4(kBackground) / 255.0f);
+        canvas_->begin_frame(window().drawable_size(), scale);
+    }
+    Image finish() {
+        canvas_->end_frame();
+        return window().read_frame();
+    }
+    static std::shared_ptr<Font> font() {
+        static const auto f = Font::from_files("/usr/share/fonts/truetype/paratype/PTS55F.ttf",
+                                               {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+        return f;
+    }
+
+    GlyphAtlas atlas_{512};
+    std::unique_ptr<CanvasRenderer> canvas_;
+};
+
+TEST_F(CanvasRendererTest, SamplePanelWithRoundedBoxOutlinedLabelAndGoldButton) {
+    begin();
+    Canvas& c = *canvas_;
+
+    StyleBoxFlat panel;
+    panel.bg_color = Color::hex("#2a1d12");
+    panel.border_color = Color::hex("#c8962e");
+    panel.set_border_all(2);
+    panel.set_radius_all(12);
+    panel.shadow_color = Color::hex("#000000c0");
+    panel.shadow_size = 8;
+    panel.shadow_offset = {0, 4};
+    c.draw_style_box(panel, Rect2(20, 16, 320, 184));
+
+    c.draw_text(*font(), {40, 60}, "Ольгрима", 30, Color::hex("#ffe6a8"), {.size = 3, .color = Color::black()});
+
+    // The gold button: the theme's gold box with a warm highlight over its upper half.
+    StyleBoxFlat gold;
+    gold.bg_color = Color::hex("#c8962e");
+    gold.set_radius_all(10);
+    gold.border = {1, 1, 2, 1};
+    gold.border_color = Color::hex("#7a5410");
+    gold.shadow_color = Color::hex("#0008");
+    gold.shadow_size = 4;
+    gold.shadow_offset = {0, 2};
+    const Rect2 button(40, 84, 160, 44);
+    c.draw_style_box(gold, button);
+    c.draw_gradient_rect(Rect2(48, 86, 144, 18), Color::hex("#fff2c070"), Color::hex("#fff2c070"),
+                         Color::hex("#fff2c000"), Color::hex("#fff2c000"));
+    const float text_w = font()->width("Войти", 18);
+    c.draw_text(*font(), {button.center().x - text_w / 2, 112}, "Войти", 18, Color::hex("#3a2616"));
+
+    // Progress bar at 60 %.
+    StyleBoxFlat track;
+    track.bg_color = Color::hex("#120c08");
+    track.set_radius_all(4);
+    StyleBoxFlat fill = track;
+    fill.bg_color = Color::hex("#7fc46a");
+    c.draw_style_box(track, Rect2(40, 150, 280, 16));
+    c.draw_style_box(fill, Rect2(40, 150, 168, 16));
+
+    // Self-drawn bits: a cooldown wedge (right half), an arc and a non-convex star.
+    const float pi = std::numbers::pi_v<float>;
+    c.draw_circle({280, 106}, 24, Color::hex("#3a2616"));
+    c.draw_wedge({280, 106}, 22, -pi / 2, pi / 2, Color::hex("#000000b0"));
+    c.draw_arc({280, 106}, 25, -pi / 2, pi, Color::hex("#e8b04a"), 3);
+    std::vector<glm::vec2> star;
+    for (int i = 0; i < 10; ++i) {
+        const float a = -pi / 2 + pi * static_cast<float>(i) / 5.0f;
+        const float r = i % 2 == 0 ? 18.0f : 7.0f;
+        star.emplace_back(300 + std::cos(a) * r, 52 + std::sin(a) * r);
+    }
+    c.draw_polygon(star, Color::hex("#ef5b4c"), true);
+
+    const Image shot = finish();
+    const std::string png = output_path("ui_canvas_panel.png");
+    ASSERT_TRUE(write_png_file(shot, png));
+
+    // Background, panel body and border.
+    EXPECT_TRUE(test::pixel_near(shot, 4, 4, kBackground));
+    EXPECT_TRUE(test::pixel_near(shot, 230, 40, rgba("#2a1d12")));
+    EXPECT_TRUE(test::pixel_near(shot, 20, 100, rgba("#c8962e"), 6));
+    EXPECT_TRUE(test::pixel_near(shot, 339, 100, rgba("#c8962e"), 6));
+    EXPECT_TRUE(test::pixel_near(shot, 180, 16, rgba("#c8962e"), 6));
+    EXPECT_TRUE(test::pixel_near(shot, 23, 100, rgba("#2a1d12")));
+    // The rounded corner leaves its tip out, and the shadow darkens the ground below the panel.
+    EXPECT_GT(distance(pixel_at(shot, 20, 16), rgba("#c8962e")), 100);
+    EXPECT_LT(pixel_at(shot, 180, 204).r, kBackground.r - 4);
+    EXPECT_TRUE(test::pixel_near(shot, 180, 230, kBackground));
+
+    // Gold button: body, its thicker bottom border, the lighter top, and the dark caption.
+    EXPECT_TRUE(test::pixel_near(shot, 46, 118, rgba("#c8962e")));
+    EXPECT_TRUE(test::pixel_near(shot, 120, 127, rgba("#7a5410"), 8));
+    EXPECT_GT(pixel_at(shot, 60, 90).g, pixel_at(shot, 46, 118).g + 10);
+    const IRect caption{static_cast<int>(button.center().x - text_w / 2), 96, static_cast<int>(text_w) + 1, 20};
+    EXPECT_GT(count_near(shot, caption, rgba("#3a2616"), 40), 30);
+
+    // Outlined label: fill colour inside, black outline around it, in the label's box only.
+    const IRect label{36, 30, static_cast<int>(font()->width("Ольгрима", 30)) + 8, 40};
+    EXPECT_GT(count_near(shot, label, rgba("#ffe6a8"), 30), 150);
+    EXPECT_GT(count_near(shot, label, {0, 0, 0, 255}, 20), 150);
+    EXPECT_EQ(count_near(shot, {label.x + label.w + 4, 30, 40, 40}, rgba("#ffe6a8"), 30), 0);
+
+    // Progress fill and track.
+    EXPECT_TRUE(test::pixel_near(shot, 60, 158, rgba("#7fc46a")));
+    EXPECT_TRUE(test::pixel_near(shot, 300, 158, rgba("#120c08")));
+
+    // Wedge shades the right half only; the star is filled at its centre but not in its notches.
+    EXPECT_LT(pixel_at(shot, 290, 106).r, pixel_at(shot, 270, 106).r - 20);
+    EXPECT_TRUE(test::pixel_near(shot, 300, 52, rgba("#ef5b4c"), 6));
+    const glm::vec2 notch = glm::vec2(300, 52) + 12.0f * glm::vec2(std::cos(-pi / 2 + pi / 5), std::sin(-pi / 2 + pi / 5));
+    EXPECT_TRUE(test::pixel_near(shot, static_cast<int>(notch.x), static_cast<int>(notch.y), rgba("#2a1d12"), 12));
+}
+
+TEST_F(CanvasRendererTest, LogicalPixelsAreScaledAndClippedInWindowPixels) {
+    begin(2.0f);
+    canvas_->draw_rect(Rect2(10, 10, 20, 10), Color(1, 0, 0, 1));
+    canvas_->push_translate({100, 0});
+    canvas_->push_clip(Rect2(0, 0, 25, 100));
+    canvas_->draw_rect(Rect2(0, 40, 50, 20), Color(0, 1, 0, 1));
+    canvas_->pop_clip();
+    canvas_->pop_transform();
+    const Image shot = finish();
+    EXPECT_TRUE(test::pixel_near(shot, 20, 20, {255, 0, 0, 255}));
+    EXPECT_TRUE(test::pixel_near(shot, 59, 39, {255, 0, 0, 255}));
+    EXPECT_TRUE(test::pixel_near(shot, 60, 30, kBackground));
+    EXPECT_TRUE(test::pixel_near(shot, 249, 100, {0, 255, 0, 255}));
+    EXPECT_TRUE(test::pixel_near(shot, 250, 100, kBackground));
+}
+
+TEST_F(CanvasRendererTest, PlainShapesShareOneDrawCall) {
+    begin();
+    StyleBoxFlat box;
+    box.bg_color = Color::hex("#335577");
+    box.set_radius_all(6);
+    box.shadow_size = 3;
+    for (int i = 0; i < 50; ++i) {
+        canvas_->draw_rect(Rect2(static_cast<float>(i * 6), 5, 5, 5), Color(1, 1, 1, 1));
+        canvas_->draw_style_box(box, Rect2(static_cast<float>(i * 6), 20, 5, 30));
+        canvas_->draw_circle({static_cast<float>(i * 6 + 3), 70}, 3, Color(1, 0, 0, 1));
+    }
+    finish();
+    EXPECT_EQ(canvas_->last_draw_calls(), 1);
+}
+
+TEST_F(CanvasRendererTest, TintAboveOneBrightensTextures) {
+    auto grey = CanvasTexture::from_image(make_image(4, 4, {100, 100, 100, 255}), "grey");
+    begin();
+    canvas_->draw_texture(*grey, Rect2(0, 0, 40, 40));
+    canvas_->draw_texture(*grey, Rect2(50, 0, 40, 40), Color(1.5f, 1.5f, 1.5f, 1.0f));
+    canvas_->draw_texture(*grey, Rect2(100, 0, 40, 40), Color(0.5f, 0.5f, 0.5f, 1.0f));
+    const Image shot = finish();
+    EXPECT_TRUE(test::pixel_near(shot, 20, 20, {100, 100, 100, 255}));
+    EXPECT_TRUE(test::pixel_near(shot, 70, 20, {150, 150, 150, 255}));
+    EXPECT_TRUE(test::pixel_near(shot, 120, 20, {50, 50, 50, 255}));
+}
+
+TEST_F(CanvasRendererTest, TexturedPolygonRepeatsMirrored) {
+    Image strip = make_image(2, 1);
+    set_pixel(strip, 0, 0, {255, 0, 0, 255});
+    set_pixel(strip, 1, 0, {0, 0, 255, 255});
+    auto tex = CanvasTexture::from_image(strip, "strip", {.filter = TextureFilter::nearest});
+    tex->set_wrap(TextureWrap::mirrored_repeat, TextureWrap::clamp);
+    begin();
+    const std::vector<glm::vec2> quad{{0, 0}, {80, 0}, {80, 20}, {0, 20}};
+    const std::vector<glm::vec2> uvs{{0, 0}, {2, 0}, {2, 1}, {0, 1}};
+    canvas_->draw_textured_polygon(*tex, quad, uvs);
+    const Image shot = finish();
+    // Texels across: red, blue, then mirrored: blue, red.
+    EXPECT_TRUE(test::pixel_near(shot, 10, 10, {255, 0, 0, 255}));
+    EXPECT_TRUE(test::pixel_near(shot, 30, 10, {0, 0, 255, 255}));
+    EXPECT_TRUE(test::pixel_near(shot, 50, 10, {0, 0, 255, 255}));
+    EXPECT_TRUE(test::pixel_near(shot, 70, 10, {255, 0, 0, 255}));
+}
+
+TEST_F(CanvasRendererTest, EffectShadesWithItsParameters) {
+    static const auto solid = std::make_shared<CanvasEffectShader>(
+        "solid", "uniform vec4 tint;\nvec4 fragment(vec4 colour, vec2 uv) { return vec4(tint.rgb, colour.a); }");
+    auto fx = std::make_shared<CanvasEffect>(solid);
+    fx->set("tint", glm::vec4(0, 1, 0, 1));
+    begin();
+    canvas_->push_effect(fx);
+    canvas_->draw_rect(Rect2(0, 0, 30, 30), Color(1, 0, 0, 1));
+    canvas_->pop_effect();
+    canvas_->draw_rect(Rect2(40, 0, 30, 30), Color(1, 0, 0, 1));
+    const Image shot = finish();
+    EXPECT_TRUE(test::pixel_near(shot, 15, 15, {0, 255, 0, 255}));
+    EXPECT_TRUE(test::pixel_near(shot, 55, 15, {255, 0, 0, 255}));
+}
+
+TEST_F(CanvasRendererTest, RedrawingTheSameTextRasterisesNothingNew) {
+    begin(2.0f);
+    canvas_->draw_text(*font(), {10, 30}, "Кадр без изменений", 16, Color::white(), {.size = 2});
+    finish();
+    const Font::Stats before = Font::stats();
+    for (int frame = 0; frame < 5; ++frame) {
+        begin(2.0f);
+        canvas_->draw_text(*font(), {10, 30}, "Кадр без изменений", 16, Color::white(), {.size = 2});
+        finish();
+    }
+    const Font::Stats after = Font::stats();
+    EXPECT_EQ(after.rasterised, before.rasterised);
+    EXPECT_EQ(after.shaped, before.shaped);
+    EXPECT_EQ(after.quad_builds, before.quad_builds);
+}
+
+}  // namespace
+}  // namespace olg
