@@ -1,6 +1,9 @@
 #include "engine/io/zip_writer.h"
 
+#include <algorithm>
 #include <array>
+
+#include "engine/core/log.h"
 
 namespace olg {
 namespace {
@@ -39,6 +42,14 @@ std::uint32_t crc32(const std::span<const std::uint8_t> bytes) {
 std::vector<std::uint8_t> make_stored_zip(const std::vector<std::pair<std::string, std::string>>& files) {
     std::vector<std::uint8_t> out;
     std::vector<std::uint8_t> directory;
+    // Plain ZIP (no ZIP64): 16-bit counts and name lengths, 32-bit sizes and offsets.
+    std::uint64_t total = 0;
+    for (const auto& [name, content] : files) total += 30 + name.size() + content.size();
+    if (files.size() > 0xffff || total > 0xffffffffu ||
+        std::any_of(files.begin(), files.end(), [](const auto& f) { return f.first.empty() || f.first.size() > 0xffff; })) {
+        log_error("zip: entries do not fit a plain ZIP archive");
+        return out;
+    }
     for (const auto& [name, content] : files) {
         const auto offset = static_cast<std::uint32_t>(out.size());
         const std::uint32_t crc =
