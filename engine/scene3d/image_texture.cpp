@@ -44,8 +44,7 @@ const Texture& ImageTexture::gpu() const {
     const TextureFormat format = options_.colour ? TextureFormat::srgb8_alpha8 : TextureFormat::rgba8;
     const bool same_size = texture_.valid() && texture_.width() == image_.width && texture_.height() == image_.height;
     if (same_size && texture_.format() == format) {
-        texture_.update({0, 0, image_.width, image_.height}, image_.rgba.data());
-        if (options_.mipmaps) texture_.generate_mipmaps();
+        texture_.update({0, 0, image_.width, image_.height}, image_.rgba.data());  // mipmaps follow
     } else {
         texture_ = Texture::create(image_.width, image_.height, format, image_.rgba.data(),
                                    {.mipmaps = options_.mipmaps, .wrap_u = TextureWrap::repeat, .wrap_v = TextureWrap::repeat});

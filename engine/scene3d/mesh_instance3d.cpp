@@ -27,6 +27,7 @@ std::unique_ptr<Node> MeshInstance3D::clone_node() const {
     copy->copy_geometry_state(*this);
     copy->mesh_ = mesh_;
     copy->surface_overrides_ = surface_overrides_;
+    copy->skin_ = skin_;
     copy->skin_pose_ = skin_pose_;
     return copy;
 }
