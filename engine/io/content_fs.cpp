@@ -11,7 +11,10 @@
 namespace olg {
 namespace {
 
-const char* last_error() { return PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode()); }
+const char* last_error() {
+    const char* text = PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode());
+    return text ? text : "unknown error";
+}
 
 struct FileClose {
     void operator()(PHYSFS_File* file) const { PHYSFS_close(file); }

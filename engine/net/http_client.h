@@ -53,7 +53,7 @@ struct HttpRequest {
 
 struct HttpResult {
     bool completed = false;            // a whole answer arrived, whatever its status
-    int status = 0;                    // 0 when no answer arrived
+    int status = 0;                    // 0 when no answer head arrived
     std::vector<std::string> headers;  // the final answer's header lines as received, no line ends
     std::vector<std::uint8_t> body;    // empty in download mode
     std::int64_t body_bytes = 0;       // bytes of body received (also in download mode)
@@ -62,7 +62,8 @@ struct HttpResult {
     std::string_view body_text() const { return {reinterpret_cast<const char*>(body.data()), body.size()}; }
 };
 
-// One started request: its id (for cancel) and the slot its result arrives in.
+// One started request: its id (for cancel) and the slot its result arrives in. Hold `result` for as
+// long as the answer is wanted; a request whose result nobody holds is dropped at the next poll.
 struct HttpHandle {
     std::uint64_t id = 0;
     std::shared_ptr<Completion<HttpResult>> result;
@@ -77,7 +78,7 @@ public:
 
     // Starts a request. One that cannot start (bad method, header line or file) is complete at once.
     HttpHandle start(HttpRequest request);
-    // start() when the task first runs (when awaited), then the result. The client must still exist then.
+    // A task that starts the request when first awaited and gives its result.
     Task<HttpResult> fetch(HttpRequest request);
 
     // Ends a running request now with the error "cancelled"; unknown ids are ignored.
