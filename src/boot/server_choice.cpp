@@ -1,18 +1,12 @@
 #include "boot/server_choice.h"
 
+#include "engine/core/text.h"
 #include "engine/io/content_fs.h"
 #include "engine/io/files.h"
 #include "engine/io/user_dir.h"
 
 namespace olg::game {
 namespace {
-
-std::string trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string::npos) return "";
-    const auto last = s.find_last_not_of(" \t\r\n\v\f");
-    return s.substr(first, last - first + 1);
-}
 
 std::string without_one_slash(std::string s) {
     if (!s.empty() && s.back() == '/') s.pop_back();
@@ -24,7 +18,7 @@ std::string without_one_slash(std::string s) {
 std::string ServerChoice::choose(const std::string& option_value, const std::string& built_in_default) {
     if (!option_value.empty()) return without_one_slash(option_value);
     if (const auto text = read_text_file(user_path(SERVER_FILE))) {
-        const std::string candidate = without_one_slash(trim(*text));
+        const std::string candidate = without_one_slash(std::string(trim(*text)));
         if (candidate.starts_with("http")) return candidate;
     }
     return built_in_default;
@@ -32,7 +26,7 @@ std::string ServerChoice::choose(const std::string& option_value, const std::str
 
 std::string ServerChoice::built_in_version() {
     const auto text = ContentFs::read_text("ver.txt");
-    return text ? trim(*text) : "0";
+    return text ? std::string(trim(*text)) : "0";
 }
 
 }  // namespace olg::game

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
+#include "engine/ui/text_utf8.h"
 #include "game/launch_options.h"
 
 namespace olg::game {
@@ -28,13 +30,6 @@ std::optional<double> number(const std::string& text) {
     return v;
 }
 
-std::string trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string::npos) return "";
-    const auto last = s.find_last_not_of(" \t\r\n\v\f");
-    return s.substr(first, last - first + 1);
-}
-
 // Offset of the n-th word (0-based) in line, npos when there are fewer words.
 size_t word_offset(const std::string& line, int n) {
     size_t at = 0;
@@ -50,12 +45,10 @@ size_t word_offset(const std::string& line, int n) {
 // One UTF-8 character at a time; a broken sequence passes as single bytes.
 std::vector<std::string> utf8_chars(const std::string& text) {
     std::vector<std::string> out;
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        if (i + n > text.size()) n = 1;
-        out.push_back(text.substr(i, n));
-        i += n;
+    for (size_t at = 0; at < text.size();) {
+        const size_t start = at;
+        utf8_next(text, at);
+        out.push_back(text.substr(start, at - start));
     }
     return out;
 }
@@ -91,7 +84,7 @@ void Drive::read_new_commands() {
     for (std::string line; std::getline(lines, line);) {
         if (line.empty()) continue;
         ++lines_;
-        run_line(trim(line));
+        run_line(std::string(trim(line)));
         logf("Pr1 ok {}", lines_);
     }
 }

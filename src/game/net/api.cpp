@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/core/text.h"
 #include "engine/io/content_path.h"
 #include "engine/io/files.h"
 #include "engine/io/json_read.h"
@@ -12,26 +13,12 @@
 namespace olg::game {
 namespace {
 
-std::string trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return "";
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(first, last - first + 1));
-}
-
-bool starts_with_nocase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
-
 ApiResult no_answer() { return ApiResult{false, 0, {{"error", "net"}}}; }
 
 }  // namespace
 
 Api::Api(std::string base_address) : Node("Api"), base(std::move(base_address)) {
-    if (const auto text = read_text_file(user_path(SESSION_FILE))) cookie = trim(*text);
+    if (const auto text = read_text_file(user_path(SESSION_FILE))) cookie = std::string(trim(*text));
 }
 
 void Api::enter_tree() {
@@ -48,7 +35,7 @@ bool Api::take_cookie(const std::vector<std::string>& header_lines) {
     bool found = false;
     for (const std::string& line : header_lines) {
         if (!starts_with_nocase(line, "set-cookie:")) continue;
-        std::string value = trim(std::string_view(line).substr(11));
+        std::string value(trim(std::string_view(line).substr(11)));
         value = value.substr(0, value.find(';'));
         if (!value.starts_with(prefix)) continue;
         cookie = value.substr(prefix.size());

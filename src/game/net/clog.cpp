@@ -2,37 +2,17 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/text.h"
+#include "engine/ui/text_utf8.h"
+
 namespace olg::game {
 namespace {
 
-bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// The first n characters (code points) of text.
-std::string_view first_chars(std::string_view text, size_t n) {
-    size_t i = 0;
-    for (size_t count = 0; i < text.size(); ++count) {
-        if (count == n) break;
-        ++i;
-        while (i < text.size() && is_continuation(static_cast<unsigned char>(text[i]))) ++i;
-    }
-    return text.substr(0, i);
-}
-
-// The last n characters (code points) of text.
+// The last n characters of text, cut on a character boundary.
 std::string_view last_chars(std::string_view text, size_t n) {
-    size_t i = text.size();
-    for (size_t count = 0; i > 0 && count < n; ++count) {
-        --i;
-        while (i > 0 && is_continuation(static_cast<unsigned char>(text[i]))) --i;
-    }
-    return text.substr(i);
-}
-
-std::string_view trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r\n\v\f");
-    return s.substr(first, last - first + 1);
+    size_t at = text.size();
+    for (size_t count = 0; at > 0 && count < n; ++count) at = utf8_prev(text, at);
+    return text.substr(at);
 }
 
 std::string_view last_component(std::string_view path) {
@@ -44,7 +24,7 @@ std::string_view last_component(std::string_view path) {
 
 void Clog::message(std::string_view text, bool is_error) {
     std::string line = is_error ? "! " : "";
-    line += first_chars(trim(text), LINE_CHARS);
+    line += utf8_prefix(trim(text), LINE_CHARS);
     std::lock_guard lock(mutex_);
     lines_.push_back(std::move(line));
     while (lines_.size() > MAX) lines_.pop_front();
