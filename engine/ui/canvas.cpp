@@ -19,9 +19,11 @@ int hex_digit(const char c) {
     return -1;
 }
 
-float clamp01(const float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-uint8_t to_byte(const float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+// NaN reads as 0.
+uint8_t to_byte(const float v) {
+    const float c = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+    return static_cast<uint8_t>(c * 255.0f + 0.5f);
+}
 
 }  // namespace
 

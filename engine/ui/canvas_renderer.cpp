@@ -62,7 +62,11 @@ struct CanvasRenderer::Impl {
     std::vector<Effect> effects;
     std::map<std::shared_ptr<const CanvasEffectShader>, std::shared_ptr<const CanvasShader>> shaders;
     std::shared_ptr<const CanvasShader> boost;
-    std::vector<std::unique_ptr<Texture>> pages;
+    struct Page {
+        Texture texture;
+        uint64_t revision = 0;  // atlas page revision uploaded
+    };
+    std::vector<Page> pages;
     uint64_t atlas_generation = 0;
     int applied_clips = 0;
     std::optional<IRect> applied_clip;
@@ -96,24 +100,25 @@ void CanvasRenderer::begin_frame(const glm::ivec2 target_size, const float scale
 void CanvasRenderer::end_frame() {
     if (!impl_->effects.empty()) log_error("canvas: frame ended with effects still pushed");
     Impl& im = *impl_;
-    // Glyph pages: new pages are made as they are first drawn; changed parts upload here.
+    // Glyph pages: made as they are first drawn; what changed since this renderer's last
+    // upload goes up here (several renderers may share one atlas).
     if (im.atlas_generation != atlas_.generation()) {
         im.pages.clear();
         im.atlas_generation = atlas_.generation();
     }
     const int size = atlas_.page_size();
     std::vector<uint8_t> rows;
-    for (int p = 0; p < atlas_.page_count(); ++p) {
-        const auto dirty = atlas_.take_dirty(p);
-        if (p >= static_cast<int>(im.pages.size()) || !im.pages[static_cast<size_t>(p)]) continue;
-        Texture& page = *im.pages[static_cast<size_t>(p)];
+    for (size_t p = 0; p < im.pages.size(); ++p) {
+        Impl::Page& page = im.pages[p];
+        if (!page.texture.valid()) continue;
+        const auto dirty = atlas_.changed_since(static_cast<int>(p), page.revision);
         if (!dirty) continue;
-        const std::vector<uint8_t>& src = atlas_.page_pixels(p);
+        const std::vector<uint8_t>& src = atlas_.page_pixels(static_cast<int>(p));
         rows.resize(static_cast<size_t>(dirty->w) * static_cast<size_t>(dirty->h));
         for (int y = 0; y < dirty->h; ++y)
             std::copy_n(&src[static_cast<size_t>(dirty->y + y) * static_cast<size_t>(size) + static_cast<size_t>(dirty->x)],
                         dirty->w, &rows[static_cast<size_t>(y) * static_cast<size_t>(dirty->w)]);
-        page.update(*dirty, rows.data());
+        page.texture.update(*dirty, rows.data());
     }
     if (target_size_.x > 0 && target_size_.y > 0) batch2d_.draw(batch_, target_size_);
 }
@@ -450,10 +455,31 @@ void CanvasRenderer::draw_triangles(const std::span<const glm::vec2> points, con
     auto& verts = impl_->scratch;
     verts.clear();
     const Color& m = modulate();
+    // Meshes hold few distinct colours (rings alternate two): convert each once.
+    struct Converted {
+        Color colour;
+        glm::u8vec4 bytes;
+    };
+    Converted recent[4];
+    int recent_count = 0, next_slot = 0;
+    verts.reserve(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
         glm::vec2 uv = i < uvs.size() ? uvs[i] : glm::vec2(0.0f);
         if (texture && texture->flip_y()) uv.y = 1.0f - uv.y;
-        verts.push_back({points[i], uv, bytes(colors[std::min(i, colors.size() - 1)] * m)});
+        const Color& c = colors[std::min(i, colors.size() - 1)];
+        int hit = -1;
+        for (int k = 0; k < recent_count; ++k)
+            if (recent[k].colour == c) {
+                hit = k;
+                break;
+            }
+        if (hit < 0) {
+            hit = next_slot;
+            recent[hit] = {c, bytes(c * m)};
+            next_slot = (next_slot + 1) % 4;
+            recent_count = std::min(recent_count + 1, 4);
+        }
+        verts.push_back({points[i], uv, recent[hit].bytes});
     }
     batch_.add_triangles(verts, indices);
 }
@@ -472,17 +498,12 @@ void CanvasRenderer::draw_text(const Font& font, const glm::vec2 baseline, const
 
     const auto emit = [&](const std::vector<GlyphQuad>& quads, const Color& c) {
         const glm::u8vec4 colour = bytes(c * modulate());
+        int current_page = -1;
         for (const GlyphQuad& q : quads) {
-            if (q.page >= static_cast<int>(im.pages.size())) im.pages.resize(static_cast<size_t>(q.page) + 1);
-            auto& page = im.pages[static_cast<size_t>(q.page)];
-            if (!page) {
-                const int ps = atlas_.page_size();
-                page = std::make_unique<Texture>(
-                    Texture::create(ps, ps, TextureFormat::r8, atlas_.page_pixels(q.page).data()));
-                // Everything so far is in the fresh upload.
-                atlas_.take_dirty(q.page);
+            if (q.page != current_page) {
+                prepare(page_texture(q.page));
+                current_page = q.page;
             }
-            prepare(page.get());
             batch_.add_rect(origin + q.rect.position, origin + q.rect.end(), colour, q.uv0, q.uv1);
         }
     };
@@ -493,6 +514,19 @@ void CanvasRenderer::draw_text(const Font& font, const glm::vec2 baseline, const
     if (outline.size > 0.0f && outline.color.a > 0.0f)
         emit(font.glyph_quads(text, size, s, outline.size, atlas_), outline.color);
     emit(font.glyph_quads(text, size, s, 0.0f, atlas_), color);
+}
+
+const Texture* CanvasRenderer::page_texture(const int page) {
+    Impl& im = *impl_;
+    if (page >= static_cast<int>(im.pages.size())) im.pages.resize(static_cast<size_t>(page) + 1);
+    Impl::Page& p = im.pages[static_cast<size_t>(page)];
+    if (!p.texture.valid()) {
+        const int size = atlas_.page_size();
+        p.texture = Texture::create(size, size, TextureFormat::r8, atlas_.page_pixels(page).data());
+        // Everything so far is in the fresh upload.
+        p.revision = atlas_.page_revision(page);
+    }
+    return &p.texture;
 }
 
 void CanvasRenderer::push_effect(std::shared_ptr<const CanvasEffect> effect) {

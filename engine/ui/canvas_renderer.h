@@ -81,6 +81,8 @@ private:
     // Brings the batch's transform, clip, texture and material up to the canvas state; gives one
     // window pixel in local units (the antialiasing feather).
     float prepare(const Texture* texture, const CanvasMaterial* override_material = nullptr);
+    // The GL texture of a glyph atlas page, made on first use.
+    const Texture* page_texture(int page);
 
     std::unique_ptr<Impl> impl_;
     GlyphAtlas& atlas_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include <fmt/format.h>
 
@@ -41,9 +40,18 @@ GlyphAtlas& GlyphAtlas::shared() {
     return atlas;
 }
 
-std::optional<IRect> GlyphAtlas::take_dirty(const int page) {
+uint64_t GlyphAtlas::page_revision(const int page) const {
+    if (page < 0 || page >= page_count()) return 0;
+    return pages_[static_cast<size_t>(page)].added.size();
+}
+
+std::optional<IRect> GlyphAtlas::changed_since(const int page, uint64_t& revision) const {
     if (page < 0 || page >= page_count()) return std::nullopt;
-    return std::exchange(pages_[static_cast<size_t>(page)].dirty, std::nullopt);
+    const std::vector<IRect>& added = pages_[static_cast<size_t>(page)].added;
+    std::optional<IRect> bounds;
+    for (size_t i = std::min<size_t>(revision, added.size()); i < added.size(); ++i) bounds = merge(bounds, added[i]);
+    revision = added.size();
+    return bounds;
 }
 
 const AtlasGlyph* GlyphAtlas::find(const GlyphKey& key) const {
@@ -88,7 +96,7 @@ const AtlasGlyph& GlyphAtlas::add(const GlyphKey& key, const int width, const in
                 std::memcpy(&page.pixels[static_cast<size_t>(rect.y + row) * static_cast<size_t>(page_size_) +
                                          static_cast<size_t>(rect.x)],
                             pixels + static_cast<size_t>(row) * static_cast<size_t>(width), static_cast<size_t>(width));
-            page.dirty = merge(page.dirty, rect);
+            page.added.push_back(rect);
             glyph.page = page_count() - 1;
             glyph.rect = rect;
         }

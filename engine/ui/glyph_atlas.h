@@ -5,7 +5,8 @@
 //   GlyphAtlas& atlas = GlyphAtlas::shared();
 //   const AtlasGlyph* g = atlas.find(key);
 //   if (!g) g = &atlas.add(key, w, h, bitmap, bearing);
-//   for (int p = 0; p < atlas.page_count(); ++p) if (auto dirty = atlas.take_dirty(p)) upload(p, *dirty);
+//   uint64_t seen = 0;                                      // one per uploader and page
+//   if (auto dirty = atlas.changed_since(p, seen)) upload(p, *dirty);
 #pragma once
 
 #include <cstdint>
@@ -43,8 +44,11 @@ public:
     int page_size() const { return page_size_; }
     int page_count() const { return static_cast<int>(pages_.size()); }
     const std::vector<uint8_t>& page_pixels(int page) const { return pages_[page].pixels; }
-    // The part of a page changed since the last call (nullopt: unchanged).
-    std::optional<IRect> take_dirty(int page);
+    // Every add to a page bumps its revision. changed_since gives the bounds of what was added
+    // after `revision` (nullopt: nothing) and moves `revision` to the current one, so several
+    // uploaders can follow one atlas.
+    uint64_t page_revision(int page) const;
+    std::optional<IRect> changed_since(int page, uint64_t& revision) const;
     // Bumped whenever the atlas is cleared, so uploaders know to start over.
     uint64_t generation() const { return generation_; }
 
@@ -62,7 +66,7 @@ private:
     struct Page {
         std::vector<uint8_t> pixels;
         int shelf_x = 1, shelf_y = 1, shelf_h = 0;
-        std::optional<IRect> dirty;
+        std::vector<IRect> added;  // in order; revision n is added[n - 1]
     };
     bool place(Page& page, int w, int h, IRect& out);
 

@@ -54,6 +54,12 @@ struct CanvasOp {
     std::optional<Rect2> clip;
     std::string effect;                // shader name of the effect on top, "" for none
     float scale = 1.0f;                // interface scale
+
+    // A local point of this operation (e.g. points[0], a text's baseline) in logical screen pixels.
+    glm::vec2 to_screen(glm::vec2 local) const {
+        const glm::vec3 p = transform * glm::vec3(local, 1.0f);
+        return {p.x, p.y};
+    }
 };
 
 class RecordingCanvas final : public Canvas {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/ui/canvas_geometry.h"
@@ -79,9 +80,48 @@ float StyleBoxFlat::border_width(const Side side) const { return border[static_c
 
 float StyleBoxFlat::corner_radius(const Corner corner) const { return radius[static_cast<int>(corner)]; }
 
+size_t StyleBoxFlat::MeshKeyHash::operator()(const MeshKey& key) const {
+    size_t h = 1469598103934665603ull;
+    for (const float v : key) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    }
+    return h;
+}
+
+StyleBoxFlat::MeshKey StyleBoxFlat::mesh_key(const glm::vec2 size, const float scale) const {
+    return {size.x, size.y, scale,
+            bg_color.r, bg_color.g, bg_color.b, bg_color.a,
+            border_color.r, border_color.g, border_color.b, border_color.a,
+            border.x, border.y, border.z, border.w,
+            radius.x, radius.y, radius.z, radius.w,
+            shadow_color.r, shadow_color.g, shadow_color.b, shadow_color.a,
+            shadow_size, shadow_offset.x, shadow_offset.y,
+            static_cast<float>(corner_detail), static_cast<float>((antialiased ? 1 : 0) | (draw_center ? 2 : 0))};
+}
+
 void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect) const {
     if (rect.empty()) return;
-    const float scale = canvas.scale();
+    // Enough sizes for every control that shares the box; past that it starts over.
+    constexpr size_t kMaxMeshes = 64;
+    if (!meshes_) meshes_ = std::make_shared<std::unordered_map<MeshKey, Mesh, MeshKeyHash>>();
+    const MeshKey key = mesh_key(rect.size, canvas.scale());
+    auto it = meshes_->find(key);
+    if (it == meshes_->end()) {
+        if (meshes_->size() >= kMaxMeshes) meshes_->clear();
+        it = meshes_->emplace(key, build_mesh(rect.size, canvas.scale())).first;
+    }
+    const Mesh& mesh = it->second;
+    if (mesh.indices.empty()) return;
+    static std::vector<glm::vec2> placed;
+    placed.resize(mesh.points.size());
+    for (size_t i = 0; i < mesh.points.size(); ++i) placed[i] = mesh.points[i] + rect.position;
+    canvas.draw_triangles(placed, mesh.colors, mesh.indices);
+}
+
+StyleBoxFlat::Mesh StyleBoxFlat::build_mesh(const glm::vec2 size, const float scale) const {
+    const Rect2 rect({0, 0}, size);
     // Radii as they will be drawn (they must fit the rectangle).
     glm::vec4 r = radius;
     {
@@ -95,7 +135,7 @@ void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect) const {
     const float largest = std::max(std::max(r[0], r[1]), std::max(r[2], r[3]));
     const int segments =
         largest > 0.0f
-            ? std::clamp(std::max(corner_detail, arc_segments(largest * scale, std::numbers::pi_v<float> / 2.0f)), 1, 32)
+            ? std::clamp(arc_segments(largest * scale, std::numbers::pi_v<float> / 2.0f), 2, std::max(corner_detail, 2))
             : 1;
     // One window pixel of feathering, half inside the edge and half outside.
     const float feather = antialiased ? 1.0f / scale : 0.0f;
@@ -104,9 +144,10 @@ void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect) const {
     };
     const auto grown_radii = [&](const float by) { return glm::max(r + glm::vec4(by), glm::vec4(0.0f)); };
 
-    std::vector<glm::vec2> pts;
-    std::vector<Color> cols;
-    std::vector<uint32_t> idx;
+    Mesh mesh;
+    std::vector<glm::vec2>& pts = mesh.points;
+    std::vector<Color>& cols = mesh.colors;
+    std::vector<uint32_t>& idx = mesh.indices;
 
     const bool has_shadow = shadow_color.a > 0.0f && (shadow_size > 0.0f || shadow_offset != glm::vec2(0.0f));
     if (has_shadow) {
@@ -144,7 +185,7 @@ void StyleBoxFlat::draw(Canvas& canvas, const Rect2& rect) const {
         const auto outer = outline(rect.grown(half), grown_radii(half));
         add_ring(pts, cols, idx, body_outline, edge_color, outer, edge_color.with_alpha(0.0f));
     }
-    if (!idx.empty()) canvas.draw_triangles(pts, cols, idx);
+    return mesh;
 }
 
 }  // namespace olg

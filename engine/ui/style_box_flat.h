@@ -9,6 +9,11 @@
 // Without "margins" the content margins are the border widths.
 #pragma once
 
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -39,12 +44,30 @@ public:
     float shadow_size = 0.0f;  // how far the shadow spreads and fades beyond the box
     glm::vec2 shadow_offset{0.0f};
     bool antialiased = true;
-    int corner_detail = 8;     // segments per rounded corner at scale 1 (more at larger radii)
+    int corner_detail = 8;     // most segments per rounded corner (small radii take fewer)
 
     void set_border_all(float width) { border = glm::vec4(width); }
     void set_radius_all(float r) { radius = glm::vec4(r); }
     float border_width(Side side) const;
     float corner_radius(Corner corner) const;
+
+private:
+    // The triangles of one look at one size, with the rectangle's top left at the origin. Boxes
+    // are drawn at the same sizes frame after frame, so meshes are kept by everything they
+    // depend on (the fields are public, so the key holds them all).
+    struct Mesh {
+        std::vector<glm::vec2> points;
+        std::vector<Color> colors;
+        std::vector<uint32_t> indices;
+    };
+    using MeshKey = std::array<float, 28>;
+    struct MeshKeyHash {
+        size_t operator()(const MeshKey& key) const;
+    };
+    MeshKey mesh_key(glm::vec2 size, float scale) const;
+    Mesh build_mesh(glm::vec2 size, float scale) const;
+
+    mutable std::shared_ptr<std::unordered_map<MeshKey, Mesh, MeshKeyHash>> meshes_;
 };
 
 }  // namespace olg

@@ -40,11 +40,20 @@ TEST(GlyphAtlasTest, SameKeyIsStoredOnceAndDirtyRegionsAreReported) {
     outlined.outline_64 = 128;
     EXPECT_EQ(atlas.find(outlined), nullptr);
 
-    const auto dirty = atlas.take_dirty(0);
+    // Two uploaders follow the same page independently.
+    uint64_t seen_a = 0, seen_b = 0;
+    const auto dirty = atlas.changed_since(0, seen_a);
     ASSERT_TRUE(dirty.has_value());
     EXPECT_EQ(*dirty, first.rect);
-    EXPECT_FALSE(atlas.take_dirty(0).has_value());
-    EXPECT_FALSE(atlas.take_dirty(5).has_value());
+    EXPECT_FALSE(atlas.changed_since(0, seen_a).has_value());
+    const AtlasGlyph& second = atlas.add({7, 0, 43, 16 * 64, 0}, 8, 10, bitmap.data(), {0, -10});
+    const auto both = atlas.changed_since(0, seen_b);
+    ASSERT_TRUE(both.has_value());
+    EXPECT_EQ(*both, (IRect{first.rect.x, first.rect.y, second.rect.x + second.rect.w - first.rect.x, 10}));
+    EXPECT_EQ(atlas.changed_since(0, seen_a), second.rect);
+    EXPECT_EQ(atlas.page_revision(0), 2u);
+    uint64_t none = 0;
+    EXPECT_FALSE(atlas.changed_since(5, none).has_value());
 }
 
 TEST(GlyphAtlasTest, BlankAndOversizedGlyphsTakeNoRoom) {
