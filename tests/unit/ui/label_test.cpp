@@ -85,8 +85,8 @@ TEST_F(LabelTest, DrawsAlignedTextInItsColourSizeAndOutline) {
     EXPECT_EQ(op->color, Color::hex("#ffe6a8"));
     EXPECT_EQ(op->outline.size, 3);
     EXPECT_NEAR(op->screen_rect.end().x, 400, 0.5f);  // right edge of the label
-    ASSERT_EQ(op->points.size(), 1u);  // the baseline: the last line's box ends at the bottom
-    EXPECT_NEAR(op->points[0].y, 50 + 60 - m.line_height + m.ascent, 0.5f);
+    ASSERT_EQ(op->points.size(), 1u);  // the baseline, local: the line box ends at the bottom
+    EXPECT_NEAR(op->points[0].y, 60 - m.line_height + m.ascent, 0.5f);
 }
 
 }  // namespace
