@@ -24,7 +24,7 @@ void SeenLog::http(const std::string& method, const std::string& path, const std
         if (parsed.is_discarded()) {
             std::string cut = body.substr(0, kBodyText);
             // A cut may split the last character; up to three bytes make it whole again.
-            for (int i = 0; i < 3 && !cut.empty() && utf8_length(cut) < 0; ++i) cut.pop_back();
+            for (int i = 0; i < 3 && cut.size() < body.size() && utf8_length(cut) < 0; ++i) cut.pop_back();
             parsed = utf8_length(cut) >= 0 ? Json(cut) : Json("<binary>");
         }
     }

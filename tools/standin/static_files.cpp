@@ -10,9 +10,16 @@ bool safe_char(char c) {
            c == '-' || c == '/';
 }
 
+// Compared without regard to case, as the client reads extensions.
 bool ends_with(const std::string& text, const char* suffix) {
     const std::string s(suffix);
-    return text.size() >= s.size() && text.compare(text.size() - s.size(), s.size(), s) == 0;
+    if (text.size() < s.size()) return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = text[text.size() - s.size() + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != s[i]) return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+// A Game over the real data files with a manual clock and a sink that records what the links
+// were sent, for tests of the REST API and the world link without sockets.
+//
+//   GameFixture f;
+//   const std::string cookie = f.register_account("ivan");
+//   const HttpAnswer a = f.post("/api/hero/new", {{"name", "Иван"}}, cookie);
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/clock.h"
+#include "tools/standin/game.h"
+
+class RecordingSink final : public olg::standin::LinkSink {
+public:
+    void send(olg::standin::LinkId link, const std::string& text) override {
+        sent[link].push_back(nlohmann::json::parse(text));
+    }
+    void close(olg::standin::LinkId link, int code) override { closed[link] = code; }
+    int rtt_ms(olg::standin::LinkId) const override { return 12; }
+
+    // Messages of one type sent to a link, oldest first.
+    std::vector<nlohmann::json> of_type(olg::standin::LinkId link, const std::string& t) const {
+        std::vector<nlohmann::json> out;
+        const auto it = sent.find(link);
+        if (it == sent.end()) return out;
+        for (const auto& m : it->second) {
+            if (m.value("t", "") == t) out.push_back(m);
+        }
+        return out;
+    }
+
+    std::map<olg::standin::LinkId, std::vector<nlohmann::json>> sent;
+    std::map<olg::standin::LinkId, int> closed;
+};
+
+class GameFixture {
+public:
+    GameFixture() : game_clock(clock) {
+        std::string error;
+        auto catalogue = olg::standin::Catalogue::load(OLG_STANDIN_DATA, error);
+        EXPECT_TRUE(catalogue) << error;
+        game = std::make_unique<olg::standin::Game>(std::move(catalogue), game_clock, sink,
+                                                    olg::standin::GameSettings{false, 1000});
+        EXPECT_TRUE(game->seed(OLG_STANDIN_DATA, error)) << error;
+    }
+
+    olg::standin::HttpAnswer get(const std::string& target, const std::string& cookie = "") {
+        const size_t q = target.find('?');
+        return game->http({"GET", target.substr(0, q), q == std::string::npos ? "" : target.substr(q + 1), "", cookie});
+    }
+    olg::standin::HttpAnswer post(const std::string& path, const nlohmann::json& body, const std::string& cookie = "") {
+        return game->http({"POST", path, "", body.dump(), cookie});
+    }
+    static nlohmann::json body(const olg::standin::HttpAnswer& a) { return nlohmann::json::parse(a.body); }
+    // The session token a Set-Cookie value carries.
+    static std::string token(const olg::standin::HttpAnswer& a) {
+        if (a.set_cookies.empty()) return "";
+        const std::string& c = a.set_cookies.front();
+        return c.substr(5, c.find(';') - 5);
+    }
+
+    std::string register_account(const std::string& login) {
+        return token(post("/api/auth/register", {{"login", login}, {"email", ""}, {"password", "secret1"}}));
+    }
+    // A new account with a hero; returns the cookie and sets hero_id.
+    std::string account_with_hero(const std::string& login, std::string& hero_id) {
+        const std::string cookie = register_account(login);
+        hero_id = body(post("/api/hero/new", {{"name", "Герой " + login}, {"bd", "human_m"}, {"hr", ""}}, cookie))
+                      .value("id", "");
+        return cookie;
+    }
+    // Opens a link for the cookie and joins the hero into a scene.
+    void join(olg::standin::LinkId link, const std::string& cookie, const std::string& hero, const std::string& scene,
+              double x, double y) {
+        ASSERT_TRUE(game->link_open(link, cookie));
+        game->link_text(link, nlohmann::json{{"t", "join"}, {"charId", hero}, {"scene", scene}, {"x", x}, {"y", y},
+                                             {"r", 0}, {"pk", 0}, {"away", 0}, {"rd", 0}}
+                                  .dump());
+    }
+
+    olg::ManualClock clock;
+    olg::standin::GameClock game_clock;
+    RecordingSink sink;
+    std::unique_ptr<olg::standin::Game> game;
+};

@@ -1,0 +1,243 @@
+// The world link's messages and the fights over it, without sockets.
+#include <gtest/gtest.h>
+
+#include "tests/unit/standin/game_fixture.h"
+
+using nlohmann::json;
+
+namespace {
+
+class LinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cookie_a = f.account_with_hero("ivan", hero_a);
+        cookie_b = f.account_with_hero("petr", hero_b);
+    }
+    void send(olg::standin::LinkId link, const json& m) { f.game->link_text(link, m.dump()); }
+    json last(olg::standin::LinkId link, const std::string& t) {
+        const auto all = f.sink.of_type(link, t);
+        return all.empty() ? json() : all.back();
+    }
+    // Advances the manual clock in steps, letting the game play what is due.
+    void play(int64_t ms) {
+        for (int64_t t = 0; t < ms; t += 100) {
+            f.clock.advance_ms(100);
+            f.game->pulse();
+        }
+    }
+
+    GameFixture f;
+    std::string hero_a, hero_b, cookie_a, cookie_b;
+};
+
+}  // namespace
+
+TEST_F(LinkTest, ALinkNeedsAValidSession) {
+    EXPECT_FALSE(f.game->link_open(1, ""));
+    EXPECT_FALSE(f.game->link_open(1, std::string(64, '0')));
+    EXPECT_TRUE(f.game->link_open(1, cookie_a));
+}
+
+TEST_F(LinkTest, JoiningAnotherAccountsHeroIsRefused) {
+    f.join(1, cookie_a, hero_b, "city", 32, 50);
+    EXPECT_EQ(last(1, "err")["e"], "char");
+    EXPECT_TRUE(f.sink.of_type(1, "room").empty());
+    f.join(2, cookie_a, hero_a, "land:nowhere", 32, 50);
+    EXPECT_EQ(last(2, "err")["e"], "scene");
+}
+
+TEST_F(LinkTest, TwoHeroesInOneSceneSeeEachOtherAndTheirSteps) {
+    f.join(1, cookie_a, hero_a, "city", 32, 50);
+    const json room_a = last(1, "room");
+    EXPECT_EQ(room_a["scene"], "city");
+    EXPECT_EQ(room_a["me"], hero_a);
+    ASSERT_EQ(room_a["who"].size(), 1u);
+    EXPECT_FALSE(room_a["mon"].empty());
+
+    f.join(2, cookie_b, hero_b, "city", 30, 48);
+    const json room_b = last(2, "room");
+    EXPECT_EQ(room_b["who"].size(), 2u);
+    const json in = last(1, "in");
+    EXPECT_EQ(in["p"]["id"], hero_b);
+    EXPECT_EQ(in["p"]["x"], 30);
+    EXPECT_TRUE(in["p"]["w"].is_object());
+
+    send(1, {{"t", "pos"}, {"x", 33.5}, {"y", 49.25}, {"r", 1.5}});
+    const json pos = last(2, "pos");
+    EXPECT_EQ(pos, json({{"t", "pos"}, {"id", hero_a}, {"x", 33.5}, {"y", 49.25}, {"r", 1.5}}));
+    EXPECT_TRUE(f.sink.of_type(1, "pos").empty());  // not echoed to the sender
+
+    f.game->link_closed(2);
+    EXPECT_EQ(last(1, "out")["id"], hero_b);
+}
+
+TEST_F(LinkTest, HeroesInOtherScenesAreNotTold) {
+    f.join(1, cookie_a, hero_a, "city", 32, 50);
+    f.join(2, cookie_b, hero_b, "land:les", 32, 6);
+    send(1, {{"t", "pos"}, {"x", 33}, {"y", 49}, {"r", 0}});
+    EXPECT_TRUE(f.sink.of_type(2, "pos").empty());
+    EXPECT_TRUE(f.sink.of_type(1, "in").empty());
+}
+
+TEST_F(LinkTest, PingIsAnsweredWithTheMeasuredRoundTrip) {
+    ASSERT_TRUE(f.game->link_open(1, cookie_a));
+    send(1, {{"t", "ping"}, {"at", 5000}});
+    EXPECT_EQ(last(1, "pong"), json({{"t", "pong"}, {"at", 5000}, {"rtt", 12}}));
+}
+
+TEST_F(LinkTest, ASecondWindowOfTheSameHeroClosesTheFirstWithDup) {
+    f.join(1, cookie_a, hero_a, "city", 32, 50);
+    const std::string again = GameFixture::token(f.post("/api/auth/login", {{"login", "ivan"}, {"password", "secret1"}}));
+    f.join(2, again, hero_a, "city", 32, 50);
+    EXPECT_EQ(f.sink.closed.at(1), 4001);
+    EXPECT_FALSE(f.sink.closed.count(2));
+}
+
+TEST_F(LinkTest, BadPositionsAreCorrectedAndBadMessagesAnswered) {
+    f.join(1, cookie_a, hero_a, "city", 32, 50);
+    send(1, {{"t", "pos"}, {"x", 1e9}, {"y", 3}, {"r", 0}});
+    EXPECT_EQ(last(1, "fix"), json({{"t", "fix"}, {"x", 32}, {"y", 50}}));
+    send(1, {{"t", "pos"}, {"x", "left"}, {"y", 3}});
+    EXPECT_EQ(f.sink.of_type(1, "fix").size(), 2u);
+    f.game->link_text(1, "{broken");
+    EXPECT_EQ(last(1, "err")["e"], "bad_msg");
+    send(1, {{"t", "teleportMe"}});
+    EXPECT_EQ(last(1, "err")["e"], "unknown");
+    send(1, {{"t", "say"}, {"text", "   "}});
+    EXPECT_EQ(last(1, "err")["e"], "empty");
+}
+
+TEST_F(LinkTest, ChatGoesToTheWholeRoomCleanedAndCut) {
+    f.join(1, cookie_a, hero_a, "city", 32, 50);
+    f.join(2, cookie_b, hero_b, "city", 30, 48);
+    send(1, {{"t", "say"}, {"text", " Привет\a " + std::string(300, 'a')}});
+    const json said = last(2, "say");
+    EXPECT_EQ(said["id"], hero_a);
+    EXPECT_EQ(said["text"].get<std::string>().rfind("Привет  a", 0), 0u);
+    EXPECT_EQ(said["text"].get<std::string>().size(), 200u + 6);  // 200 characters, six of them two bytes long
+    EXPECT_EQ(last(1, "say"), said);
+}
+
+TEST_F(LinkTest, AFightOpCarryingAnAnsweredNumberIsNotAppliedTwice) {
+    f.join(1, cookie_a, hero_a, "city", 27, 35);
+    send(1, {{"t", "fo"}, {"n", 1}, {"op", "on"}, {"arg", "@0"}, {"aim", nullptr}});
+    const json started = last(1, "fv");
+    ASSERT_EQ(started["ok"], true) << started;
+    EXPECT_EQ(started["n"], 1);
+    EXPECT_EQ(started["view"]["kind"], "train");
+    send(1, {{"t", "fo"}, {"n", 2}, {"op", "hit"}, {"arg", nullptr}, {"aim", nullptr}});
+    const json hit = last(1, "fv");
+    const int64_t hp = hit["view"]["foes"][0]["hp"];
+    f.clock.advance_ms(1000);
+    send(1, {{"t", "fo"}, {"n", 2}, {"op", "hit"}, {"arg", nullptr}, {"aim", nullptr}});
+    EXPECT_EQ(last(1, "fv"), hit);
+    send(1, {{"t", "fo"}, {"n", 3}, {"op", "tick"}, {"arg", nullptr}, {"aim", nullptr}});
+    EXPECT_EQ(last(1, "fv")["view"]["foes"][0]["hp"], hp);
+}
+
+TEST_F(LinkTest, AFightWithoutAJoinedHeroIsRefused) {
+    ASSERT_TRUE(f.game->link_open(1, cookie_a));
+    send(1, {{"t", "fo"}, {"n", 1}, {"op", "on"}, {"arg", "@0"}});
+    EXPECT_EQ(last(1, "fv")["ok"], false);
+    EXPECT_EQ(last(1, "fv")["error"], "forbidden");
+    send(1, {{"t", "fo"}, {"n", 0}, {"op", "tick"}});
+    EXPECT_EQ(last(1, "err")["e"], "bad_msg");
+}
+
+TEST_F(LinkTest, ATrainingFightRunsToItsResultWithPushedViews) {
+    f.join(1, cookie_a, hero_a, "city", 27, 35);
+    send(1, {{"t", "fo"}, {"n", 1}, {"op", "on"}, {"arg", "@0"}});
+    send(1, {{"t", "fo"}, {"n", 2}, {"op", "auto"}, {"arg", 2}});
+    ASSERT_EQ(last(1, "fv")["view"]["auto"], 1);
+    play(90000);
+    const auto pushes = f.sink.of_type(1, "fv");
+    json final_view;
+    int running_pushes = 0;
+    for (const json& m : pushes) {
+        if (m["n"] != 0) continue;
+        if (m["view"]["res"] == "") ++running_pushes;
+        final_view = m["view"];
+    }
+    EXPECT_GT(running_pushes, 3);
+    ASSERT_EQ(final_view["res"], "win");
+    const json out = final_view["out"];
+    EXPECT_GT(out["exp"].get<int>(), 0);
+    EXPECT_TRUE(out["hv"].contains("hp"));
+    EXPECT_FALSE(out["lines"].empty());
+    EXPECT_GT(out["sum"]["dd"].get<int>(), 0);
+}
+
+TEST_F(LinkTest, AMonsterFightShowsTheMonsterBusyThenDeadThenBack) {
+    const std::string tester = GameFixture::token(f.post("/api/auth/login", {{"login", "tester"}, {"password", "tester1"}}));
+    f.join(1, tester, "h1", "land:les", 26, 24);
+    f.join(2, cookie_b, hero_b, "land:les", 30, 30);
+    send(1, {{"t", "fo"}, {"n", 1}, {"op", "on"}, {"arg", "@0"}});
+    ASSERT_EQ(last(1, "fv")["ok"], true) << last(1, "fv");
+    const json busy = last(2, "mon")["m"][0];
+    EXPECT_EQ(busy[0], 0);
+    EXPECT_EQ(busy[4], 4);
+    EXPECT_EQ(busy[5], "h1");
+    // Another hero cannot take that monster meanwhile.
+    send(2, {{"t", "fo"}, {"n", 1}, {"op", "on"}, {"arg", "@0"}});
+    EXPECT_EQ(last(2, "fv")["error"], "busy");
+
+    send(1, {{"t", "fo"}, {"n", 2}, {"op", "auto"}, {"arg", 1}});
+    for (int i = 0; i < 600 && last(2, "mon")["m"][0][4] != 5; ++i) play(100);
+    ASSERT_EQ(last(2, "mon")["m"][0][4], 5);
+    EXPECT_EQ(last(1, "fv")["view"]["res"], "win");
+    play(f.game->catalogue().monster_kind("upyr")->respawn_ms + 200);
+    EXPECT_EQ(last(2, "mon")["m"][0][4], 0);
+}
+
+TEST_F(LinkTest, FightsAreRefusedWhereThereIsNothingToFight) {
+    f.join(1, cookie_a, hero_a, "city", 32, 50);
+    send(1, {{"t", "fo"}, {"n", 1}, {"op", "on"}, {"arg", "@7"}});
+    EXPECT_EQ(last(1, "fv")["error"], "no_target");
+    send(1, {{"t", "fo"}, {"n", 2}, {"op", "hit"}});
+    EXPECT_EQ(last(1, "fv")["error"], "no_fight");
+    send(1, {{"t", "fo"}, {"n", 3}, {"op", "start"}, {"arg", "duel:h1"}});
+    EXPECT_EQ(last(1, "fv")["error"], "no_pvp");
+    send(1, {{"t", "fo"}, {"n", 4}, {"op", "tick"}});
+    EXPECT_EQ(last(1, "fv")["ok"], true);
+    EXPECT_FALSE(last(1, "fv").contains("view"));
+}
+
+TEST_F(LinkTest, TheTutorialsFightStepKeepsFightsInTown) {
+    for (const char* action : {"ftueGo", "equipBestGo"}) {
+        f.post("/api/act", {{"charId", hero_a}, {"action", action}, {"args", {"next"}}}, cookie_a);
+    }
+    ASSERT_EQ(GameFixture::body(f.get("/api/hero/view?charId=" + hero_a, cookie_a))["hero"]["ftue"]["fight"], "city");
+    f.join(1, cookie_a, hero_a, "land:les", 26, 24);
+    send(1, {{"t", "fo"}, {"n", 1}, {"op", "on"}, {"arg", "@0"}});
+    EXPECT_EQ(last(1, "fv")["error"], "ftue");
+}
+
+TEST_F(LinkTest, GatheringTakesTheBushAndTellsTheRoom) {
+    f.join(1, cookie_a, hero_a, "land:les", 24, 12);
+    f.join(2, cookie_b, hero_b, "land:les", 30, 30);
+    const json args = {"land:les", 0};
+    EXPECT_EQ(GameFixture::body(f.post("/api/act", {{"charId", hero_a}, {"action", "plantGatherGo"}, {"args", args}}, cookie_a))["ok"],
+              true);
+    EXPECT_EQ(last(2, "plant")["p"][0], 0);
+    EXPECT_EQ(GameFixture::body(f.post("/api/act", {{"charId", hero_a}, {"action", "plantGatherGo"}, {"args", args}}, cookie_a))["error"],
+              "plant_gone");
+    EXPECT_EQ(GameFixture::body(f.post("/api/act", {{"charId", hero_b}, {"action", "plantGatherGo"}, {"args", {"land:les", 1}}}, cookie_b))["error"],
+              "far");
+    play(olg::standin::Rooms::kRegrowMs + 200);
+    EXPECT_EQ(last(2, "plant")["p"][0], 1);
+}
+
+TEST_F(LinkTest, TheRestFightApiAnswersLikeTheLink) {
+    f.join(1, cookie_a, hero_a, "city", 27, 35);
+    const json started = GameFixture::body(f.post("/api/fight", {{"charId", hero_a}, {"op", "on"}, {"arg", "@0"}, {"view", 1}, {"aim", nullptr}}, cookie_a));
+    ASSERT_EQ(started["ok"], true);
+    EXPECT_TRUE(started["now"].is_number_integer());
+    EXPECT_EQ(started["view"]["kind"], "train");
+    const json left = GameFixture::body(f.post("/api/fight", {{"charId", hero_a}, {"op", "leave"}}, cookie_a));
+    EXPECT_EQ(left["view"]["res"], "retreat");
+    EXPECT_EQ(left["view"]["out"]["sum"]["t"], "Отступление");
+    const json closed = GameFixture::body(f.post("/api/fight", {{"charId", hero_a}, {"op", "close"}}, cookie_a));
+    EXPECT_EQ(closed["ok"], true);
+    EXPECT_FALSE(closed.contains("view"));
+    EXPECT_EQ(GameFixture::body(f.post("/api/fight", {{"charId", hero_a}, {"op", "jump"}}, cookie_a))["error"], "unknown_op");
+}
