@@ -23,6 +23,8 @@ namespace {
 
 // Cached entries per font before a cache starts over: far more than a screen shows.
 constexpr size_t kCacheLimit = 8192;
+// Longest text shaped in one piece; anything after it is not drawn (no interface line comes near).
+constexpr size_t kMaxShapedBytes = 64 * 1024;
 
 Font::Stats g_stats;
 std::atomic<uint64_t> g_next_font_id{1};
@@ -168,12 +170,19 @@ FontMetrics Font::metrics(const float size) const {
     return {f.ascender() * k, -f.descender() * k, f.line_height() * k};
 }
 
-const ShapedText& Font::shape(const std::string_view text) const {
+const ShapedText& Font::shape(std::string_view text) const {
     Cache& cache = *cache_;
     if (const auto it = cache.shaped.find(text); it != cache.shaped.end()) return it->second;
     if (cache.shaped.size() >= kCacheLimit) cache.shaped.clear();
     ++g_stats.shaped;
     ShapedText shaped;
+    const std::string_view key = text;
+    if (text.size() > kMaxShapedBytes) {
+        log_error("font: text too long to shape, cut");
+        size_t cut = kMaxShapedBytes;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text = text.substr(0, cut);
+    }
     if (valid()) {
         // Runs of characters that one face draws: the first face that has the glyph, with
         // spaces and marks staying in the run they are in.
@@ -237,7 +246,7 @@ const ShapedText& Font::shape(const std::string_view text) const {
         }
         shaped.width = pen;
     }
-    return cache.shaped.emplace(std::string(text), std::move(shaped)).first->second;
+    return cache.shaped.emplace(std::string(key), std::move(shaped)).first->second;
 }
 
 float Font::width(const std::string_view text, const float size) const { return shape(text).width * size; }

@@ -116,6 +116,9 @@ bool Theme::assign(const nlohmann::json& document) {
     }
     types_.clear();
     fonts_.clear();
+    extra_ = nlohmann::json::object();
+    for (const auto& [key, value] : document.items())
+        if (key != "fonts" && key != "default_font_size" && key != "types") extra_[key] = value;
     default_font_size_ = std::clamp(num(document, "default_font_size", 16.0f), 1.0f, 512.0f);
     for (const auto& [name, entry] : obj(document, "fonts").items()) {
         const std::string file = str(entry, "file", "");
@@ -142,6 +145,9 @@ bool Theme::assign(const nlohmann::json& document) {
 
 void Theme::read_type(const std::string_view name, const nlohmann::json& record) {
     Type& t = types_[std::string(name)];
+    static const std::set<std::string_view> known = {"base", "styles", "colors", "constants", "font", "font_size"};
+    for (const auto& [key, value] : record.items())
+        if (!known.contains(key)) t.extra[key] = value;
     t.base = str(record, "base", "");
     if (t.base == name) t.base.clear();
     for (const auto& [state, box_record] : obj(record, "styles").items()) {
@@ -204,9 +210,11 @@ nlohmann::ordered_json Theme::to_json() const {
         }
         if (!t.font.empty()) record["font"] = t.font;
         if (t.font_size) record["font_size"] = *t.font_size;
+        for (const auto& [key, value] : t.extra.items()) record[key] = nlohmann::ordered_json::parse(value.dump());
         types[name] = std::move(record);
     }
     doc["types"] = std::move(types);
+    for (const auto& [key, value] : extra_.items()) doc[key] = nlohmann::ordered_json::parse(value.dump());
     return doc;
 }
 

@@ -21,7 +21,9 @@
 // base's base, and so on (cycles are cut). Style states are plain names ("normal", "hover",
 // "pressed", "hover_pressed", "disabled", "focus", "panel", ...); the states without their own box
 // fall back as state_fallback() says. Colours are "#rrggbb", "#rrggbbaa", "#rgb" or "#rgba".
-// Bad entries are logged and skipped; the rest of the file still loads.
+// Bad entries are logged and skipped; the rest of the file still loads. Keys the theme does not
+// read (at the top and in types) are kept and written back by to_json, so tools that edit a
+// theme file lose nothing of it.
 #pragma once
 
 #include <functional>
@@ -124,6 +126,7 @@ private:
         std::map<std::string, float, std::less<>> constants;
         std::string font;
         std::optional<float> font_size;
+        nlohmann::json extra = nlohmann::json::object();  // keys we do not read, kept for to_json
     };
     struct FontEntry {
         std::shared_ptr<Font> font;
@@ -137,6 +140,7 @@ private:
     std::map<std::string, Type, std::less<>> types_;
     std::map<std::string, FontEntry, std::less<>> fonts_;
     float default_font_size_ = 16.0f;
+    nlohmann::json extra_ = nlohmann::json::object();  // top-level keys we do not read
 };
 
 }  // namespace olg

@@ -74,6 +74,17 @@ TEST_F(FontTest, UnreadableFontMeasuresNothingAndDoesNotCrash) {
     EXPECT_EQ(missing->wrap("а б", 16, 10).size(), 1u);
 }
 
+TEST_F(FontTest, OverlongTextIsShapedOnlyUpToTheLimitAndOnACharacterBoundary) {
+    std::string huge;
+    while (huge.size() < 64 * 1024 + 5) huge += "ж";
+    huge = "a" + huge;  // the limit falls inside a two-byte character
+    const ShapedText& shaped = font().shape(huge);
+    ASSERT_FALSE(shaped.glyphs.empty());
+    EXPECT_LE(shaped.glyphs.back().cluster, 64u * 1024u);
+    EXPECT_EQ(shaped.glyphs.size(), 1u + (64 * 1024 - 1) / 2);
+    EXPECT_GT(font().width(huge, 1), 0.0f);
+}
+
 TEST_F(FontTest, CaretStopsSitAtEveryCharacterBoundary) {
     const std::string text = "Ёж и ёлка";
     const auto stops = font().caret_stops(text, 16);

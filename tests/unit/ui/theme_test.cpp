@@ -14,8 +14,9 @@ const char* kThemeFile = R"({
   "fonts": {"default": {"file": "fonts/PTS55F.ttf", "fallback": ["fonts/DejaVuSans.ttf"]},
             "bold": {"file": "fonts/PTS75F.ttf"}},
   "default_font_size": 16,
+  "generator": "themegen 2",
   "types": {
-    "Button": {"styles": {"normal": {"kind": "flat", "bg": "#333", "margins": [10, 6, 10, 6]},
+    "Button": {"note": "plain", "styles": {"normal": {"kind": "flat", "bg": "#333", "margins": [10, 6, 10, 6]},
                           "hover": {"kind": "flat", "bg": "#444"},
                           "pressed": {"kind": "flat", "bg": "#222"}},
                "colors": {"font_color": "#f2e6c8", "font_hover_color": "#ffffffcc"},
@@ -125,7 +126,8 @@ TEST_F(ThemeTest, EditsNotifyAndSurviveARoundTrip) {
     theme_->set_font_size("H3", 18);
     EXPECT_EQ(notified, 4);
 
-    const auto copy = Theme::from_json(nlohmann::json::parse(theme_->to_json().dump()));
+    const nlohmann::json saved = nlohmann::json::parse(theme_->to_json().dump());
+    const auto copy = Theme::from_json(saved);
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->content_margins("GoldButton", "disabled"), Margins(1, 2, 3, 4));
     EXPECT_EQ(copy->color("H3", "font_color"), Color::hex("#c8962e"));
@@ -138,6 +140,9 @@ TEST_F(ThemeTest, EditsNotifyAndSurviveARoundTrip) {
     EXPECT_EQ(gold->shadow_color, Color::rgba8(0, 0, 0, 0x88));
     EXPECT_EQ(gold->shadow_offset, glm::vec2(0, 2));
     EXPECT_EQ(copy->font("GoldButton"), copy->font_named("bold"));
+    // What the theme does not read is written back untouched.
+    EXPECT_EQ(saved["generator"], "themegen 2");
+    EXPECT_EQ(saved["types"]["Button"]["note"], "plain");
 }
 
 // A kind the game adds: registered before the theme loads, read back from the file.
