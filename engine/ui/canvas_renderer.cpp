@@ -7,8 +7,6 @@
 
 #include <glm/geometric.hpp>
 
-#include <fmt/format.h>
-
 #include "engine/core/log.h"
 #include "engine/gfx/gl_state.h"
 #include "engine/ui/canvas_effect.h"
@@ -16,7 +14,6 @@
 #include "engine/ui/canvas_texture.h"
 #include "engine/ui/font.h"
 #include "engine/ui/glyph_atlas.h"
-#include "engine/ui/style_box.h"
 
 namespace olg {
 
@@ -66,7 +63,8 @@ struct CanvasRenderer::Impl {
         Texture texture;
         uint64_t revision = 0;  // atlas page revision uploaded
     };
-    std::vector<Page> pages;
+    // Pointers to page textures sit in the batch until it is drawn: pages never move.
+    std::vector<std::unique_ptr<Page>> pages;
     uint64_t atlas_generation = 0;
     int applied_clips = 0;
     std::optional<IRect> applied_clip;
@@ -109,8 +107,8 @@ void CanvasRenderer::end_frame() {
     const int size = atlas_.page_size();
     std::vector<uint8_t> rows;
     for (size_t p = 0; p < im.pages.size(); ++p) {
-        Impl::Page& page = im.pages[p];
-        if (!page.texture.valid()) continue;
+        if (!im.pages[p] || !im.pages[p]->texture.valid()) continue;
+        Impl::Page& page = *im.pages[p];
         const auto dirty = atlas_.changed_since(static_cast<int>(p), page.revision);
         if (!dirty) continue;
         const std::vector<uint8_t>& src = atlas_.page_pixels(static_cast<int>(p));
@@ -519,7 +517,9 @@ void CanvasRenderer::draw_text(const Font& font, const glm::vec2 baseline, const
 const Texture* CanvasRenderer::page_texture(const int page) {
     Impl& im = *impl_;
     if (page >= static_cast<int>(im.pages.size())) im.pages.resize(static_cast<size_t>(page) + 1);
-    Impl::Page& p = im.pages[static_cast<size_t>(page)];
+    auto& slot = im.pages[static_cast<size_t>(page)];
+    if (!slot) slot = std::make_unique<Impl::Page>();
+    Impl::Page& p = *slot;
     if (!p.texture.valid()) {
         const int size = atlas_.page_size();
         p.texture = Texture::create(size, size, TextureFormat::r8, atlas_.page_pixels(page).data());

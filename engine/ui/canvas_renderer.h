@@ -8,6 +8,7 @@
 //   root->draw_tree(canvas);
 //   canvas.end_frame();                                  // into the bound target
 //
+// Pictures (CanvasTexture) and fonts drawn must stay alive until end_frame(), which draws them.
 // Antialiased shapes get a one-window-pixel feathered edge; clipping is a scissor rectangle
 // (the screen bounding box of the pushed clip, so it stays exact only without rotation).
 #pragma once

@@ -244,6 +244,30 @@ TEST_F(CanvasRendererTest, EffectShadesWithItsParameters) {
     EXPECT_TRUE(test::pixel_near(shot, 55, 15, {255, 0, 0, 255}));
 }
 
+TEST_F(CanvasRendererTest, TextSpreadOverManyAtlasPagesDrawsLikeOnOnePage) {
+    const std::string text = "Съешь же ещё этих мягких французских булок";
+    const auto draw_with = [&](GlyphAtlas& atlas) {
+        CanvasRenderer renderer(&atlas);
+        RenderTarget::bind_default(window().drawable_size());
+        clear_colour(glm::vec4(kBackground) / 255.0f);
+        renderer.begin_frame(window().drawable_size(), 1.0f);
+        for (int line = 0; line < 4; ++line)
+            renderer.draw_text(*font(), {4, 40.0f + 50.0f * static_cast<float>(line)}, text.substr(line * 20, 20), 28 + line,
+                               Color::white(), {.size = 2});
+        renderer.end_frame();
+        return window().read_frame();
+    };
+    GlyphAtlas roomy(1024), tight(64);
+    const Image one_page = draw_with(roomy);
+    const Image many_pages = draw_with(tight);
+    EXPECT_EQ(roomy.page_count(), 1);
+    EXPECT_GT(tight.page_count(), 4);
+    long diff = 0;
+    for (size_t i = 0; i < one_page.rgba.size(); ++i) diff += std::abs(one_page.rgba[i] - many_pages.rgba[i]);
+    EXPECT_EQ(diff, 0);
+    EXPECT_GT(count_near(one_page, {0, 0, 360, 240}, {255, 255, 255, 255}, 10), 500);
+}
+
 TEST_F(CanvasRendererTest, RedrawingTheSameTextRasterisesNothingNew) {
     begin(2.0f);
     canvas_->draw_text(*font(), {10, 30}, "Кадр без изменений", 16, Color::white(), {.size = 2});
