@@ -1,26 +1,38 @@
-// The client's entry point: the launch options, the window, the scene tree and the frame loop.
-#include <memory>
-
-#include "engine/app/frame_loop.h"
-#include "engine/app/window.h"
-#include "engine/core/scene_tree.h"
+// The client's entry point: the launch options, the shell (window, interface, frame loop), the input
+// driver when asked for, and the start-up scene.
+#include "boot/boot.h"
+#include "engine/core/log.h"
+#include "engine/io/content_fs.h"
+#include "game/client_shell.h"
 #include "game/drive.h"
 #include "game/launch_options.h"
-#include "game/window_drive_host.h"
+
+#include <SDL_filesystem.h>
+
+namespace {
+
+// The built-in content sits in "content" beside the program's folder (build/content for build/src).
+std::string content_dir() {
+    char* base = SDL_GetBasePath();
+    const std::string dir = base ? std::string(base) : std::string("./");
+    SDL_free(base);
+    return dir + "../content";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace olg;
     game::set_launch_options(game::LaunchOptions::parse(argc, argv));
+    if (!ContentFs::init(content_dir())) log_error("built-in content is missing");
 
-    auto window = Window::create({.title = "Ольгрима"});
-    if (!window) return 1;
-    SceneTree tree;
-    game::WindowDriveHost host(*window, tree);
-    game::Drive::fit(host);
-
+    auto shell = game::ClientShell::create();
+    if (!shell) return 1;
+    game::Drive::fit(shell->drive_host());
+    Node* root = shell->tree().root();
     if (const std::string drive = game::Drive::file_arg(); !drive.empty()) {
-        tree.root()->make_child<game::Drive>(drive, &host);
+        root->make_child<game::Drive>(drive, &shell->drive_host());
     }
-    FrameLoop loop(*window, tree);
-    return loop.run();
+    root->make_child<game::Boot>([](Node*) { log_info("G0 start-up done"); });
+    return shell->run();
 }

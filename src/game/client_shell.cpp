@@ -1,0 +1,32 @@
+#include "game/client_shell.h"
+
+#include "engine/core/log.h"
+
+namespace olg::game {
+
+std::unique_ptr<ClientShell> ClientShell::create() {
+    std::unique_ptr<ClientShell> shell(new ClientShell());
+    if (!shell->open()) return nullptr;
+    return shell;
+}
+
+bool ClientShell::open() {
+    window_ = Window::create({.title = "Ольгрима"});
+    if (!window_) return false;
+    ui_ = std::make_unique<UiRoot>(tree_);
+    ui_->set_window_size(window_->drawable_size());
+    canvas_ = std::make_unique<CanvasRenderer>();
+    if (!canvas_->valid()) log_error("interface renderer could not start");
+    tree_.add_stage(UiRoot::draw_stage_order, [this] {
+        canvas_->begin_frame(window_->drawable_size(), ui_->interface_scale());
+        ui_->draw(*canvas_);
+        canvas_->end_frame();
+    });
+    drive_host_ = std::make_unique<WindowDriveHost>(*window_, tree_);
+    drive_host_->control_query = [this](glm::vec2 p) { return ui_->control_at(p).path; };
+    loop_ = std::make_unique<FrameLoop>(*window_, tree_);
+    loop_->resized.connect([this](glm::ivec2 size) { ui_->set_window_size(size); });
+    return true;
+}
+
+}  // namespace olg::game
