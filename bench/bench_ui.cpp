@@ -1,0 +1,208 @@
+// The interface's hot path: layout and drawing of one game window of 500 controls, 200 of them
+// labels (a shop list in a scroll area, a tab strip, a properties grid, a footer of bars).
+// Budget: layout and drawing under 2 ms of CPU per frame, into the GL canvas when a context can
+// be made (SDL's offscreen driver with Mesa), else into the recording canvas.
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/app/window.h"
+#include "engine/core/scene_tree.h"
+#include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_layer.h"
+#include "engine/ui/canvas_renderer.h"
+#include "engine/ui/flow_container.h"
+#include "engine/ui/font.h"
+#include "engine/ui/grid_container.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel_container.h"
+#include "engine/ui/progress_bar.h"
+#include "engine/ui/recording_canvas.h"
+#include "engine/ui/scroll_container.h"
+#include "engine/ui/texture_rect.h"
+#include "engine/ui/theme.h"
+#include "engine/ui/ui_root.h"
+
+namespace {
+
+using namespace olg;
+
+constexpr double kFrameBudgetMs = 2.0;
+constexpr int kControls = 500;
+constexpr int kLabels = 200;
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+std::shared_ptr<Theme> window_theme() {
+    const nlohmann::json flat = {{"kind", "flat"}, {"bg", "#2a2118"}, {"radius", 8}, {"border", 1},
+                                 {"border_color", "#7a5410"}, {"margins", {8, 6, 8, 6}}};
+    auto theme = Theme::from_json(nlohmann::json{
+        {"default_font_size", 15},
+        {"types",
+         {{"PanelContainer", {{"styles", {{"panel", flat}}}}},
+          {"Button", {{"styles", {{"normal", flat}, {"hover", flat}, {"pressed", flat}}},
+                      {"colors", {{"font_color", "#f2e6c8"}}}}},
+          {"Label", {{"colors", {{"font_color", "#e8d4a8"}}}}},
+          {"ProgressBar", {{"styles", {{"background", flat}, {"fill", flat}}}}}}}});
+    theme->set_font("default", Font::from_files("/usr/share/fonts/truetype/paratype/PTS55F.ttf",
+                                                {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}));
+    return theme;
+}
+
+std::shared_ptr<CanvasTexture> icon() {
+    Image image;
+    image.width = image.height = 32;
+    image.rgba.assign(32 * 32 * 4, 180);
+    return CanvasTexture::from_image(std::move(image), "icon");
+}
+
+// The window; counts what it made so the bench proves its own size.
+struct ShopWindow {
+    int controls = 0;
+    int labels = 0;
+    Label* first_price = nullptr;
+
+    template <typename T, typename... A>
+    T* add(Node* parent, A&&... args) {
+        T* c = parent->make_child<T>(std::forward<A>(args)...);
+        ++controls;
+        if constexpr (std::is_same_v<T, Label>) ++labels;
+        return c;
+    }
+
+    void build(CanvasLayer* layer) {
+        auto* frame = add<PanelContainer>(layer);
+        frame->set_anchors_and_offsets_preset(LayoutPreset::full_rect, PresetMode::minsize, 10);
+        auto* column = add<VBoxContainer>(frame);
+        add<Label>(column, "Лавка травника")->set_font_size(21);
+        auto* tabs = add<HBoxContainer>(column);
+        for (const char* t : {"Всё", "Зелья", "Травы", "Еда", "Свитки", "Прочее"})
+            add<Button>(tabs, t)->set_h_size_flags(SizeFlags::expand_fill);
+        auto* props = add<GridContainer>(column, 2);
+        for (int i = 0; i < 49; ++i) add<Label>(props, i % 2 ? "+" + std::to_string(i) : "Свойство " + std::to_string(i));
+        auto* scroll = add<ScrollContainer>(column);
+        scroll->set_v_size_flags(SizeFlags::expand_fill);
+        auto* list = add<VBoxContainer>(scroll);
+        const auto picture = icon();
+        for (int r = 0; r < 50; ++r) {
+            auto* row = add<PanelContainer>(list);
+            auto* line = add<HBoxContainer>(row);
+            auto* art = add<TextureRect>(line, picture);
+            art->set_stretch_mode(TextureRect::Stretch::keep_aspect_centered);
+            auto* text = add<VBoxContainer>(line);
+            text->set_h_size_flags(SizeFlags::expand_fill);
+            add<Label>(text, "Настой зверобоя, малый " + std::to_string(r));
+            auto* sub = add<Label>(text, "Лечит 40 здоровья за 5 секунд; нельзя пить в бою чаще раза в минуту");
+            sub->set_autowrap(true);
+            auto* price = add<Label>(line, std::to_string(10 + r) + " зол.");
+            if (!first_price) first_price = price;
+            add<Button>(line, "Купить");
+        }
+        auto* footer = add<FlowContainer>(column);
+        for (int i = 0; i < 37; ++i) {
+            auto* bar = add<ProgressBar>(footer);
+            bar->set_custom_minimum_size({60, 10});
+            bar->set_value(i * 3);
+        }
+    }
+};
+
+struct Scene {
+    SceneTree tree;
+    UiRoot ui{tree};
+    ShopWindow window;
+
+    Scene() {
+        ui.set_window_size({1280, 720});
+        ui.set_default_theme(window_theme());
+        window.build(tree.root()->make_child<CanvasLayer>("Ui"));
+        ui.layout();
+    }
+    bool sized_right(benchmark::State& state) const {
+        if (window.controls == kControls && window.labels == kLabels) return true;
+        state.SkipWithError("the window is not 500 controls with 200 labels");
+        return false;
+    }
+};
+
+void report(benchmark::State& state, double cpu_ms, bool check_budget) {
+    const double per_frame = state.iterations() ? cpu_ms / double(state.iterations()) : 0.0;
+    state.counters["cpu_ms_per_frame"] = per_frame;
+    state.counters["budget_ms"] = kFrameBudgetMs;
+    if (check_budget && per_frame > kFrameBudgetMs) state.SkipWithError("layout and drawing over the 2 ms budget");
+}
+
+// A frame in which one price changes: the layout stage (one row lays out again) and drawing
+// everything, into the GL canvas; the GPU's own work (end_frame) is not counted.
+void BM_WindowFrameGl(benchmark::State& state) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("LP_NUM_THREADS", "2", 0);
+    auto gl_window = Window::create({.title = "bench", .width = 1280, .height = 720, .hidden = true, .vsync = false});
+    if (!gl_window) {
+        state.SkipWithError("no GL context (SDL offscreen driver with Mesa)");
+        return;
+    }
+    Scene scene;
+    if (!scene.sized_right(state)) return;
+    CanvasRenderer canvas;
+    // The first frame rasterises every glyph and compiles the shaders: not a steady frame.
+    canvas.begin_frame({1280, 720}, scene.ui.interface_scale());
+    scene.ui.draw(canvas);
+    canvas.end_frame();
+    double cpu = 0.0;
+    int n = 0;
+    for (auto _ : state) {
+        const double t0 = thread_cpu_ms();
+        scene.window.first_price->set_text(std::to_string(n++ % 100) + " зол.");
+        scene.ui.layout();
+        canvas.begin_frame({1280, 720}, scene.ui.interface_scale());
+        scene.ui.draw(canvas);
+        cpu += thread_cpu_ms() - t0;
+        canvas.end_frame();
+    }
+    report(state, cpu, true);
+}
+BENCHMARK(BM_WindowFrameGl)->Unit(benchmark::kMicrosecond);
+
+// The same frame into the recording canvas: the controls' own cost without the GL canvas.
+void BM_WindowFrameRecorded(benchmark::State& state) {
+    Scene scene;
+    if (!scene.sized_right(state)) return;
+    RecordingCanvas canvas;
+    double cpu = 0.0;
+    int n = 0;
+    for (auto _ : state) {
+        const double t0 = thread_cpu_ms();
+        scene.window.first_price->set_text(std::to_string(n++ % 100) + " зол.");
+        scene.ui.layout();
+        canvas.clear();
+        scene.ui.draw(canvas);
+        cpu += thread_cpu_ms() - t0;
+    }
+    report(state, cpu, false);
+}
+BENCHMARK(BM_WindowFrameRecorded)->Unit(benchmark::kMicrosecond);
+
+// The whole window laid out again: the window was resized.
+void BM_WindowRelayout(benchmark::State& state) {
+    Scene scene;
+    if (!scene.sized_right(state)) return;
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        scene.ui.set_window_size({wide ? 1281.0f : 1280.0f, 720.0f});
+        scene.ui.layout();
+    }
+}
+BENCHMARK(BM_WindowRelayout)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
