@@ -65,6 +65,13 @@ Camera3D* RenderList::find_camera(const Node& world) {
     return current ? current : first;
 }
 
+void RenderList::collect_sub_views(const Node& root, std::vector<SubView3D*>& out) {
+    for (const auto& child : root.children()) {
+        collect_sub_views(*child, out);
+        if (auto* view = dynamic_cast<SubView3D*>(child.get())) out.push_back(view);
+    }
+}
+
 void RenderList::clear() {
     opaque_.clear();
     transparent_.clear();

@@ -62,6 +62,9 @@ public:
     // The current camera of a world: the one made current last, else the first in tree order;
     // nullptr when the world has none. SubView3D worlds below are not searched.
     static Camera3D* find_camera(const Node& world);
+    // Every SubView3D below `root` in tree order, nested ones (inside another SubView3D) first, so
+    // a view inside a view is drawn before the view that shows it.
+    static void collect_sub_views(const Node& root, std::vector<SubView3D*>& out);
 
     void build(const Node& world, const Camera3D& camera);
     void clear();

@@ -1,0 +1,63 @@
+#include "engine/scene3d/gpu_common.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/gfx/gl_caps.h"
+#include "engine/scene3d/glsl_sources.h"
+
+namespace olg::detail {
+
+SamplerCache::~SamplerCache() {
+    if (!gl_ready()) return;
+    for (uint32_t& s : samplers_) {
+        if (s) glDeleteSamplers(1, &s);
+        s = 0;
+    }
+}
+
+uint32_t SamplerCache::get(SamplerFilter filter, SamplerWrap wrap, bool texture_has_mipmaps) {
+    const bool mipmapped = filter == SamplerFilter::linear_mipmaps && texture_has_mipmaps;
+    const size_t index = (size_t(filter) * 3 + size_t(wrap)) * 2 + (mipmapped ? 1 : 0);
+    uint32_t& sampler = samplers_[index];
+    if (sampler) return sampler;
+    glGenSamplers(1, &sampler);
+    const GLint mag = filter == SamplerFilter::nearest ? GL_NEAREST : GL_LINEAR;
+    const GLint min = mipmapped ? GL_LINEAR_MIPMAP_LINEAR : mag;
+    const GLint mode = wrap == SamplerWrap::repeat ? GL_REPEAT : wrap == SamplerWrap::mirror ? GL_MIRRORED_REPEAT : GL_CLAMP_TO_EDGE;
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, min);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, mag);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, mode);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, mode);
+    return sampler;
+}
+
+void SamplerCache::bind(uint32_t unit, const Texture& texture, SamplerFilter filter, SamplerWrap wrap) {
+    texture.bind(unit);
+    glBindSampler(unit, get(filter, wrap, texture.has_mipmaps()));
+}
+
+GpuCommon::GpuCommon() {
+    const uint8_t white_pixel[4] = {255, 255, 255, 255};
+    white = Texture::create(1, 1, TextureFormat::rgba8, white_pixel);
+    const uint32_t far_depth = 0xffffffffu;
+    shadow_placeholder = Texture::create(1, 1, TextureFormat::depth24, &far_depth);
+    if (shadow_placeholder.valid()) {
+        shadow_placeholder.bind(0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+}
+
+Shader fullscreen_program(std::string_view name, std::string_view fragment_body, std::string_view defines) {
+    std::string fragment(glsl::scene_block);
+    fragment += glsl::common;
+    fragment += fragment_body;
+    return Shader(std::string(name), glsl::fullscreen_vertex, fragment, defines);
+}
+
+void draw_fullscreen(const GpuCommon& common) {
+    common.empty_vertex_array.bind();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+}  // namespace olg::detail

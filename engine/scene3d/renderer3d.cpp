@@ -1,0 +1,694 @@
+#include "engine/scene3d/renderer3d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/gfx/buffer.h"
+#include "engine/gfx/gl_caps.h"
+#include "engine/gfx/gl_state.h"
+#include "engine/scene3d/billboard_batch.h"
+#include "engine/scene3d/camera3d.h"
+#include "engine/scene3d/colour.h"
+#include "engine/scene3d/environment.h"
+#include "engine/scene3d/glsl_sources.h"
+#include "engine/scene3d/gpu_common.h"
+#include "engine/scene3d/gpu_upload.h"
+#include "engine/scene3d/light3d.h"
+#include "engine/scene3d/mesh_instance3d.h"
+#include "engine/scene3d/multimesh_instance3d.h"
+#include "engine/scene3d/render_list.h"
+#include "engine/scene3d/shader_material.h"
+#include "engine/scene3d/shadow_fit.h"
+#include "engine/scene3d/sub_view3d.h"
+#include "engine/scene3d/surface_programs.h"
+#include "engine/scene3d/view_gpu.h"
+
+namespace olg {
+
+namespace {
+
+// Mirrors OlgScene in glsl_sources.cpp (std140: every member a vec4 or a mat4).
+struct SceneBlock {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::mat4 inv_view{1.0f};
+    glm::mat4 inv_projection{1.0f};
+    glm::mat4 shadow_matrix[2] = {glm::mat4(1.0f), glm::mat4(1.0f)};
+    glm::vec4 camera{0.0f};
+    glm::vec4 screen{0.0f};
+    glm::vec4 ambient{0.0f};
+    glm::vec4 fog{0.0f};
+    glm::vec4 counts{0.0f, 0.0f, -1.0f, 0.0f};
+    glm::vec4 shadow{0.0f};
+    glm::vec4 shadow_bias{0.0f};
+    glm::vec4 shadow_rect[2] = {glm::vec4(0.0f), glm::vec4(0.0f)};
+    glm::vec4 shadow_texel{0.0f};
+    glm::vec4 dir_direction[RenderList::kMaxDirectional] = {};
+    glm::vec4 dir_colour[RenderList::kMaxDirectional] = {};
+    glm::vec4 omni_position[RenderList::kMaxOmni] = {};
+    glm::vec4 omni_colour[RenderList::kMaxOmni] = {};
+    glm::vec4 sun_direction{0.0f};
+    glm::vec4 sun_colour{0.0f};
+};
+static_assert(sizeof(SceneBlock) == 6 * 64 + 36 * 16, "OlgScene layout");
+
+constexpr int kGlowLevels = 5;
+constexpr glm::ivec2 kPanoramaSize{128, 64};
+
+glm::vec3 linear_light(glm::vec4 srgb, float energy) { return srgb_to_linear(glm::vec3(srgb)) * energy; }
+
+void bind_output(uint32_t framebuffer, glm::ivec2 size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    set_viewport({0, 0, size.x, size.y});
+}
+
+void apply_cull(CullMode mode) {
+    if (mode == CullMode::none) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(mode == CullMode::back ? GL_BACK : GL_FRONT);
+}
+
+}  // namespace
+
+struct Renderer3D::Impl {
+    detail::GpuCommon common;
+    detail::SurfacePrograms surfaces;
+    Buffer scene_block{Buffer::Kind::uniform, Buffer::Usage::dynamic};
+    Buffer bones_block{Buffer::Kind::uniform, Buffer::Usage::dynamic};
+    RenderTarget shadow_atlas;
+    RenderTarget panorama;
+    Shader tonemap = detail::fullscreen_program("tonemap", glsl::tonemap_fragment);
+    Shader glow_bright = detail::fullscreen_program("glow bright", glsl::glow_bright_fragment);
+    Shader glow_down = detail::fullscreen_program("glow down", glsl::glow_down_fragment);
+    Shader glow_up = detail::fullscreen_program("glow up", glsl::glow_up_fragment);
+    Shader copy = detail::fullscreen_program("copy", glsl::copy_fragment);
+    Shader easu = detail::fullscreen_program("fsr easu", glsl::easu_fragment);
+    Shader rcas = detail::fullscreen_program("fsr rcas", glsl::rcas_fragment);
+    Shader billboard;
+    std::unordered_map<uint64_t, std::unique_ptr<Shader>> sky_programs;
+    std::unordered_map<uint64_t, std::unique_ptr<Shader>> panorama_programs;
+    std::unordered_map<uint64_t, std::unique_ptr<Shader>> post_programs;
+    detail::BillboardBatch billboards;
+    detail::ViewGpu main_view;
+    RenderList list;
+    bool bones_warned = false;
+
+    // Per-draw state, reset at the start of each pass.
+    const Shader* current_program = nullptr;
+    const Material* current_material = nullptr;
+    bool current_material_set = false;
+
+    Impl() {
+        std::string vertex(glsl::scene_block);
+        vertex += glsl::common;
+        vertex += glsl::billboard_vertex;
+        std::string fragment(glsl::scene_block);
+        fragment += glsl::common;
+        fragment += glsl::billboard_fragment;
+        billboard = Shader("billboard", vertex, fragment);
+        if (billboard.valid()) {
+            billboard.bind_uniform_block("OlgScene", glsl::kSceneBlockBinding);
+            billboard.use();
+            billboard.set("olg_texture", 0);
+        }
+    }
+
+    bool valid() const {
+        return common.white.valid() && tonemap.valid() && glow_bright.valid() && glow_down.valid() &&
+               glow_up.valid() && copy.valid() && easu.valid() && rcas.valid() && billboard.valid() &&
+               surfaces_ok;
+    }
+    bool surfaces_ok = true;
+
+    const Shader* snippet_program(std::unordered_map<uint64_t, std::unique_ptr<Shader>>& cache, const Shader3D& s,
+                                  bool panorama_pass) {
+        auto found = cache.find(s.id());
+        if (found != cache.end()) return found->second.get();
+        std::string body;
+        const bool sky = s.kind() == ShaderKind::sky;
+        body += sky ? glsl::sky_fragment_head : glsl::post_fragment_head;
+        body += s.uniform_glsl();
+        body += s.shared_code();
+        body += sky ? "void sky() {\n" : "void post() {\n";
+        body += s.main_body();
+        body += "\n}\n";
+        body += sky ? glsl::sky_fragment_main : glsl::post_fragment_main;
+        auto program = std::make_unique<Shader>(
+            detail::fullscreen_program(s.name(), body, panorama_pass ? glsl::sky_panorama_define : std::string_view()));
+        if (!program->valid()) {
+            cache.emplace(s.id(), nullptr);
+            return nullptr;
+        }
+        if (sky) program->bind_uniform_block("OlgScene", glsl::kSceneBlockBinding);
+        const Shader* raw = program.get();
+        cache.emplace(s.id(), std::move(program));
+        return raw;
+    }
+
+    const Shader* sky_program(const Environment* env, bool panorama_pass) {
+        if (!env || !env->sky || !env->sky->shader()) return nullptr;
+        const Shader3D& s = *env->sky->shader();
+        if (!s.ok() || s.kind() != ShaderKind::sky) return nullptr;
+        return snippet_program(panorama_pass ? panorama_programs : sky_programs, s, panorama_pass);
+    }
+
+    const Shader* grade_program(const Environment* env) {
+        if (!env || !env->grade || !env->grade->shader()) return nullptr;
+        const Shader3D& s = *env->grade->shader();
+        if (!s.ok() || s.kind() != ShaderKind::post) return nullptr;
+        return snippet_program(post_programs, s, false);
+    }
+
+    void ensure_targets(detail::ViewGpu& v, glm::ivec2 output_size, const RenderSettings& settings) {
+        const float scale = std::clamp(settings.scale, 0.25f, 2.0f);
+        const int max_side = gl_caps().max_texture_size;
+        const glm::ivec2 scene_size = glm::clamp(glm::ivec2(glm::round(glm::vec2(output_size) * scale)), glm::ivec2(1),
+                                                 glm::ivec2(max_side));
+        const bool rebuild = !v.scene.valid() || v.scene_size != scene_size || v.output_size != output_size ||
+                             v.settings.msaa != settings.msaa || v.settings.hdr != settings.hdr ||
+                             v.settings.upscale != settings.upscale;
+        v.settings = settings;
+        if (!rebuild) return;
+        v.scene_size = scene_size;
+        v.output_size = output_size;
+        v.scene = RenderTarget::create(scene_size.x, scene_size.y, {.hdr = settings.hdr, .samples = std::max(1, settings.msaa)});
+        v.display = RenderTarget::create(scene_size.x, scene_size.y, {.depth = false});
+        v.graded = RenderTarget();
+        v.upscaled = RenderTarget();
+        v.glow.clear();
+    }
+
+    void fill_lights(SceneBlock& block, const RenderList& list) {
+        int shadowed = -1;
+        const LightItem* shadow_light = list.shadow_light();
+        for (size_t i = 0; i < list.directional_lights().size(); ++i) {
+            const LightItem& l = list.directional_lights()[i];
+            const glm::vec3 back = glm::normalize(glm::vec3(l.world[2]));
+            block.dir_direction[i] = glm::vec4(back, 0.0f);
+            block.dir_colour[i] = glm::vec4(linear_light(l.directional->colour, l.directional->energy), 0.0f);
+            if (&l == shadow_light) shadowed = int(i);
+            if (l.directional->sky_sun && block.sun_direction.w == 0.0f) {
+                block.sun_direction = glm::vec4(back, 1.0f);
+                block.sun_colour = block.dir_colour[i];
+            }
+        }
+        for (size_t i = 0; i < list.omni_lights().size(); ++i) {
+            const LightItem& l = list.omni_lights()[i];
+            block.omni_position[i] = glm::vec4(glm::vec3(l.world[3]), std::max(l.omni->range, 0.001f));
+            block.omni_colour[i] =
+                glm::vec4(linear_light(l.omni->colour, l.omni->energy), std::max(l.omni->attenuation, 0.0f));
+        }
+        block.counts = glm::vec4(float(list.directional_lights().size()), float(list.omni_lights().size()),
+                                 float(shadowed), 0.0f);
+    }
+
+    void upload_block(const SceneBlock& block) {
+        scene_block.upload(&block, sizeof block);
+        scene_block.bind_base(glsl::kSceneBlockBinding);
+    }
+
+    // Draws one mesh or multimesh item with the program of its material for the pass.
+    void draw_surface(const RenderItem& item, detail::SurfacePass pass, const glm::mat4& view_projection,
+                      RenderStats& stats) {
+        const detail::GpuMesh& mesh = detail::upload(*item.mesh);
+        if (item.surface >= mesh.surfaces.size()) return;
+        const detail::GpuSurface& surface = mesh.surfaces[item.surface];
+        const MeshInstance3D* instance =
+            item.kind == RenderItem::Kind::mesh ? static_cast<const MeshInstance3D*>(item.node) : nullptr;
+        const bool skinned = surface.skinned && instance && !instance->skin_pose().empty();
+        const Shader* program = surfaces.get(item.material, pass, skinned);
+        if (!program) return;
+        if (program != current_program) {
+            program->use();
+            program->set("olg_pass_view_projection", view_projection);
+            current_program = program;
+            current_material_set = false;
+        }
+        if (!current_material_set || current_material != item.material) {
+            surfaces.apply(*program, item.material, common);
+            current_material = item.material;
+            current_material_set = true;
+        }
+        const Material& m = surfaces.resolve(item.material);
+        apply_cull(m.cull);
+        if (m.depth_test) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        if (pass == detail::SurfacePass::colour) {
+            glDepthMask(m.writes_depth() ? GL_TRUE : GL_FALSE);
+            apply_blend(m.blend == BlendMode3D::add ? BlendMode::additive
+                        : m.is_transparent()        ? BlendMode::straight
+                                                    : BlendMode::none);
+        }
+        program->set("olg_model", item.world);
+        if (skinned) upload_bones(instance->skin_pose());
+
+        if (item.kind == RenderItem::Kind::multimesh) {
+            const detail::GpuMultiMesh& mm = detail::upload(*item.multimesh, mesh);
+            if (item.surface >= mm.surfaces.size()) return;
+            mm.surfaces[item.surface].bind();
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(surface.index_count), GL_UNSIGNED_INT, nullptr,
+                                    GLsizei(item.multimesh->drawn_count()));
+        } else {
+            surface.vertex_array.bind();
+            detail::set_identity_instance();
+            glDrawElements(GL_TRIANGLES, GLsizei(surface.index_count), GL_UNSIGNED_INT, nullptr);
+        }
+        ++stats.draw_calls;
+        if (pass == detail::SurfacePass::depth) ++stats.shadow_draw_calls;
+    }
+
+    void upload_bones(const std::vector<glm::mat4>& pose) {
+        size_t count = pose.size();
+        if (count > size_t(glsl::kMaxBones)) {
+            if (!bones_warned) logf_error("renderer: skin of {} joints, only {} are drawn", count, glsl::kMaxBones);
+            bones_warned = true;
+            count = size_t(glsl::kMaxBones);
+        }
+        std::vector<glm::mat4> padded(size_t(glsl::kMaxBones), glm::mat4(1.0f));
+        std::copy_n(pose.begin(), count, padded.begin());
+        bones_block.upload(padded.data(), padded.size() * sizeof(glm::mat4));
+        bones_block.bind_base(glsl::kBonesBlockBinding);
+    }
+
+    void shadow_pass(const RenderList& list, const Camera3D& camera, const RenderSettings& settings, SceneBlock& block,
+                     RenderStats& stats) {
+        const LightItem* light = list.shadow_light();
+        if (!light || list.shadow_casters().empty()) return;
+        const DirectionalShadow& s = light->directional->shadow;
+        const int size = std::clamp(settings.shadow_map_size, 64, gl_caps().max_texture_size / 2);
+        std::vector<Aabb> boxes;
+        boxes.reserve(list.shadow_casters().size());
+        for (const RenderItem& item : list.shadow_casters()) boxes.push_back(item.world_box);
+        const glm::vec3 direction = -glm::normalize(glm::vec3(light->world[2]));
+        const ShadowFit fit = fit_shadow(camera, direction, s, size, boxes);
+        if (fit.cascades == 0) return;
+        const glm::ivec2 atlas_size(size * fit.cascades, size);
+        if (!shadow_atlas.valid() || shadow_atlas.size() != atlas_size) {
+            shadow_atlas = RenderTarget::create(atlas_size.x, atlas_size.y, {.colour = false, .depth = true});
+            if (!shadow_atlas.valid()) return;
+            shadow_atlas.depth().bind(0);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        }
+        shadow_atlas.bind();
+        glDepthMask(GL_TRUE);
+        glClearDepthf(1.0f);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.1f, 2.0f);
+        apply_blend(BlendMode::none);
+        for (int c = 0; c < fit.cascades; ++c) {
+            const ShadowCascade& cascade = fit.cascade[c];
+            set_viewport({c * size, 0, size, size});
+            current_program = nullptr;
+            const glm::mat4 vp = cascade.projection * cascade.view;
+            for (const RenderItem& item : list.shadow_casters()) {
+                if (cascade.covers(item.world_box)) draw_surface(item, detail::SurfacePass::depth, vp, stats);
+            }
+            block.shadow_matrix[c] = cascade.sample;
+            block.shadow_rect[c] = cascade.rect;
+            block.shadow_bias[c] = s.bias * cascade.texel_world / std::max(cascade.depth_range, 1e-3f);
+            block.shadow_bias[c + 2] = s.normal_bias * cascade.texel_world;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        const float max_depth = fit.cascade[fit.cascades - 1].far_depth;
+        block.counts.w = float(fit.cascades);
+        block.shadow = glm::vec4(std::clamp(s.opacity, 0.0f, 1.0f), std::max(s.blur, 0.0f),
+                                 fit.cascades > 1 ? fit.cascade[0].far_depth : max_depth, max_depth);
+        block.shadow_texel = glm::vec4(1.0f / float(atlas_size.x), 1.0f / float(atlas_size.y), max_depth * 0.9f, 0.0f);
+    }
+
+    void draw_panorama(const Environment* env, SceneBlock& block) {
+        const Shader* program = sky_program(env, true);
+        if (!program) {
+            block.ambient.w = 0.0f;
+            return;
+        }
+        if (!panorama.valid()) {
+            panorama = RenderTarget::create(kPanoramaSize.x, kPanoramaSize.y, {.depth = false, .hdr = true});
+            if (!panorama.valid()) return;
+        }
+        upload_block(block);
+        panorama.bind();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        apply_blend(BlendMode::none);
+        program->use();
+        detail::apply_shader_values(*program, *env->sky, common, 0);
+        detail::draw_fullscreen(common);
+        // The render target's texture has one level; the mipmaps blur the sky for rough surfaces.
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, panorama.colour().id());
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+
+    void draw_billboards(const RenderItem& item, const Camera3D& camera, RenderStats& stats) {
+        const size_t quads = billboards.build(item, camera);
+        if (quads == 0) return;
+        current_program = nullptr;
+        billboard.use();
+        const detail::BillboardStyle& style = billboards.style();
+        const Texture& texture = style.texture && style.texture->valid() ? *style.texture : common.white;
+        common.samplers.bind(0, texture, SamplerFilter::linear, SamplerWrap::clamp);
+        billboard.set("olg_fixed_size", style.fixed_size ? 1.0f : 0.0f);
+        billboard.set("olg_coverage_only", style.coverage_only ? 1.0f : 0.0f);
+        billboard.set("olg_add", style.additive ? 1.0f : 0.0f);
+        billboard.set("olg_use_fog", style.fog ? 1.0f : 0.0f);
+        glDisable(GL_CULL_FACE);
+        if (style.depth_test) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        glDepthMask(GL_FALSE);
+        apply_blend(style.additive ? BlendMode::additive : BlendMode::straight);
+        billboards.draw();
+        ++stats.draw_calls;
+    }
+
+    void draw_item(const RenderItem& item, const Camera3D& camera, const glm::mat4& vp, RenderStats& stats) {
+        ++stats.items;
+        if (item.kind == RenderItem::Kind::label || item.kind == RenderItem::Kind::particles) {
+            draw_billboards(item, camera, stats);
+        } else {
+            draw_surface(item, detail::SurfacePass::colour, vp, stats);
+        }
+    }
+
+    void draw_sky(const Environment* env) {
+        const Shader* program = sky_program(env, false);
+        if (!program) return;
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        apply_blend(BlendMode::none);
+        program->use();
+        current_program = nullptr;
+        detail::apply_shader_values(*program, *env->sky, common, 0);
+        detail::draw_fullscreen(common);
+    }
+
+    glm::vec4 clear_colour_for(const Environment* env, bool transparent) const {
+        if (env && env->background == Background::colour) return {srgb_to_linear(glm::vec3(env->background_colour)), 1.0f};
+        if (transparent) return glm::vec4(0.0f);
+        if (env) return {srgb_to_linear(glm::vec3(env->background_colour)), 1.0f};
+        return {0.0f, 0.0f, 0.0f, 1.0f};
+    }
+
+    // The chain from the scene's colour to the output: glow, tone mapping, grade, upscaling.
+    void post(detail::ViewGpu& v, const Environment* env, uint32_t output, glm::ivec2 output_size, double time) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        apply_blend(BlendMode::none);
+        const Texture& scene = v.scene.colour();
+        const bool glow = env && env->glow.enabled && env->glow.intensity > 0.0f && v.scene.is_hdr();
+        int levels = 0;
+        if (glow) levels = run_glow(v, env, scene);
+        const Shader* grade = grade_program(env);
+        const bool upscale = v.scene_size != output_size;
+
+        // Tone mapping.
+        const bool tonemap_is_last = !grade && !upscale;
+        if (tonemap_is_last) {
+            bind_output(output, output_size);
+        } else {
+            v.display.bind();
+        }
+        tonemap.use();
+        common.samplers.bind(0, scene, SamplerFilter::linear, SamplerWrap::clamp);
+        tonemap.set("olg_source", 0);
+        if (levels > 0) {
+            common.samplers.bind(1, v.glow[0].colour(), SamplerFilter::linear, SamplerWrap::clamp);
+            tonemap.set("olg_glow", 1);
+            tonemap.set("olg_glow_intensity", env->glow.intensity / float(levels));
+        } else {
+            common.samplers.bind(1, common.white, SamplerFilter::linear, SamplerWrap::clamp);
+            tonemap.set("olg_glow", 1);
+            tonemap.set("olg_glow_intensity", 0.0f);
+        }
+        tonemap.set("olg_exposure", env ? env->exposure : 1.0f);
+        tonemap.set("olg_tonemap", env && env->tonemap == ToneMap::aces ? 1 : 0);
+        const AdjustmentSettings adjust = env ? env->adjustment : AdjustmentSettings{};
+        tonemap.set("olg_adjust", glm::vec4(adjust.brightness, adjust.contrast, adjust.saturation, adjust.enabled ? 1.0f : 0.0f));
+        detail::draw_fullscreen(common);
+        if (tonemap_is_last) return;
+        const Texture* picture = &v.display.colour();
+
+        // The grade pass.
+        if (grade) {
+            if (upscale) {
+                if (!v.graded.valid()) v.graded = RenderTarget::create(v.scene_size.x, v.scene_size.y, {.depth = false});
+                v.graded.bind();
+            } else {
+                bind_output(output, output_size);
+            }
+            grade->use();
+            common.samplers.bind(0, *picture, SamplerFilter::linear, SamplerWrap::clamp);
+            grade->set("SCREEN_TEXTURE", 0);
+            grade->set("olg_screen_size", glm::vec2(v.scene_size));
+            grade->set("olg_time", float(time));
+            detail::apply_shader_values(*grade, *env->grade, common, 1);
+            detail::draw_fullscreen(common);
+            if (!upscale) return;
+            picture = &v.graded.colour();
+        }
+
+        // Upscaling (or downscaling, always bilinear).
+        const bool fsr = v.settings.upscale == Upscale::fsr1 && v.scene_size.x < output_size.x &&
+                         v.scene_size.y < output_size.y;
+        if (!fsr) {
+            bind_output(output, output_size);
+            copy.use();
+            common.samplers.bind(0, *picture, SamplerFilter::linear, SamplerWrap::clamp);
+            copy.set("olg_source", 0);
+            detail::draw_fullscreen(common);
+            return;
+        }
+        if (!v.upscaled.valid() || v.upscaled.size() != output_size) {
+            v.upscaled = RenderTarget::create(output_size.x, output_size.y, {.depth = false});
+        }
+        v.upscaled.bind();
+        easu.use();
+        common.samplers.bind(0, *picture, SamplerFilter::nearest, SamplerWrap::clamp);
+        easu.set("olg_source", 0);
+        easu.set("olg_source_size", glm::vec2(v.scene_size));
+        easu.set("olg_output_size", glm::vec2(output_size));
+        detail::draw_fullscreen(common);
+        bind_output(output, output_size);
+        rcas.use();
+        common.samplers.bind(0, v.upscaled.colour(), SamplerFilter::nearest, SamplerWrap::clamp);
+        rcas.set("olg_source", 0);
+        rcas.set("olg_sharpness", std::exp2(-std::clamp(v.settings.sharpness, 0.0f, 2.0f)));
+        detail::draw_fullscreen(common);
+    }
+
+    int run_glow(detail::ViewGpu& v, const Environment* env, const Texture& scene) {
+        if (v.glow.empty()) {
+            glm::ivec2 size = v.scene_size;
+            for (int i = 0; i < kGlowLevels; ++i) {
+                size = glm::max(size / 2, glm::ivec2(1));
+                v.glow.push_back(RenderTarget::create(size.x, size.y, {.depth = false, .hdr = true}));
+                if (!v.glow.back().valid()) {
+                    v.glow.clear();
+                    return 0;
+                }
+            }
+        }
+        const int levels = int(v.glow.size());
+        v.glow[0].bind();
+        glow_bright.use();
+        common.samplers.bind(0, scene, SamplerFilter::linear, SamplerWrap::clamp);
+        glow_bright.set("olg_source", 0);
+        glow_bright.set("olg_texel", 1.0f / glm::vec2(v.scene_size));
+        glow_bright.set("olg_threshold", env->glow.hdr_threshold);
+        glow_bright.set("olg_exposure", env->exposure);
+        detail::draw_fullscreen(common);
+        glow_down.use();
+        glow_down.set("olg_source", 0);
+        for (int i = 1; i < levels; ++i) {
+            v.glow[size_t(i)].bind();
+            common.samplers.bind(0, v.glow[size_t(i - 1)].colour(), SamplerFilter::linear, SamplerWrap::clamp);
+            glow_down.set("olg_texel", 1.0f / glm::vec2(v.glow[size_t(i - 1)].size()));
+            detail::draw_fullscreen(common);
+        }
+        glow_up.use();
+        glow_up.set("olg_source", 0);
+        apply_blend(BlendMode::additive);
+        for (int i = levels - 1; i > 0; --i) {
+            v.glow[size_t(i - 1)].bind();
+            common.samplers.bind(0, v.glow[size_t(i)].colour(), SamplerFilter::linear, SamplerWrap::clamp);
+            glow_up.set("olg_texel", 1.0f / glm::vec2(v.glow[size_t(i)].size()));
+            detail::draw_fullscreen(common);
+        }
+        apply_blend(BlendMode::none);
+        return levels;
+    }
+
+    void render_view(const Node& world, detail::ViewGpu& v, uint32_t output, glm::ivec2 output_size, bool flip,
+                     bool transparent, const RenderSettings& settings, double time, RenderStats& stats) {
+        Camera3D* camera = RenderList::find_camera(world);
+        if (!camera) {
+            bind_output(output, output_size);
+            clear_colour(transparent ? glm::vec4(0.0f) : glm::vec4(0, 0, 0, 1));
+            return;
+        }
+        camera->set_viewport_size(output_size);
+        list.build(world, *camera);
+        stats.culled += list.culled();
+        ensure_targets(v, output_size, settings);
+        if (!v.scene.valid()) return;
+        const Environment* env = list.environment();
+
+        SceneBlock block;
+        block.view = camera->view_matrix();
+        block.projection = camera->projection_matrix();
+        if (flip) block.projection = glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * block.projection;
+        block.inv_view = glm::inverse(block.view);
+        block.inv_projection = glm::inverse(block.projection);
+        block.camera = glm::vec4(camera->global_position(), float(time));
+        block.screen = glm::vec4(glm::vec2(v.scene_size), 1.0f / glm::vec2(v.scene_size));
+        if (env) {
+            block.ambient = glm::vec4(linear_light(env->ambient_colour, env->ambient_energy), env->sky_reflections ? 1.0f : 0.0f);
+            if (env->fog.enabled && env->fog.density > 0.0f) {
+                block.fog = glm::vec4(srgb_to_linear(glm::vec3(env->fog.colour)), env->fog.density);
+            }
+        }
+        fill_lights(block, list);
+        const int shadowed_light = int(block.counts.z);
+        block.counts.z = -1.0f;
+        if (shadowed_light >= 0) {
+            shadow_pass(list, *camera, settings, block, stats);
+            if (block.counts.w > 0.0f) block.counts.z = float(shadowed_light);
+        }
+        if (block.ambient.w > 0.0f) draw_panorama(env, block);
+        upload_block(block);
+
+        const bool shadows = block.counts.z >= 0.0f;
+        glActiveTexture(GL_TEXTURE0 + glsl::kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, shadows ? shadow_atlas.depth().id() : common.shadow_placeholder.id());
+        glBindSampler(glsl::kShadowUnit, 0);
+        const bool reflects = block.ambient.w > 0.0f && panorama.valid();
+        (reflects ? panorama.colour() : common.white).bind(glsl::kReflectionUnit);
+        glBindSampler(glsl::kReflectionUnit, common.samplers.get(SamplerFilter::linear_mipmaps, SamplerWrap::repeat, reflects));
+
+        v.scene.bind();
+        clear_colour_depth(clear_colour_for(env, transparent), 1.0f);
+        glFrontFace(flip ? GL_CW : GL_CCW);
+        if (env && env->background == Background::sky) draw_sky(env);
+
+        const glm::mat4 vp = block.projection * block.view;
+        current_program = nullptr;
+        for (const RenderItem& item : list.opaque()) draw_item(item, *camera, vp, stats);
+        for (const RenderItem& item : list.transparent()) {
+            if (item.kind != RenderItem::Kind::mesh && item.kind != RenderItem::Kind::multimesh) current_program = nullptr;
+            draw_item(item, *camera, vp, stats);
+        }
+        glFrontFace(GL_CCW);
+        glDepthMask(GL_TRUE);
+        v.scene.resolve();
+        post(v, env, output, output_size, time);
+    }
+
+    void restore_state(glm::ivec2 drawable_size) {
+        for (uint32_t unit = 0; unit < 16; ++unit) glBindSampler(unit, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(0);
+        glUseProgram(0);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        apply_blend(BlendMode::none);
+        RenderTarget::bind_default(drawable_size);
+        current_program = nullptr;
+    }
+};
+
+Renderer3D::Renderer3D() {
+    if (!gl_ready()) {
+        log_error("renderer 3d: no GL context");
+        return;
+    }
+    impl_ = std::make_unique<Impl>();
+    const Shader* standard = impl_->surfaces.get(nullptr, detail::SurfacePass::colour, false);
+    impl_->surfaces_ok = standard != nullptr;
+    if (!impl_->valid()) log_error("renderer 3d: its own programs do not build");
+}
+
+Renderer3D::~Renderer3D() = default;
+
+bool Renderer3D::valid() const { return impl_ && impl_->valid(); }
+
+void Renderer3D::set_settings(const RenderSettings& settings) {
+    settings_ = settings;
+    settings_.scale = std::clamp(settings.scale, 0.25f, 2.0f);
+    settings_.msaa = settings.msaa >= 4 ? 4 : settings.msaa >= 2 ? 2 : 1;
+}
+
+void Renderer3D::render_sub_view(SubView3D& view) {
+    if (!valid() || view.update == SubView3D::Update::disabled) return;
+    if (!view.gpu()) view.set_gpu(std::make_unique<detail::ViewGpu>());
+    detail::ViewGpu& v = *view.gpu();
+    if (!v.output.valid() || v.output.size() != view.size()) {
+        v.output = RenderTarget::create(view.size().x, view.size().y, {.depth = false});
+        if (!v.output.valid()) return;
+    }
+    impl_->render_view(view, v, v.output.framebuffer_id(), view.size(), true, view.transparent_background,
+                       view.settings, time_, stats_);
+    v.drawn = true;
+    if (view.update == SubView3D::Update::once) view.update = SubView3D::Update::disabled;
+}
+
+void Renderer3D::render(const Node& root, glm::ivec2 drawable_size) {
+    if (!valid()) return;
+    stats_ = {};
+    drawable_size = glm::max(drawable_size, glm::ivec2(1));
+    std::vector<SubView3D*> views;
+    RenderList::collect_sub_views(root, views);
+    for (SubView3D* view : views) render_sub_view(*view);
+    impl_->render_view(root, impl_->main_view, 0, drawable_size, false, false, settings_, time_, stats_);
+    impl_->restore_state(drawable_size);
+    frame_rate_.tick();
+}
+
+void Renderer3D::render_to(const Node& root, RenderTarget& target) {
+    if (!valid() || !target.valid()) return;
+    stats_ = {};
+    std::vector<SubView3D*> views;
+    RenderList::collect_sub_views(root, views);
+    for (SubView3D* view : views) render_sub_view(*view);
+    impl_->render_view(root, impl_->main_view, target.framebuffer_id(), target.size(), false, false, settings_, time_,
+                       stats_);
+    impl_->restore_state(target.size());
+    frame_rate_.tick();
+}
+
+void Renderer3D::install(SceneTree& tree, std::function<glm::ivec2()> drawable_size, int order) {
+    tree.add_stage(order, [this, &tree, drawable_size = std::move(drawable_size)] {
+        set_time(tree.game_time());
+        render(*tree.root(), drawable_size());
+    });
+}
+
+std::string Renderer3D::gpu_name() { return gl_caps().renderer; }
+
+bool Renderer3D::compatibility() { return gl_ready() && !gl_caps().hdr_targets(); }
+
+}  // namespace olg
