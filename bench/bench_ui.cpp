@@ -203,6 +203,22 @@ void BM_WindowRelayout(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowRelayout)->Unit(benchmark::kMicrosecond);
 
+// The pointer moving over the window: hit-testing, hover changes and delivery per motion event.
+void BM_PointerMotion(benchmark::State& state) {
+    Scene scene;
+    if (!scene.sized_right(state)) return;
+    InputEvent e;
+    e.kind = InputEvent::Kind::mouse_motion;
+    float y = 0.0f;
+    for (auto _ : state) {
+        y = y >= 700.0f ? 0.0f : y + 7.0f;
+        e.relative = glm::vec2(3.0f, 7.0f);
+        e.position = glm::vec2(640.0f + (y > 350.0f ? 3.0f : 0.0f), y);
+        benchmark::DoNotOptimize(scene.ui.handle_input(e));
+    }
+}
+BENCHMARK(BM_PointerMotion)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -39,7 +39,10 @@ Control* InputRouter::hovered() const {
 
 bool InputRouter::route(const InputEvent& event) {
     if (event.is_pointer()) pointer_ = event.position;
-    if (early_pass(event)) {
+    // One walk of the drawing order serves the whole event; a release that may have closed
+    // something walks again for the hover after it.
+    const Items items = ui_.drawing_order();
+    if (early_pass(event, items)) {
         if (event.kind == InputEvent::Kind::mouse_button && !event.pressed && event.button_mask == 0) {
             // The gesture took the end of the drag: whatever was pressed is not clicked.
             cancel_capture();
@@ -48,14 +51,13 @@ bool InputRouter::route(const InputEvent& event) {
         }
         return true;
     }
-    if (event.is_pointer()) return route_pointer(event);
+    if (event.is_pointer()) return route_pointer(event, items);
     if (event.kind == InputEvent::Kind::key || event.kind == InputEvent::Kind::text) return route_keys(event);
     return false;
 }
 
-bool InputRouter::early_pass(const InputEvent& event) {
+bool InputRouter::early_pass(const InputEvent& event, const Items& items) {
     std::vector<Weak<Control>> interested;
-    const std::vector<UiRoot::Item> items = ui_.drawing_order();
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (!it->over && it->control->wants_early_input()) interested.emplace_back(it->control);
     for (const auto& w : interested) {
@@ -65,7 +67,7 @@ bool InputRouter::early_pass(const InputEvent& event) {
     return false;
 }
 
-bool InputRouter::route_pointer(const InputEvent& event) {
+bool InputRouter::route_pointer(const InputEvent& event, const Items& items) {
     const bool wheel = is_wheel(event);
     const bool button = event.kind == InputEvent::Kind::mouse_button && !wheel;
 
@@ -73,7 +75,7 @@ bool InputRouter::route_pointer(const InputEvent& event) {
         if (!capture_.get() && !world_drag_) {
             // A new press: it decides who holds the pointer until every button is up.
             swallow_release_ = false;
-            Control* hit = ui_.control_at_logical(event.position);
+            Control* hit = UiRoot::pick(items, event.position);
             focus_for_press(hit);
             if (!hit) {
                 world_drag_ = true;
@@ -106,7 +108,7 @@ bool InputRouter::route_pointer(const InputEvent& event) {
             return true;
         }
         Control* target = capture_.get();
-        if (!target) target = ui_.control_at_logical(event.position);
+        if (!target) target = UiRoot::pick(items, event.position);
         const bool handled = target && deliver(target, event, false);
         if (last_up) {
             capture_.reset();
@@ -117,13 +119,13 @@ bool InputRouter::route_pointer(const InputEvent& event) {
 
     if (wheel) {
         if (world_drag_) return false;
-        Control* hit = ui_.control_at_logical(event.position);
+        Control* hit = UiRoot::pick(items, event.position);
         return hit && deliver(hit, event, true);
     }
 
     // Motion.
     if (world_drag_) return false;
-    Control* hit = ui_.control_at_logical(event.position);
+    Control* hit = UiRoot::pick(items, event.position);
     update_hover(hit);
     if (swallow_release_) return true;
     Control* target = capture_.get() ? capture_.get() : hit;

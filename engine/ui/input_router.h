@@ -24,12 +24,12 @@
 
 #include "engine/core/input_event.h"
 #include "engine/core/weak.h"
+#include "engine/ui/ui_root.h"
 
 namespace olg {
 
 class Control;
 class Node;
-class UiRoot;
 
 class InputRouter {
 public:
@@ -54,9 +54,10 @@ public:
     void forget(const Node* subtree, bool notify);
 
 private:
-    bool route_pointer(const InputEvent& event);
+    using Items = std::vector<UiRoot::Item>;
+    bool route_pointer(const InputEvent& event, const Items& items);
     bool route_keys(const InputEvent& event);
-    bool early_pass(const InputEvent& event);
+    bool early_pass(const InputEvent& event, const Items& items);
     bool deliver(Control* target, const InputEvent& event, bool through_stop);
     void focus_for_press(Control* hit);
     void update_hover(Control* hit);

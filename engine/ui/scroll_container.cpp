@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/input_router.h"
 #include "engine/ui/ui_root.h"
 
 namespace olg {
@@ -111,7 +112,10 @@ bool ScrollContainer::early_input(const InputEvent& event) {
     if (!drag_scroll_) return false;
     if (event.kind == InputEvent::Kind::mouse_button && event.button == MouseButton::left) {
         if (event.pressed) {
-            tracking_ = is_visible_in_tree() && screen_rect().has_point(event.position) && can_scroll();
+            // Only a press that lands in this area (not on a window over it) can become its drag.
+            const UiRoot* ui = ui_root();
+            const Control* hit = ui ? ui->control_at_logical(event.position) : nullptr;
+            tracking_ = hit && (hit == this || is_ancestor_of(hit)) && can_scroll();
             scrolling_ = false;
             press_point_ = event.position;
             drag_rest_ = 0.0f;

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/container.h"
 #include "engine/ui/control.h"
+#include "engine/ui/input_router.h"
 #include "engine/ui/theme.h"
 
 namespace olg {
@@ -25,7 +26,8 @@ constexpr int max_layout_rounds = 8;
 
 }  // namespace
 
-UiRoot::UiRoot(SceneTree& tree) : tree_(tree), alive_(std::make_shared<bool>(true)), router_(*this) {
+UiRoot::UiRoot(SceneTree& tree) : tree_(tree), alive_(std::make_shared<bool>(true)),
+      router_(std::make_unique<InputRouter>(*this)) {
     if (of(&tree)) log_error("UiRoot: the scene tree already has an interface");
     registry().emplace_back(&tree, this);
     const std::weak_ptr<bool> alive = alive_;
@@ -122,7 +124,7 @@ void UiRoot::add_layer(CanvasLayer* layer) {
 }
 
 void UiRoot::remove_layer(CanvasLayer* layer) {
-    router_.forget(layer, false);
+    router_->forget(layer, false);
     std::erase_if(layers_, [layer](const Weak<CanvasLayer>& w) { return !w.get() || w.get() == layer; });
     request_redraw();
 }
@@ -271,11 +273,12 @@ bool UiRoot::handle_input(const InputEvent& event) {
     InputEvent logical = event;
     logical.position = to_logical(event.position);
     logical.relative = event.relative / scale_;
-    return router_.route(logical);
+    return router_->route(logical);
 }
 
-Control* UiRoot::control_at_logical(glm::vec2 point) const {
-    const std::vector<Item> items = drawing_order();
+Control* UiRoot::control_at_logical(glm::vec2 point) const { return pick(drawing_order(), point); }
+
+Control* UiRoot::pick(const std::vector<Item>& items, glm::vec2 point) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const Control* c = it->control;
         if (it->over || c->mouse_filter_ == MouseFilter::ignore) continue;

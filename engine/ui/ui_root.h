@@ -13,7 +13,7 @@
 // layout_stage_order); layout() runs it at once (tests, or code that must measure now).
 // Input goes through SceneTree::add_input_handler: observers first (SceneTree), then the early
 // pass, then the control under the pointer (InputRouter); what no control takes returns false and
-// goes on to the world.
+// goes on to the world. Make the UiRoot after its scene tree and let it go before the tree.
 #pragma once
 
 #include <memory>
@@ -27,12 +27,12 @@
 #include "engine/core/signal.h"
 #include "engine/core/weak.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/input_router.h"
 
 namespace olg {
 
 class CanvasLayer;
 class Control;
+class InputRouter;
 class Node;
 class SceneTree;
 class Theme;
@@ -83,8 +83,8 @@ public:
     // ---- input ----
     // One event in window pixels; true when the interface took it.
     bool handle_input(const InputEvent& event);
-    InputRouter& router() { return router_; }
-    const InputRouter& router() const { return router_; }
+    InputRouter& router() { return *router_; }
+    const InputRouter& router() const { return *router_; }
 
     // ---- queries ----
     struct Hit {
@@ -108,6 +108,8 @@ public:
     };
     // Every visible control in drawing order (the last is the topmost).
     std::vector<Item> drawing_order() const;
+    // The control a pointer event at a logical point goes to, among items of drawing_order().
+    static Control* pick(const std::vector<Item>& items, glm::vec2 point);
 
 private:
     friend class CanvasLayer;
@@ -130,7 +132,7 @@ private:
     glm::vec2 window_size_{0.0f};
     float scale_ = 1.0f;
     std::shared_ptr<Theme> default_theme_;
-    InputRouter router_;
+    std::unique_ptr<InputRouter> router_;
     bool layout_dirty_ = true;
     bool redraw_ = true;
 };

@@ -124,6 +124,21 @@ TEST_F(ScrollContainerTest, ADragPastTheDeadZoneScrollsCancelsThePressAndSwallow
     EXPECT_EQ(clicks, std::vector<int>{1});
 }
 
+TEST_F(ScrollContainerTest, AWindowOverTheAreaKeepsItsOwnDrags) {
+    scroll->set_drag_scroll(true);
+    auto* modal = layer->make_child<Button>("Да");
+    modal->set_rect({20, 20, 100, 60});
+    int yes = 0;
+    modal->pressed.connect([&yes] { ++yes; });
+    press({50, 30});
+    move({50, 50});
+    move({52, 55});
+    release({52, 55});
+    EXPECT_EQ(scroll->scroll_vertical(), 0);
+    EXPECT_EQ(yes, 1);
+    EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(ScrollContainerTest, WithoutDragScrollADragIsJustAPress) {
     press({50, 20});
     move({50, 35});
