@@ -1,6 +1,7 @@
 #include "tools/standin/fight_service.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -49,12 +50,15 @@ std::string FightService::check_monster(const HeroState& hero, int index, int64_
     const SceneData* scene = catalogue_.scene(hero.scene);
     if (!scene || index < 0 || index >= static_cast<int>(scene->monsters.size())) return "no_target";
     const MonsterKind& kind = *scene->monsters[static_cast<size_t>(index)].kind;
-    if (kind.dummy) return "";
+    const RoomMember* where = rooms_.where(hero.id);
+    const MonsterSpot& spot = scene->monsters[static_cast<size_t>(index)];
+    const bool far = where && where->scene == hero.scene && std::hypot(where->x - spot.x, where->y - spot.y) > kEngageReach;
+    if (kind.dummy) return far ? "far" : "";
     if (!scene->land) return "no_fight";
     const MonsterLive* m = rooms_.monster(hero.scene, index, now);
     if (!m || m->state == 5) return "dead";
     if (m->state == 4 && m->with != hero.id) return "busy";
-    return "";
+    return far ? "far" : "";
 }
 
 FightFoe FightService::foe_of(const HeroState& hero, int index) const {

@@ -37,6 +37,9 @@ public:
 
     // A finished fight is forgotten this long after its end unless it was closed before.
     static constexpr int64_t kKeepFinishedMs = 60000;
+    // How far from a monster a hero may engage it, by the position its link last sent; lenient,
+    // since monsters are shown moving on the client between views.
+    static constexpr double kEngageReach = 6.0;
 
 private:
     FightAnswer start(HeroState& hero, const Json& arg, int64_t now);

@@ -153,6 +153,7 @@ HttpAnswer Game::auth_login(const Json& body) {
 
 HttpAnswer Game::auth_logout(const HttpCall& call) {
     accounts_.logout(call.cookie);
+    close_ended_links();
     dirty_ = true;
     HttpAnswer a = ok_json(Json::object());
     a.set_cookies.push_back(cleared_cookie());
@@ -163,6 +164,7 @@ HttpAnswer Game::auth_password(const HttpCall& call, const Json& body) {
     const AuthResult r = accounts_.change_password(call.cookie, jstr(body, "old", ""), jstr(body, "password", ""),
                                                    clock_.real_ms());
     if (!r.error.empty()) return HttpAnswer::error(r.status, r.error);
+    close_ended_links();
     dirty_ = true;
     return ok_json(Json{{"ended", r.ended}});
 }
@@ -170,6 +172,7 @@ HttpAnswer Game::auth_password(const HttpCall& call, const Json& body) {
 HttpAnswer Game::auth_logoutall(const HttpCall& call) {
     const AuthResult r = accounts_.logout_others(call.cookie);
     if (!r.error.empty()) return HttpAnswer::error(r.status, r.error);
+    close_ended_links();
     dirty_ = true;
     return ok_json(Json{{"ended", r.ended}});
 }
@@ -275,8 +278,7 @@ ActResult Game::gather(HeroState& hero, const Json& args) {
         return r;
     }
     const auto& at = data->plants[static_cast<size_t>(index)];
-    const std::vector<LinkId> links = rooms_.links_of(hero.id);
-    const RoomMember* where = links.empty() ? nullptr : rooms_.member(links.front());
+    const RoomMember* where = rooms_.where(hero.id);
     if (where && where->scene == scene && std::hypot(where->x - at[0], where->y - at[1]) > kGatherReach) {
         r.status = 409;
         r.error = "far";
@@ -352,8 +354,14 @@ HttpAnswer Game::guild(const HttpCall& call, const std::string& route, const Jso
 bool Game::link_open(LinkId link, const std::string& cookie) {
     const Account* account = accounts_.by_token(cookie);
     if (!account) return false;
-    links_[link] = Link{account->id, "", {}};
+    links_[link] = Link{account->id, cookie, "", {}};
     return true;
+}
+
+void Game::close_ended_links() {
+    for (const auto& [link, state] : links_) {
+        if (!accounts_.by_token(state.token)) sink_.close(link, 4003);
+    }
 }
 
 void Game::link_closed(LinkId link) {

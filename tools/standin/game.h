@@ -58,6 +58,7 @@ public:
 private:
     struct Link {
         std::string account;
+        std::string token;  // the session it was opened with; in memory only
         std::string hero;  // the hero of the last accepted "join"
         std::deque<std::pair<int64_t, std::string>> answered;  // fight ops already answered
     };
@@ -88,6 +89,8 @@ private:
     void on_fight_op(LinkId link, Link& state, const Json& m);
     void send(LinkId link, const Json& message);
     void push_fight(const HeroState& hero);
+    // Links whose session was ended (logout, password change) are closed with 4003.
+    void close_ended_links();
 
     std::unique_ptr<Catalogue> catalogue_;
     GameClock& clock_;

@@ -42,6 +42,7 @@ void HttpSession::on_read(beast::error_code ec) {
         const Request& req = parser_->get();
         Server::Impl::log_request(to_sv(req.method_string()), to_sv(req.target()), "413");
         Response res = Server::Impl::make_response(req, 413, R"({"ok":false,"error":"too_large"})", "application/json");
+        res.keep_alive(false);
         write(std::move(res), true);
         return;
     }
@@ -49,7 +50,9 @@ void HttpSession::on_read(beast::error_code ec) {
         Request req;
         req.version(11);
         Server::Impl::log_request("?", "?", "400");
-        write(Server::Impl::make_response(req, 400, R"({"ok":false,"error":"bad_request"})", "application/json"), true);
+        Response res = Server::Impl::make_response(req, 400, R"({"ok":false,"error":"bad_request"})", "application/json");
+        res.keep_alive(false);
+        write(std::move(res), true);
         return;
     }
     handle(parser_->release());
@@ -104,7 +107,9 @@ void HttpSession::handle(Request req) {
 void HttpSession::upgrade(Request req) {
     if (server_.switches.refuse_ws()) {
         Server::Impl::log_request(to_sv(req.method_string()), "/api/ws", "503");
-        write(Server::Impl::make_response(req, 503, R"({"ok":false,"error":"refused"})", "application/json"), true);
+        Response res = Server::Impl::make_response(req, 503, R"({"ok":false,"error":"refused"})", "application/json");
+        res.keep_alive(false);
+        write(std::move(res), true);
         return;
     }
     std::string cookie = Server::Impl::cookie_of(req);

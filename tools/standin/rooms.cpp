@@ -48,7 +48,7 @@ Json Rooms::player_record(const HeroState& hero, const RoomMember* where) const 
                 {"w", HeroView::look(hero, items)},
                 {"pk", where ? where->pk : 0},
                 {"nc", 0},
-                {"nk", hero.guild},
+                {"nk", ""},
                 {"rd", where ? where->rd : 0},
                 {"gz", hero.power(items)}};
 }
@@ -139,6 +139,13 @@ std::vector<LinkId> Rooms::links_of(const std::string& hero) const {
         if (m.hero == hero) out.push_back(link);
     }
     return out;
+}
+
+const RoomMember* Rooms::where(const std::string& hero) const {
+    for (const auto& [link, m] : members_) {
+        if (m.hero == hero) return &m;
+    }
+    return nullptr;
 }
 
 MonsterLive* Rooms::monster(const std::string& scene, int index, int64_t now) {

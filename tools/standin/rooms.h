@@ -56,6 +56,8 @@ public:
 
     const RoomMember* member(LinkId link) const;
     std::vector<LinkId> links_of(const std::string& hero) const;
+    // Where the hero stands by its link, or null when no link has joined it.
+    const RoomMember* where(const std::string& hero) const;
 
     MonsterLive* monster(const std::string& scene, int index, int64_t now);
     void set_monster(const std::string& scene, int index, int state, const std::string& with, int hp, int64_t now);

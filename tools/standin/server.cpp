@@ -66,7 +66,7 @@ Response Server::Impl::make_response(const Request& req, int status, std::string
     res.set(http::field::server, "olgrima-standin");
     res.set(http::field::content_type, beast::string_view(content_type.data(), content_type.size()));
     res.set(http::field::cache_control, "no-store");
-    res.keep_alive(req.keep_alive() && status < 400);
+    res.keep_alive(req.keep_alive());
     res.body() = std::move(body);
     res.prepare_payload();
     return res;
@@ -148,11 +148,16 @@ void Server::Impl::shutdown() {
     stopping = true;
     beast::error_code ignored;
     acceptor.close(ignored);
-    pulse_timer.cancel();
     signals.cancel();
     save_state(true);
+    if (links.empty()) {
+        ioc.stop();
+        return;
+    }
     close_links(1001);
-    ioc.stop();
+    // A moment for the close frames to go out; open HTTP connections would otherwise keep it running.
+    pulse_timer.expires_after(std::chrono::milliseconds(100));
+    pulse_timer.async_wait([this](beast::error_code) { ioc.stop(); });
 }
 
 void Server::Impl::close_links(int code) {

@@ -14,7 +14,7 @@ TEST(StandinAccounts, RegistrationChecksEachFieldWithItsCode) {
     struct Case {
         const char* login;
         const char* email;
-        const char* password;
+        std::string password;
         const char* error;
     };
     const Case cases[] = {
@@ -25,7 +25,7 @@ TEST(StandinAccounts, RegistrationChecksEachFieldWithItsCode) {
         {"ivan", "ivan@host", "secret1", "bad_email"},
         {"ivan", "a b@c.ru", "secret1", "bad_email"},
         {"ivan", "", "12345", "bad_password"},
-        {"ivan", "", std::string(129, 'x').c_str(), "bad_password"},
+        {"ivan", "", std::string(129, 'x'), "bad_password"},
         {"ivan", "ivan@mail.ru", "пароль", ""},  // six Russian letters are six characters
         {"IVAN", "", "secret1", "login_taken"},
         {"petr", "IVAN@mail.ru", "secret1", "email_taken"},

@@ -93,6 +93,17 @@ TEST_F(LinkTest, ASecondWindowOfTheSameHeroClosesTheFirstWithDup) {
     EXPECT_FALSE(f.sink.closed.count(2));
 }
 
+TEST_F(LinkTest, LoggingOutElsewhereClosesThoseLinksWithAuth) {
+    const std::string here = GameFixture::token(f.post("/api/auth/login", {{"login", "ivan"}, {"password", "secret1"}}));
+    f.join(1, cookie_a, hero_a, "city", 32, 50);
+    ASSERT_TRUE(f.game->link_open(2, here));
+    f.post("/api/auth/logoutall", json::object(), here);
+    EXPECT_EQ(f.sink.closed.at(1), 4003);
+    EXPECT_FALSE(f.sink.closed.count(2));
+    f.post("/api/auth/logout", json::object(), here);
+    EXPECT_EQ(f.sink.closed.at(2), 4003);
+}
+
 TEST_F(LinkTest, BadPositionsAreCorrectedAndBadMessagesAnswered) {
     f.join(1, cookie_a, hero_a, "city", 32, 50);
     send(1, {{"t", "pos"}, {"x", 1e9}, {"y", 3}, {"r", 0}});
@@ -200,6 +211,9 @@ TEST_F(LinkTest, FightsAreRefusedWhereThereIsNothingToFight) {
     send(1, {{"t", "fo"}, {"n", 4}, {"op", "tick"}});
     EXPECT_EQ(last(1, "fv")["ok"], true);
     EXPECT_FALSE(last(1, "fv").contains("view"));
+    // The dummy stands across the square from where the hero joined.
+    send(1, {{"t", "fo"}, {"n", 5}, {"op", "on"}, {"arg", "@0"}});
+    EXPECT_EQ(last(1, "fv")["error"], "far");
 }
 
 TEST_F(LinkTest, TheTutorialsFightStepKeepsFightsInTown) {
