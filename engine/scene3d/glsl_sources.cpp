@@ -182,11 +182,13 @@ float olg_shadow_factor(vec3 world, vec3 normal) {
     return mix(1.0, mix(lit, 1.0, fade), olg_shadow.x);
 }
 
+// Rim light is added as it is (not times the albedo): RIM_TINT 0 gives the light's colour, 1 the
+// albedo's, so a dark model still gets its bright outline.
 void olg_light(vec3 N, vec3 V, vec3 L, vec3 radiance, inout vec3 diffuse, inout vec3 specular) {
     float ndv = max(dot(N, V), 0.0001);
     if (RIM > 0.0) {
         float edge = pow(1.0 - ndv, 2.0 + (1.0 - ROUGHNESS) * 6.0);
-        diffuse += edge * RIM * mix(vec3(1.0), ALBEDO, RIM_TINT) * radiance;
+        specular += edge * RIM * mix(vec3(1.0), ALBEDO, RIM_TINT) * radiance;
     }
     float ndl = dot(N, L);
     if (ndl <= 0.0) return;

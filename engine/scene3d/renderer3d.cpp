@@ -106,7 +106,6 @@ struct Renderer3D::Impl {
     // Per-draw state, reset at the start of each pass.
     const Shader* current_program = nullptr;
     const Material* current_material = nullptr;
-    bool current_material_set = false;
 
     Impl() {
         std::string vertex(glsl::scene_block);
@@ -226,20 +225,20 @@ struct Renderer3D::Impl {
         const MeshInstance3D* instance =
             item.kind == RenderItem::Kind::mesh ? static_cast<const MeshInstance3D*>(item.node) : nullptr;
         const bool skinned = surface.skinned && instance && !instance->skin_pose().empty();
-        const Shader* program = surfaces.get(item.material, pass, skinned);
+        const detail::SurfaceProgram chosen = surfaces.get(item.material, pass, skinned);
+        const Shader* program = chosen.program;
         if (!program) return;
+        const Material& m = *chosen.material;
         if (program != current_program) {
             program->use();
             program->set("olg_pass_view_projection", view_projection);
             current_program = program;
-            current_material_set = false;
+            current_material = nullptr;
         }
-        if (!current_material_set || current_material != item.material) {
-            surfaces.apply(*program, item.material, common);
-            current_material = item.material;
-            current_material_set = true;
+        if (current_material != &m) {
+            surfaces.apply(*program, m, common);
+            current_material = &m;
         }
-        const Material& m = surfaces.resolve(item.material);
         apply_cull(m.cull);
         if (m.depth_test) {
             glEnable(GL_DEPTH_TEST);
@@ -627,8 +626,7 @@ Renderer3D::Renderer3D() {
         return;
     }
     impl_ = std::make_unique<Impl>();
-    const Shader* standard = impl_->surfaces.get(nullptr, detail::SurfacePass::colour, false);
-    impl_->surfaces_ok = standard != nullptr;
+    impl_->surfaces_ok = impl_->surfaces.get(nullptr, detail::SurfacePass::colour, false).program != nullptr;
     if (!impl_->valid()) log_error("renderer 3d: its own programs do not build");
 }
 

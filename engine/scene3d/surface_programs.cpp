@@ -79,19 +79,17 @@ const Material& SurfacePrograms::resolve(const Material* material) const {
     return *material;
 }
 
-const Shader* SurfacePrograms::get(const Material* material, SurfacePass pass, bool skinned) {
+SurfaceProgram SurfacePrograms::get(const Material* material, SurfacePass pass, bool skinned) {
     const Material& m = resolve(material);
     const ShaderMaterial* shader = as_shader(m);
     std::string key = shader ? fmt::format("s{}|", shader->shader()->id()) : std::string("std|");
     key += defines_for(m, pass, skinned);
-    if (const auto found = programs_.find(key); found != programs_.end()) {
-        if (found->second) return found->second.get();
-        // Built before and failed: the default material's program of the same pass.
-        return &m == &default_material_ ? nullptr : get(nullptr, pass, skinned);
-    }
-    const Shader* built = build(key, m, pass, skinned);
-    if (!built && &m != &default_material_) return get(nullptr, pass, skinned);
-    return built;
+    const auto found = programs_.find(key);
+    const Shader* program = found != programs_.end() ? found->second.get() : build(key, m, pass, skinned);
+    if (program) return {program, &m};
+    // A snippet that does not build: the default material, with the same render state.
+    if (&m == &default_material_) return {};
+    return get(nullptr, pass, skinned);
 }
 
 const Shader* SurfacePrograms::build(const std::string& key, const Material& m, SurfacePass pass, bool skinned) {
@@ -157,8 +155,7 @@ uint32_t apply_shader_values(const Shader& program, const ShaderMaterial& materi
     return unit;
 }
 
-void SurfacePrograms::apply(const Shader& program, const Material* material, GpuCommon& common) {
-    const Material& m = resolve(material);
+void SurfacePrograms::apply(const Shader& program, const Material& m, GpuCommon& common) {
     program.set("olg_alpha_scissor", m.alpha_scissor_threshold);
     if (const ShaderMaterial* sm = as_shader(m)) {
         apply_shader_values(program, *sm, common, glsl::kFirstMaterialUnit);

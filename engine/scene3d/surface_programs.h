@@ -21,17 +21,22 @@ enum class SurfacePass { colour, depth };
 uint32_t apply_shader_values(const Shader& program, const ShaderMaterial& material, GpuCommon& common,
                              uint32_t first_unit);
 
+struct SurfaceProgram {
+    const Shader* program = nullptr;     // nullptr: nothing can be drawn
+    const Material* material = nullptr;  // what the program draws: the material or the default one
+};
+
 class SurfacePrograms {
 public:
-    // The program for a material (nullptr: the default material); a snippet that does not build
-    // falls back to the default material's program, logged once.
-    const Shader* get(const Material* material, SurfacePass pass, bool skinned);
-    // Sets the material's values and binds its textures from unit 0 up.
-    void apply(const Shader& program, const Material* material, GpuCommon& common);
-    // The material a draw really uses: its own, or the default for nullptr and broken snippets.
-    const Material& resolve(const Material* material) const;
+    // The program for a material (nullptr: the default material). A snippet that is unusable or
+    // does not build draws as the default material (its build error is logged once).
+    SurfaceProgram get(const Material* material, SurfacePass pass, bool skinned);
+    // Sets the material's values and binds its textures from unit 0 up; `material` is the one
+    // get() answered with.
+    void apply(const Shader& program, const Material& material, GpuCommon& common);
 
 private:
+    const Material& resolve(const Material* material) const;
     const Shader* build(const std::string& key, const Material& material, SurfacePass pass, bool skinned);
 
     StandardMaterial default_material_;
