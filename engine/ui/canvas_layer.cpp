@@ -1,5 +1,6 @@
 #include "engine/ui/canvas_layer.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/scene_tree.h"
@@ -9,8 +10,28 @@
 #include "engine/ui/ui_root.h"
 
 namespace olg {
+namespace {
 
-CanvasLayer::CanvasLayer(std::string name, int level) : Node(std::move(name)), level_(level) {}
+std::unordered_set<const Node*>& live_layers() {
+    static std::unordered_set<const Node*> layers;
+    return layers;
+}
+
+}  // namespace
+
+CanvasLayer::CanvasLayer(std::string name, int level) : Node(std::move(name)), level_(level) {
+    live_layers().insert(this);
+}
+
+CanvasLayer::~CanvasLayer() { live_layers().erase(this); }
+
+CanvasLayer* CanvasLayer::cast(Node* node) {
+    return node && live_layers().count(node) ? static_cast<CanvasLayer*>(node) : nullptr;
+}
+
+const CanvasLayer* CanvasLayer::cast(const Node* node) {
+    return node && live_layers().count(node) ? static_cast<const CanvasLayer*>(node) : nullptr;
+}
 
 void CanvasLayer::set_level(int level) {
     if (level == level_) return;
@@ -42,8 +63,8 @@ void CanvasLayer::notify_controls_theme_changed() {
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
-        if (dynamic_cast<CanvasLayer*>(n)) continue;
-        if (auto* c = dynamic_cast<Control*>(n)) {
+        if (cast(n)) continue;
+        if (auto* c = Control::cast(n)) {
             if (!c->theme()) c->notify_theme_changed();
             continue;
         }

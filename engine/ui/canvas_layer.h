@@ -25,6 +25,11 @@ public:
     static constexpr int interface_level = 10;
 
     explicit CanvasLayer(std::string name = "CanvasLayer", int level = interface_level);
+    ~CanvasLayer() override;
+
+    // The node as a layer, or null (a look-up among the live layers; see Control::cast).
+    static CanvasLayer* cast(Node* node);
+    static const CanvasLayer* cast(const Node* node);
 
     int level() const { return level_; }
     void set_level(int level);

@@ -22,7 +22,7 @@ std::vector<Control*> Container::layout_children() const {
     std::vector<Control*> out;
     out.reserve(child_count());
     for (const auto& child : children())
-        if (auto* c = dynamic_cast<Control*>(child.get()); c && c->is_visible()) out.push_back(c);
+        if (auto* c = Control::cast(child.get()); c && c->is_visible()) out.push_back(c);
     return out;
 }
 

@@ -37,6 +37,7 @@ protected:
     std::vector<Control*> layout_children() const;
 
     bool lays_out_children() const override { return true; }
+    Container* as_container() override { return this; }
     void child_layout_changed() override { queue_sort(); }
     void size_changed() override { queue_sort(); }
     void theme_changed() override { queue_sort(); }

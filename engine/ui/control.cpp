@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -71,17 +72,29 @@ GrowDirection grow_for(AxisPlace place) {
     }
 }
 
+std::unordered_set<const Node*>& live_controls() {
+    static std::unordered_set<const Node*> controls;
+    return controls;
+}
+
 }  // namespace
 
-Control::Control(std::string name) : Node(std::move(name)) {}
+Control::Control(std::string name) : Node(std::move(name)) { live_controls().insert(this); }
 
 Control::~Control() {
+    live_controls().erase(this);
     if (theme_ && theme_connection_) theme_->changed.disconnect(theme_connection_);
 }
 
-// ---- rectangle ----
+Control* Control::cast(Node* node) {
+    return node && live_controls().count(node) ? static_cast<Control*>(node) : nullptr;
+}
 
-Control* Control::parent_control() const { return dynamic_cast<Control*>(parent()); }
+const Control* Control::cast(const Node* node) {
+    return node && live_controls().count(node) ? static_cast<const Control*>(node) : nullptr;
+}
+
+// ---- rectangle ----
 
 glm::vec2 Control::parent_size() const {
     if (const Control* p = parent_control()) return p->size_;
@@ -143,7 +156,7 @@ void Control::apply_rect(glm::vec2 position, glm::vec2 size) {
 void Control::resize_children() {
     if (lays_out_children()) return;
     for (const auto& child : children())
-        if (auto* c = dynamic_cast<Control*>(child.get())) c->update_rect();
+        if (auto* c = cast(child.get())) c->update_rect();
 }
 
 glm::vec2 Control::to_screen(glm::vec2 local) const {
@@ -333,8 +346,8 @@ void Control::set_visible(bool visible) {
 
 bool Control::is_visible_in_tree() const {
     for (const Node* n = this; n; n = n->parent()) {
-        if (const auto* c = dynamic_cast<const Control*>(n); c && !c->visible_) return false;
-        if (const auto* l = dynamic_cast<const CanvasLayer*>(n); l && !l->is_visible()) return false;
+        if (const auto* c = cast(n); c && !c->visible_) return false;
+        if (const auto* l = CanvasLayer::cast(n); l && !l->is_visible()) return false;
     }
     return true;
 }
@@ -376,7 +389,7 @@ void Control::mark_layout_dirty() {
 void Control::set_mouse_filter_recursive(MouseFilter filter) {
     mouse_filter_ = filter;
     for (const auto& child : children())
-        if (auto* c = dynamic_cast<Control*>(child.get())) c->set_mouse_filter_recursive(filter);
+        if (auto* c = cast(child.get())) c->set_mouse_filter_recursive(filter);
 }
 
 void Control::set_focus_mode(FocusMode mode) {
@@ -420,8 +433,8 @@ void Control::connect_theme() {
 
 const Theme& Control::resolved_theme() const {
     for (const Node* n = this; n; n = n->parent()) {
-        if (const auto* c = dynamic_cast<const Control*>(n); c && c->theme_) return *c->theme_;
-        if (const auto* l = dynamic_cast<const CanvasLayer*>(n); l && l->theme()) return *l->theme();
+        if (const auto* c = cast(n); c && c->theme_) return *c->theme_;
+        if (const auto* l = CanvasLayer::cast(n); l && l->theme()) return *l->theme();
     }
     if (ui_ && ui_->default_theme()) return *ui_->default_theme();
     return *Theme::fallback();
@@ -448,8 +461,8 @@ void Control::notify_theme_changed() {
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
-        if (dynamic_cast<CanvasLayer*>(n)) continue;
-        if (auto* c = dynamic_cast<Control*>(n)) {
+        if (CanvasLayer::cast(n)) continue;
+        if (auto* c = cast(n)) {
             if (c->theme_) continue;
             c->theme_changed_here();
         }

@@ -46,6 +46,7 @@
 
 namespace olg {
 
+class Container;
 class Font;
 class Theme;
 class UiRoot;
@@ -86,6 +87,11 @@ class Control : public Node {
 public:
     explicit Control(std::string name = "Control");
     ~Control() override;
+
+    // The node as a control, or null. The layout, drawing and input walks ask this of every node;
+    // it is a look-up among the live controls, much cheaper than dynamic_cast across our libraries.
+    static Control* cast(Node* node);
+    static const Control* cast(const Node* node);
 
     // The theme type the control looks itself up as ("Button"); a variation set on the control
     // ("GoldButton", whose base is Button) is looked up first.
@@ -282,7 +288,9 @@ protected:
     void exit_tree() override;
 
     // The parent when it is a control.
-    Control* parent_control() const;
+    Control* parent_control() const { return cast(parent()); }
+    // This control as a container, or null.
+    virtual Container* as_container() { return nullptr; }
 
 private:
     friend class UiRoot;

@@ -19,7 +19,7 @@ bool is_wheel(const InputEvent& e) {
 // on; ignoring controls are stepped over.
 std::vector<Control*> road_from(Control* hit) {
     std::vector<Control*> road;
-    for (Control* c = hit; c; c = dynamic_cast<Control*>(c->parent())) {
+    for (Control* c = hit; c; c = Control::cast(c->parent())) {
         if (c->mouse_filter() == MouseFilter::ignore) continue;
         road.push_back(c);
         if (c->mouse_filter() == MouseFilter::stop) break;
@@ -136,7 +136,7 @@ bool InputRouter::deliver(Control* target, const InputEvent& event, bool through
     bool reached_stop = false;
     Weak<Control> next(target);
     while (Control* c = next.get()) {
-        next = Weak<Control>(dynamic_cast<Control*>(c->parent()));
+        next = Weak<Control>(Control::cast(c->parent()));
         if (c->mouse_filter() == MouseFilter::ignore) continue;
         InputEvent local = event;
         local.position = c->to_local(event.position);
@@ -161,7 +161,7 @@ bool InputRouter::route_keys(const InputEvent& event) {
     if (!focused || !focused->is_visible_in_tree()) return false;
     Weak<Control> next(focused);
     while (Control* c = next.get()) {
-        next = Weak<Control>(dynamic_cast<Control*>(c->parent()));
+        next = Weak<Control>(Control::cast(c->parent()));
         c->event_accepted_ = false;
         const Weak<Control> alive(c);
         bool accepted = c->gui_input(event);
@@ -175,7 +175,7 @@ bool InputRouter::route_keys(const InputEvent& event) {
 }
 
 void InputRouter::focus_for_press(Control* hit) {
-    for (Control* c = hit; c; c = dynamic_cast<Control*>(c->parent())) {
+    for (Control* c = hit; c; c = Control::cast(c->parent())) {
         if (c->focus_mode() == FocusMode::click) {
             set_focus(c);
             return;
@@ -255,7 +255,7 @@ bool InputRouter::move_focus(bool backwards) {
 void InputRouter::begin_scroll(Control* scroller) {
     Control* from = capture_.get();
     if (!from) from = ui_.control_at_logical(pointer_);
-    for (Control* c = from; c && c != scroller; c = dynamic_cast<Control*>(c->parent())) c->notify_scroll_began();
+    for (Control* c = from; c && c != scroller; c = Control::cast(c->parent())) c->notify_scroll_began();
     if (capture_.get()) {
         capture_.reset();
         swallow_release_ = true;
@@ -264,7 +264,7 @@ void InputRouter::begin_scroll(Control* scroller) {
 
 void InputRouter::cancel_capture() {
     if (Control* held = capture_.get()) {
-        for (Control* c = held; c; c = dynamic_cast<Control*>(c->parent())) c->cancel_press();
+        for (Control* c = held; c; c = Control::cast(c->parent())) c->cancel_press();
     }
     capture_.reset();
 }

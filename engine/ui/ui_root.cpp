@@ -53,11 +53,11 @@ UiRoot* UiRoot::of(const SceneTree* tree) {
 }
 
 void UiRoot::adopt(Node* node) {
-    if (auto* layer = dynamic_cast<CanvasLayer*>(node)) {
+    if (auto* layer = CanvasLayer::cast(node)) {
         layer->ui_ = this;
         add_layer(layer);
     }
-    if (auto* c = dynamic_cast<Control*>(node)) {
+    if (auto* c = Control::cast(node)) {
         c->ui_ = this;
         c->rect_dirty_ = true;
     }
@@ -65,8 +65,8 @@ void UiRoot::adopt(Node* node) {
 }
 
 void UiRoot::release(Node* node) {
-    if (auto* layer = dynamic_cast<CanvasLayer*>(node); layer && layer->ui_ == this) layer->ui_ = nullptr;
-    if (auto* c = dynamic_cast<Control*>(node); c && c->ui_ == this) c->ui_ = nullptr;
+    if (auto* layer = CanvasLayer::cast(node); layer && layer->ui_ == this) layer->ui_ = nullptr;
+    if (auto* c = Control::cast(node); c && c->ui_ == this) c->ui_ = nullptr;
     for (const auto& child : node->children()) release(child.get());
 }
 
@@ -98,8 +98,8 @@ void UiRoot::viewport_resized() {
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
-        if (dynamic_cast<CanvasLayer*>(n)) continue;
-        if (auto* c = dynamic_cast<Control*>(n)) {
+        if (CanvasLayer::cast(n)) continue;
+        if (auto* c = Control::cast(n)) {
             c->update_rect();
             continue;
         }
@@ -161,8 +161,8 @@ void UiRoot::layout() {
 
 // Children first, so a change travels up to the containers in the same walk.
 bool UiRoot::check_minimum_sizes(Node* node) {
-    if (dynamic_cast<CanvasLayer*>(node)) return false;
-    auto* c = dynamic_cast<Control*>(node);
+    if (CanvasLayer::cast(node)) return false;
+    auto* c = Control::cast(node);
     if (c && !c->visible_) return false;
     bool changed = false;
     for (size_t i = 0; i < node->child_count(); ++i) changed |= check_minimum_sizes(node->child(i));
@@ -178,8 +178,8 @@ bool UiRoot::check_minimum_sizes(Node* node) {
 
 // Parents first: a container places its children before they place theirs.
 bool UiRoot::place(Node* node, glm::vec2 parent_size) {
-    if (dynamic_cast<CanvasLayer*>(node)) return false;
-    auto* c = dynamic_cast<Control*>(node);
+    if (CanvasLayer::cast(node)) return false;
+    auto* c = Control::cast(node);
     bool changed = false;
     if (!c) {
         for (size_t i = 0; i < node->child_count(); ++i) changed |= place(node->child(i), viewport_size());
@@ -190,7 +190,7 @@ bool UiRoot::place(Node* node, glm::vec2 parent_size) {
         c->update_rect();
         changed = true;
     }
-    if (auto* k = dynamic_cast<Container*>(c); k && k->sort_pending_) {
+    if (Container* k = c->as_container(); k && k->sort_pending_) {
         k->run_sort();
         changed = true;
     }
@@ -214,8 +214,8 @@ std::vector<UiRoot::Item> UiRoot::drawing_order() const {
 
 void UiRoot::collect(Node* node, glm::vec2 origin, glm::vec2 scale, const std::optional<Rect2>& clip,
                      const Color& modulate, int z, std::vector<Item>& out) const {
-    if (dynamic_cast<CanvasLayer*>(node)) return;
-    auto* c = dynamic_cast<Control*>(node);
+    if (CanvasLayer::cast(node)) return;
+    auto* c = Control::cast(node);
     if (!c) {
         // A plain node starts a new top: its controls are placed in the layer's space.
         for (const auto& child : node->children())
