@@ -1,0 +1,120 @@
+// Screenshot test of instancing: 10,000 tinted instances of a two-surface mesh in one multimesh.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/gfx/render_target.h"
+#include "engine/scene3d/camera3d.h"
+#include "engine/scene3d/colour.h"
+#include "engine/scene3d/environment.h"
+#include "engine/scene3d/light3d.h"
+#include "engine/scene3d/multimesh_instance3d.h"
+#include "engine/scene3d/primitives.h"
+#include "engine/scene3d/renderer3d.h"
+#include "engine/scene3d/standard_material.h"
+#include "engine/scene3d/world_environment.h"
+#include "gl_fixture.h"
+
+namespace olg {
+namespace {
+
+constexpr int kSide = 100;
+
+// A tile (surface 0, takes the instance colour) with a small dark cap in its middle (surface 1).
+std::shared_ptr<Mesh> tile_with_cap() {
+    auto mesh = std::make_shared<Mesh>("Tile");
+    auto tinted = std::make_shared<StandardMaterial>();
+    tinted->unshaded = true;
+    MeshSurface tile = box_mesh({0.8f, 0.1f, 0.8f})->surface(0);
+    tile.material = tinted;
+    mesh->add_surface(tile);
+    MeshSurface cap = box_mesh({0.3f, 0.1f, 0.3f})->surface(0);
+    for (glm::vec3& p : cap.positions) p.y += 0.1f;
+    auto dark = std::make_shared<StandardMaterial>();
+    dark->unshaded = true;
+    dark->albedo = {0.05f, 0.05f, 0.05f, 1.0f};
+    cap.material = dark;
+    mesh->add_surface(cap);
+    return mesh;
+}
+
+glm::vec4 tint_of(int i, int j) { return {float(i) / (kSide - 1), float(j) / (kSide - 1), 0.5f, 1.0f}; }
+
+class MultimeshScreenshot : public test::GlTest {
+protected:
+    void SetUp() override {
+        test::GlTest::SetUp();
+        if (IsSkipped()) return;
+        auto env = std::make_shared<Environment>();
+        env->background = Background::colour;
+        env->background_colour = {0, 0, 0, 1};
+        world_.make_child<WorldEnvironment>()->environment = env;
+        mm_ = std::make_shared<MultiMesh>(tile_with_cap());
+        mm_->set_instance_count(kSide * kSide);
+        for (int j = 0; j < kSide; ++j) {
+            for (int i = 0; i < kSide; ++i) {
+                Transform3D t;
+                t.origin = {float(i) - kSide / 2 + 0.5f, 0, float(j) - kSide / 2 + 0.5f};
+                mm_->set_instance_transform(size_t(j * kSide + i), t);
+                mm_->set_instance_colour(size_t(j * kSide + i), tint_of(i, j));
+            }
+        }
+        world_.make_child<MultiMeshInstance3D>()->set_multimesh(mm_);
+        camera_ = world_.make_child<Camera3D>();
+        camera_->set_fov(60);
+        camera_->look_at_from_position({0, 90, 0.001f}, {0, 0, 0});
+        camera_->make_current();
+    }
+    Image draw() {
+        Renderer3D renderer;
+        RenderTarget target = RenderTarget::create(600, 600, {.depth = false});
+        renderer.render_to(world_, target);
+        last_stats_ = renderer.stats();
+        return target.read_rgba();
+    }
+    glm::u8vec4 at(const Image& shot, int i, int j, glm::vec2 offset = {0.3f, 0.3f}) const {
+        const glm::vec3 p(float(i) - kSide / 2 + 0.5f + offset.x, 0.1f, float(j) - kSide / 2 + 0.5f + offset.y);
+        const glm::vec2 s = camera_->world_to_screen(p);
+        return pixel_at(shot, int(s.x), int(s.y));
+    }
+    Node3D world_{"World"};
+    std::shared_ptr<MultiMesh> mm_;
+    Camera3D* camera_ = nullptr;
+    RenderStats last_stats_;
+};
+
+TEST_F(MultimeshScreenshot, TenThousandTintedInstancesDrawInOneCallPerSurface) {
+    const Image shot = draw();
+    test::save_shot(shot, "multimesh_10000");
+    EXPECT_EQ(last_stats_.draw_calls, 2u);
+    const int cases[][2] = {{0, 0}, {99, 0}, {0, 99}, {99, 99}, {50, 25}, {13, 77}};
+    for (const auto& c : cases) {
+        const glm::vec4 want = tint_of(c[0], c[1]) * 255.0f;
+        const glm::u8vec4 got = at(shot, c[0], c[1]);
+        EXPECT_NEAR(got.r, want.r, 3) << c[0] << "," << c[1];
+        EXPECT_NEAR(got.g, want.g, 3) << c[0] << "," << c[1];
+        EXPECT_NEAR(got.b, want.b, 3) << c[0] << "," << c[1];
+        // The second surface keeps its own dark material.
+        const glm::u8vec4 cap = at(shot, c[0], c[1], {0.0f, 0.0f});
+        EXPECT_LT(int(cap.r) + int(cap.g) + int(cap.b), 200) << c[0] << "," << c[1];
+    }
+    // Between the tiles the background shows.
+    EXPECT_EQ(at(shot, 40, 40, {0.5f, 0.5f}), glm::u8vec4(0, 0, 0, 255));
+}
+
+TEST_F(MultimeshScreenshot, VisibleCountAndMovedInstancesShowAtOnce) {
+    draw();
+    mm_->set_visible_instance_count(kSide * kSide / 2);  // rows 0..49
+    Transform3D gone;
+    gone.basis = glm::mat3(0.0f);
+    mm_->set_instance_transform(size_t(10 * kSide + 10), gone);  // collapsed, as hidden trees are
+    const Image shot = draw();
+    test::save_shot(shot, "multimesh_half_visible");
+    EXPECT_NE(at(shot, 5, 49), glm::u8vec4(0, 0, 0, 255));
+    EXPECT_EQ(at(shot, 5, 50), glm::u8vec4(0, 0, 0, 255));
+    EXPECT_EQ(at(shot, 10, 10), glm::u8vec4(0, 0, 0, 255));
+    EXPECT_NE(at(shot, 11, 10), glm::u8vec4(0, 0, 0, 255));
+}
+
+}  // namespace
+}  // namespace olg
