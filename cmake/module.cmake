@@ -5,7 +5,8 @@ set(OLG_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -
 function(olg_target_options target)
   target_compile_options(${target} PRIVATE ${OLG_WARNINGS})
   if(OLG_SANITIZE)
-    target_compile_options(${target} PRIVATE ${OLG_SAN_FLAGS})
+    # GCC 12 reports false maybe-uninitialized warnings inside the standard library under ASan.
+    target_compile_options(${target} PRIVATE ${OLG_SAN_FLAGS} -Wno-maybe-uninitialized)
     target_link_options(${target} PUBLIC ${OLG_SAN_FLAGS})
   endif()
 endfunction()
