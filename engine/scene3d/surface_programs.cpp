@@ -33,7 +33,11 @@ std::string defines_for(const Material& m, SurfacePass pass, bool skinned) {
     if (skinned) add("OLG_SKINNED");
     if (m.unshaded) add("OLG_UNSHADED");
     if (m.transparency == Transparency::alpha_scissor) add("OLG_ALPHA_SCISSOR");
-    if (m.receive_shadows && !m.unshaded) add("OLG_RECEIVE_SHADOWS");
+    // Unshaded surfaces only look up shadows when their snippet reads SHADOW (a floor that
+    // catches shadows); lit ones always do.
+    const ShaderMaterial* sm = as_shader(m);
+    const bool reads_shadow = sm && sm->shader()->main_body().find("SHADOW") != std::string::npos;
+    if (m.receive_shadows && (!m.unshaded || reads_shadow)) add("OLG_RECEIVE_SHADOWS");
     if (m.fog) add("OLG_FOG");
     if (m.blend == BlendMode3D::add) {
         add("OLG_BLEND_ADD");
