@@ -105,9 +105,7 @@ bool Accounts::limited(std::deque<int64_t>& failures, int64_t now_ms, int64_t wi
     return failures.size() >= limit;
 }
 
-AuthResult Accounts::register_account(std::string_view login, std::string_view email, std::string_view password,
-                                      int64_t now_ms) {
-    (void)now_ms;
+AuthResult Accounts::register_account(std::string_view login, std::string_view email, std::string_view password) {
     if (!valid_login(login)) return refused(400, "bad_login");
     if (!valid_email(email)) return refused(400, "bad_email");
     if (!valid_password(password)) return refused(400, "bad_password");

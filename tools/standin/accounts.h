@@ -2,7 +2,7 @@
 // password change, logging out here or everywhere, and the account's small key-value store.
 //
 //   Accounts accounts(200000);
-//   const AuthResult r = accounts.register_account("ivan", "", "secret1", now);  // r.token -> Set-Cookie
+//   const AuthResult r = accounts.register_account("ivan", "", "secret1");  // r.token -> Set-Cookie
 //   const Account* who = accounts.by_token(token);                                 // nullptr: "forbidden"
 // Only salted password hashes and digests of session tokens are kept (and saved), never the secrets.
 #pragma once
@@ -39,8 +39,7 @@ class Accounts {
 public:
     explicit Accounts(int kdf_rounds) : kdf_rounds_(kdf_rounds) {}
 
-    AuthResult register_account(std::string_view login, std::string_view email, std::string_view password,
-                                int64_t now_ms);
+    AuthResult register_account(std::string_view login, std::string_view email, std::string_view password);
     AuthResult login(std::string_view login_or_email, std::string_view password, int64_t now_ms);
     AuthResult change_password(std::string_view token, std::string_view old_password, std::string_view password,
                                int64_t now_ms);

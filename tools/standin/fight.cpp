@@ -150,16 +150,15 @@ void Fight::auto_act(int64_t t, HeroState& hero, const ItemBook& items) {
     }
     for (const auto& [slot, id] : tech_) {
         if (ready(slot) <= t) {
-            strike(slot, items.technique(id), false, hero, items, t);
+            strike(slot, items.technique(id), false, items, t);
             return;
         }
     }
-    strike("crown", nullptr, energy_ >= HeroView::kCrownEnergy, hero, items, t);
+    strike("crown", nullptr, energy_ >= HeroView::kCrownEnergy, items, t);
 }
 
-Fight::OpResult Fight::strike(const std::string& slot, const Technique* technique, bool crown, HeroState& hero,
-                              const ItemBook& items, int64_t t) {
-    (void)hero;
+Fight::OpResult Fight::strike(const std::string& slot, const Technique* technique, bool crown, const ItemBook& items,
+                              int64_t t) {
     FightFoe* foe = target();
     if (!foe) return refused(409, "no_target");
     double mul = technique ? technique->mul : 1.0;
@@ -270,7 +269,7 @@ Fight::OpResult Fight::apply(const std::string& op, const Json& arg, HeroState& 
     if (op == "hit" || op == "ult") {
         if (op == "ult" && energy_ < HeroView::kCrownEnergy) return refused(409, "no_energy");
         if (ready("crown") > now) return refused(409, "cd");
-        return strike("crown", nullptr, energy_ >= HeroView::kCrownEnergy, hero, items, now);
+        return strike("crown", nullptr, energy_ >= HeroView::kCrownEnergy, items, now);
     }
     if (op == "pr") {
         const std::string id = arg.is_string() ? arg.get<std::string>() : "";
@@ -281,7 +280,7 @@ Fight::OpResult Fight::apply(const std::string& op, const Json& arg, HeroState& 
         const Technique* technique = items.technique(id);
         if (slot.empty() || !technique) return refused(400, "bad_arg");
         if (ready(slot) > now) return refused(409, "cd");
-        return strike(slot, technique, false, hero, items, now);
+        return strike(slot, technique, false, items, now);
     }
     if (op == "dash") {
         if (ready("dash") > now) return refused(409, "cd");

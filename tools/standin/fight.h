@@ -90,8 +90,8 @@ private:
     void schedule_swing(FightFoe& foe, int64_t from);
     void auto_act(int64_t t, HeroState& hero, const ItemBook& items);
     int64_t auto_time() const;
-    OpResult strike(const std::string& slot, const Technique* technique, bool crown, HeroState& hero,
-                    const ItemBook& items, int64_t t);
+    OpResult strike(const std::string& slot, const Technique* technique, bool crown, const ItemBook& items,
+                    int64_t t);
     OpResult drink(const std::string& key, HeroState& hero, const ItemBook& items, int64_t t);
     void dash(int64_t t);
     void log(int64_t t, const char* cls, std::string text);

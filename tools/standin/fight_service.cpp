@@ -46,7 +46,7 @@ FightAnswer FightService::answer(const HeroState& hero, int64_t now) const {
     return a;
 }
 
-std::string FightService::check_monster(const HeroState& hero, int index, int64_t now) const {
+std::string FightService::check_monster(const HeroState& hero, int index) const {
     const SceneData* scene = catalogue_.scene(hero.scene);
     if (!scene || index < 0 || index >= static_cast<int>(scene->monsters.size())) return "no_target";
     const MonsterKind& kind = *scene->monsters[static_cast<size_t>(index)].kind;
@@ -55,7 +55,7 @@ std::string FightService::check_monster(const HeroState& hero, int index, int64_
     const bool far = where && where->scene == hero.scene && std::hypot(where->x - spot.x, where->y - spot.y) > kEngageReach;
     if (kind.dummy) return far ? "far" : "";
     if (!scene->land) return "no_fight";
-    const MonsterLive* m = rooms_.monster(hero.scene, index, now);
+    const MonsterLive* m = rooms_.monster(hero.scene, index);
     if (!m || m->state == 5) return "dead";
     if (m->state == 4 && m->with != hero.id) return "busy";
     return far ? "far" : "";
@@ -119,7 +119,7 @@ FightAnswer FightService::engage(HeroState& hero, const Json& arg, int64_t now) 
         return refused(409, "in_fight");
     }
     if (index < 0) return refused(400, "bad_arg");
-    const std::string problem = check_monster(hero, index, now);
+    const std::string problem = check_monster(hero, index);
     if (!problem.empty()) return refused(409, problem);
     const Json step = HeroView::tutorial_record(hero, catalogue_);
     if (step.is_object() && step.contains("fight") && jstr(step, "fight", "") != hero.scene) {
@@ -142,7 +142,7 @@ FightAnswer FightService::add(HeroState& hero, const Json& arg, int64_t now) {
     const int index = monster_arg(arg);
     if (fight.kind() != "field" || fight.scene() != hero.scene || index < 0) return refused(409, "no_add");
     if (fight.has_foe(index)) return answer(hero, now);
-    const std::string problem = check_monster(hero, index, now);
+    const std::string problem = check_monster(hero, index);
     if (!problem.empty()) return refused(409, problem);
     FightFoe foe = foe_of(hero, index);
     if (foe.kind->dummy) return refused(409, "no_add");

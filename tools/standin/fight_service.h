@@ -48,7 +48,7 @@ private:
     // The monster index of an argument "@N", or -1.
     static int monster_arg(const Json& arg);
     // Checks that monster i of the hero's scene may join a fight; "" or an error code.
-    std::string check_monster(const HeroState& hero, int index, int64_t now) const;
+    std::string check_monster(const HeroState& hero, int index) const;
     FightFoe foe_of(const HeroState& hero, int index) const;
     void sync(const HeroState& hero, Fight& fight, int64_t now);
     void finish(HeroState& hero, Fight& fight, int64_t now);

@@ -133,7 +133,7 @@ HttpAnswer Game::auth_me(const HttpCall& call) {
 HttpAnswer Game::auth_register(const Json& body) {
     const std::string login(trim(jstr(body, "login", "")));
     const std::string email(trim(jstr(body, "email", "")));
-    const AuthResult r = accounts_.register_account(login, email, jstr(body, "password", ""), clock_.real_ms());
+    const AuthResult r = accounts_.register_account(login, email, jstr(body, "password", ""));
     if (!r.error.empty()) return HttpAnswer::error(r.status, r.error);
     dirty_ = true;
     HttpAnswer a = ok_json(Json{{"user", Accounts::user_record(*r.account)}});
@@ -310,7 +310,7 @@ HttpAnswer Game::act(const HttpCall& call, const Json& body) {
     if (name == "plantGatherGo") {
         r = fights_.running(hero->id) ? ActResult{409, "in_fight", {}} : gather(*hero, args);
     } else if (actions_.handles(name)) {
-        r = actions_.apply(*hero, name, args, clock_.now(), fights_.running(hero->id));
+        r = actions_.apply(*hero, name, args, fights_.running(hero->id));
     } else {
         return HttpAnswer::error(400, "unknown_action");
     }
@@ -436,8 +436,7 @@ void Game::on_join(LinkId link, Link& state, const Json& m) {
         hero->r = r;
         dirty_ = true;
     }
-    rooms_.join(link, *hero, scene, x, y, r, static_cast<int>(jnum(m, "pk", 0)), static_cast<int>(jnum(m, "rd", 0)),
-                clock_.now());
+    rooms_.join(link, *hero, scene, x, y, r, static_cast<int>(jnum(m, "pk", 0)), static_cast<int>(jnum(m, "rd", 0)));
 }
 
 void Game::on_pos(LinkId link, const Link& state, const Json& m) {

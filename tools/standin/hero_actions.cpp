@@ -36,9 +36,7 @@ bool HeroActions::handles(const std::string& action) const {
     return std::find(kActions.begin(), kActions.end(), action) != kActions.end();
 }
 
-ActResult HeroActions::apply(HeroState& hero, const std::string& action, const Json& args, int64_t now,
-                             bool in_fight) const {
-    (void)now;
+ActResult HeroActions::apply(HeroState& hero, const std::string& action, const Json& args, bool in_fight) const {
     if (!args.is_array()) return refused(400, "bad_args");
     const bool changes_gear = action == "equipGo" || action == "unequipGo" || action == "equipBestGo" ||
                               action == "sellGo" || action == "skillPickForGo";

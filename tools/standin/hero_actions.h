@@ -3,7 +3,7 @@
 // plus the goal and tutorial progress that fights and gathering report.
 //
 //   HeroActions actions(catalogue);
-//   const ActResult r = actions.apply(hero, "equipGo", Json{uid}, now, false);  // r.error "" on success
+//   const ActResult r = actions.apply(hero, "equipGo", Json{uid}, false);  // r.error "" on success
 #pragma once
 
 #include <string>
@@ -25,7 +25,7 @@ public:
     explicit HeroActions(const Catalogue& catalogue) : catalogue_(catalogue) {}
 
     bool handles(const std::string& action) const;
-    ActResult apply(HeroState& hero, const std::string& action, const Json& args, int64_t now, bool in_fight) const;
+    ActResult apply(HeroState& hero, const std::string& action, const Json& args, bool in_fight) const;
 
     // Goal progress by what happened ("plant", a monster kind, a door id); toasts for a reward.
     std::vector<std::string> progress(HeroState& hero, const std::string& what, int amount) const;

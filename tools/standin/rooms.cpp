@@ -15,8 +15,7 @@ void Rooms::broadcast(const std::string& scene, const Json& message, LinkId exce
     }
 }
 
-Rooms::SceneLive& Rooms::live(const std::string& scene, int64_t now) {
-    (void)now;
+Rooms::SceneLive& Rooms::live(const std::string& scene) {
     const auto it = scenes_.find(scene);
     if (it != scenes_.end()) return it->second;
     SceneLive s;
@@ -54,11 +53,11 @@ Json Rooms::player_record(const HeroState& hero, const RoomMember* where) const 
 }
 
 void Rooms::join(LinkId link, const HeroState& hero, const std::string& scene, double x, double y, double r,
-                 int pk, int rd, int64_t now) {
+                 int pk, int rd) {
     leave(link);
     RoomMember m{link, hero.id, scene, x, y, r, pk != 0 ? 1 : 0, rd != 0 ? 1 : 0};
     members_[link] = m;
-    SceneLive& s = live(scene, now);
+    SceneLive& s = live(scene);
 
     Json who = Json::array();
     for (const auto& [other_link, other] : members_) {
@@ -148,15 +147,15 @@ const RoomMember* Rooms::where(const std::string& hero) const {
     return nullptr;
 }
 
-MonsterLive* Rooms::monster(const std::string& scene, int index, int64_t now) {
-    SceneLive& s = live(scene, now);
+MonsterLive* Rooms::monster(const std::string& scene, int index) {
+    SceneLive& s = live(scene);
     if (index < 0 || index >= static_cast<int>(s.monsters.size())) return nullptr;
     return &s.monsters[static_cast<size_t>(index)];
 }
 
 void Rooms::set_monster(const std::string& scene, int index, int state, const std::string& with, int hp,
                         int64_t now) {
-    MonsterLive* m = monster(scene, index, now);
+    MonsterLive* m = monster(scene, index);
     if (!m) return;
     if (m->state == state && m->with == with && m->hp == hp) return;
     m->state = state;
@@ -171,12 +170,12 @@ void Rooms::set_monster(const std::string& scene, int index, int state, const st
 }
 
 bool Rooms::plant_up(const std::string& scene, int index) {
-    SceneLive& s = live(scene, 0);
+    SceneLive& s = live(scene);
     return index >= 0 && index < static_cast<int>(s.plants.size()) && s.plants[static_cast<size_t>(index)] == 0;
 }
 
 void Rooms::pick_plant(const std::string& scene, int index, int64_t now) {
-    SceneLive& s = live(scene, now);
+    SceneLive& s = live(scene);
     if (index < 0 || index >= static_cast<int>(s.plants.size())) return;
     s.plants[static_cast<size_t>(index)] = now + kRegrowMs;
     broadcast(scene, Json{{"t", "plant"}, {"p", plant_states(s)}}, 0);

@@ -45,7 +45,7 @@ public:
         : catalogue_(catalogue), heroes_(heroes), sink_(sink) {}
 
     void join(LinkId link, const HeroState& hero, const std::string& scene, double x, double y, double r, int pk,
-              int rd, int64_t now);
+              int rd);
     void leave(LinkId link);
     void move(LinkId link, double x, double y, double r);
     void say(LinkId link, const std::string& text);
@@ -59,7 +59,7 @@ public:
     // Where the hero stands by its link, or null when no link has joined it.
     const RoomMember* where(const std::string& hero) const;
 
-    MonsterLive* monster(const std::string& scene, int index, int64_t now);
+    MonsterLive* monster(const std::string& scene, int index);
     void set_monster(const std::string& scene, int index, int state, const std::string& with, int hp, int64_t now);
     bool plant_up(const std::string& scene, int index);
     void pick_plant(const std::string& scene, int index, int64_t now);
@@ -76,7 +76,7 @@ private:
         std::vector<MonsterLive> monsters;
         std::vector<int64_t> plants;  // 0 up, else the time it bears again
     };
-    SceneLive& live(const std::string& scene, int64_t now);
+    SceneLive& live(const std::string& scene);
     Json monster_state(int index, const MonsterLive& m) const;
     Json plant_states(const SceneLive& s) const;
     void send(LinkId link, const Json& message);

@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "engine/core/log.h"
 
 namespace olg::standin {
 namespace {

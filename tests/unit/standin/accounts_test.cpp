@@ -33,7 +33,7 @@ TEST(StandinAccounts, RegistrationChecksEachFieldWithItsCode) {
     };
     Accounts accounts(kRounds);
     for (const Case& c : cases) {
-        const AuthResult r = accounts.register_account(c.login, c.email, c.password, 0);
+        const AuthResult r = accounts.register_account(c.login, c.email, c.password);
         EXPECT_EQ(r.error, c.error) << c.login << " " << c.email;
         EXPECT_EQ(r.token.empty(), std::string(c.error) != "") << c.login;
     }
@@ -41,7 +41,7 @@ TEST(StandinAccounts, RegistrationChecksEachFieldWithItsCode) {
 
 TEST(StandinAccounts, LoginByNameOrEmailAndWrongPassword) {
     Accounts accounts(kRounds);
-    ASSERT_TRUE(accounts.register_account("ivan", "ivan@mail.ru", "secret1", 0).error.empty());
+    ASSERT_TRUE(accounts.register_account("ivan", "ivan@mail.ru", "secret1").error.empty());
     const AuthResult by_name = accounts.login("Ivan", "secret1", 0);
     EXPECT_EQ(by_name.error, "");
     EXPECT_EQ(accounts.by_token(by_name.token)->login, "ivan");
@@ -55,7 +55,7 @@ TEST(StandinAccounts, LoginByNameOrEmailAndWrongPassword) {
 
 TEST(StandinAccounts, TooManyFailuresBlockLoginUntilTheWindowPasses) {
     Accounts accounts(kRounds);
-    accounts.register_account("ivan", "", "secret1", 0);
+    accounts.register_account("ivan", "", "secret1");
     for (int i = 0; i < 10; ++i) EXPECT_EQ(accounts.login("ivan", "bad", i).error, "wrong_credentials");
     EXPECT_EQ(accounts.login("ivan", "secret1", 20).error, "too_many");
     EXPECT_EQ(accounts.login("ivan", "secret1", 11 * 60 * 1000).error, "");
@@ -63,7 +63,7 @@ TEST(StandinAccounts, TooManyFailuresBlockLoginUntilTheWindowPasses) {
 
 TEST(StandinAccounts, SessionsEndOnLogoutAndOnLogoutEverywhere) {
     Accounts accounts(kRounds);
-    const std::string a = accounts.register_account("ivan", "", "secret1", 0).token;
+    const std::string a = accounts.register_account("ivan", "", "secret1").token;
     const std::string b = accounts.login("ivan", "secret1", 0).token;
     const std::string c = accounts.login("ivan", "secret1", 0).token;
     EXPECT_EQ(accounts.logout_others(a).ended, 2);
@@ -78,7 +78,7 @@ TEST(StandinAccounts, SessionsEndOnLogoutAndOnLogoutEverywhere) {
 
 TEST(StandinAccounts, PasswordChangeChecksAndEndsOtherSessions) {
     Accounts accounts(kRounds);
-    const std::string here = accounts.register_account("ivan", "", "secret1", 0).token;
+    const std::string here = accounts.register_account("ivan", "", "secret1").token;
     const std::string there = accounts.login("ivan", "secret1", 0).token;
     EXPECT_EQ(accounts.change_password(here, "wrong", "secret2", 0).error, "wrong_password");
     EXPECT_EQ(accounts.change_password(here, "secret1", "short", 0).error, "bad_password");
@@ -94,14 +94,14 @@ TEST(StandinAccounts, PasswordChangeChecksAndEndsOtherSessions) {
 
 TEST(StandinAccounts, ManyWrongOldPasswordsGiveTooMany) {
     Accounts accounts(kRounds);
-    const std::string token = accounts.register_account("ivan", "", "secret1", 0).token;
+    const std::string token = accounts.register_account("ivan", "", "secret1").token;
     for (int i = 0; i < 5; ++i) accounts.change_password(token, "bad", "secret2", i);
     EXPECT_EQ(accounts.change_password(token, "secret1", "secret2", 10).error, "too_many");
 }
 
 TEST(StandinAccounts, SavedStateHoldsNoSecretsAndKeepsSessions) {
     Accounts accounts(kRounds);
-    const std::string token = accounts.register_account("ivan", "", "secret1", 0).token;
+    const std::string token = accounts.register_account("ivan", "", "secret1").token;
     accounts.find(accounts.by_token(token)->id)->kv["my-hero-id"] = R"({"id":"h7"})";
     const Json saved = accounts.save();
     const std::string text = saved.dump();
@@ -115,6 +115,6 @@ TEST(StandinAccounts, SavedStateHoldsNoSecretsAndKeepsSessions) {
     EXPECT_EQ(restored.by_token(token)->kv.at("my-hero-id"), R"({"id":"h7"})");
     EXPECT_EQ(restored.login("ivan", "secret1", 0).error, "");
     // New ids do not collide with restored ones.
-    const AuthResult next = restored.register_account("petr", "", "secret1", 0);
+    const AuthResult next = restored.register_account("petr", "", "secret1");
     EXPECT_NE(next.account->id, restored.by_token(token)->id);
 }

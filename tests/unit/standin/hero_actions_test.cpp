@@ -24,7 +24,7 @@ protected:
         return "";
     }
     ActResult act(const std::string& action, const Json& args, bool in_fight = false) {
-        return actions->apply(*hero, action, args, 0, in_fight);
+        return actions->apply(*hero, action, args, in_fight);
     }
     const ItemBook& items() const { return catalogue->items(); }
 
