@@ -187,7 +187,9 @@ void InputRouter::focus_for_press(Control* hit) {
 
 void InputRouter::update_hover(Control* hit) {
     std::vector<Control*> now;
-    if (Control* held = capture_.get()) {
+    if (swallow_release_) {
+        // A scroll has the drag: nothing under the finger lights up while the content moves.
+    } else if (Control* held = capture_.get()) {
         // While a button is down only the control holding the pointer can be hovered.
         const std::vector<Control*> road = road_from(hit);
         if (contains(road, held)) now = road_from(held);
@@ -259,6 +261,7 @@ void InputRouter::begin_scroll(Control* scroller) {
     if (capture_.get()) {
         capture_.reset();
         swallow_release_ = true;
+        update_hover(nullptr);
     }
 }
 

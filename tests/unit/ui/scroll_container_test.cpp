@@ -115,6 +115,7 @@ TEST_F(ScrollContainerTest, ADragPastTheDeadZoneScrollsCancelsThePressAndSwallow
     EXPECT_EQ(ups, 1);                 // button 1 was told
     EXPECT_EQ(list->cancelled, 1);     // and so was everything between it and the area
     EXPECT_FALSE(buttons[1]->is_held());
+    EXPECT_EQ(ui.router().hovered(), nullptr);  // nothing lights up while the content moves
     move({50, 15});
     EXPECT_EQ(scroll->scroll_vertical(), 40);
     EXPECT_TRUE(release({50, 15}));

@@ -13,6 +13,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/ui/canvas_layer.h"
 #include "engine/ui/font.h"
+#include "engine/ui/input_router.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/ui_root.h"
 
