@@ -2,7 +2,7 @@
 // the real client against it under SDL's offscreen driver, with a fresh per-user folder and a
 // drive file that the test appends commands to.
 //
-//   olg::test::E2eHarness run;                         // paths from the build folder
+//   olg::test::E2eHarness run(olg::test::e2e_paths());  // the programs of this build
 //   ASSERT_TRUE(run.start_server());                    // --port=0 --ctl, waits for its "listening" line
 //   ASSERT_TRUE(run.start_client({"--nopck"}));         // --server=... --drive=... plus these
 //   ASSERT_TRUE(run.wait_line("^Pr1 drive$"));
@@ -40,9 +40,6 @@ inline E2ePaths e2e_paths() {
 
 class E2eHarness {
 public:
-#ifdef OLG_BUILD_DIR
-    E2eHarness() : E2eHarness(e2e_paths()) {}
-#endif
     explicit E2eHarness(E2ePaths paths);
     ~E2eHarness();
     E2eHarness(const E2eHarness&) = delete;

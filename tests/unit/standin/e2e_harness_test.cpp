@@ -34,7 +34,7 @@ done
 }  // namespace
 
 TEST(E2eHarness, StartsTheServerOnAFreePortAndTalksToIt) {
-    E2eHarness run;
+    E2eHarness run(olg::test::e2e_paths());
     ASSERT_TRUE(run.start_server({"--test-banner"})) << run.server().output();
     EXPECT_GT(run.port(), 0);
     const auto catalogue = json::parse(run.http("GET", "/api/client").body);
@@ -50,7 +50,7 @@ TEST(E2eHarness, StartsTheServerOnAFreePortAndTalksToIt) {
 }
 
 TEST(E2eHarness, DrivesAClientAndWaitsForItsLines) {
-    E2eHarness run;
+    E2eHarness run(olg::test::e2e_paths());
     ASSERT_TRUE(run.start_server());
     ASSERT_TRUE(run.start_client_program("/bin/sh", {"-c", kDummyClient, "dummy"}));
     const auto env = run.wait_line("^env ");
@@ -71,7 +71,7 @@ TEST(E2eHarness, StopsBothProgramsEvenWhenTheyIgnoreTheirSignal) {
     int server_pid = 0;
     int client_pid = 0;
     {
-        E2eHarness run;
+        E2eHarness run(olg::test::e2e_paths());
         ASSERT_TRUE(run.start_server());
         ASSERT_TRUE(run.start_client_program("/bin/sh", {"-c", "trap '' TERM; echo ready; while :; do sleep 0.05; done", "stubborn"}));
         ASSERT_TRUE(run.wait_line("^ready$"));
