@@ -2,6 +2,10 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/geometric.hpp>
+
+#include "engine/scene3d/colour.h"
+#include "engine/scene3d/label3d.h"
 #include "engine/scene3d/render_list.h"
 
 namespace olg::detail {
@@ -26,11 +30,42 @@ void BillboardBatch::quad(glm::vec3 centre, glm::vec2 low, glm::vec2 high, glm::
     indices_.insert(indices_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
-size_t BillboardBatch::build(const RenderItem&, const Camera3D&) {
+size_t BillboardBatch::build(const RenderItem& item, const Camera3D& camera) {
     vertices_.clear();
     indices_.clear();
     style_ = {};
+    if (item.kind == RenderItem::Kind::label) {
+        build_label(static_cast<const Label3D&>(*item.node), item.world);
+    }
+    (void)camera;
     return vertices_.size() / 4;
+}
+
+void BillboardBatch::build_label(const Label3D& label, const glm::mat4& world) {
+    const LabelLayout* layout = label.layout();
+    LabelFont* font = label.font ? label.font.get() : Label3D::default_font().get();
+    if (!layout || !font) return;
+    style_.texture = &font->gpu();
+    style_.fixed_size = label.fixed_size;
+    style_.coverage_only = true;
+    style_.fog = label.fog;
+    style_.depth_test = !label.no_depth_test;
+    const glm::vec3 anchor(world[3]);
+    const glm::vec2 scale = glm::vec2(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1]))) * label.pixel_size;
+    const glm::vec2 shift = label.placement();
+    auto emit = [&](const std::vector<LabelQuad>& quads, glm::vec4 colour) {
+        const glm::vec4 linear = srgb_to_linear(colour);
+        if (linear.a <= 0.0f) return;
+        for (const LabelLine& line : layout->lines) {
+            const glm::vec2 line_shift = shift + glm::vec2(-line.width * 0.5f, 0.0f);
+            for (size_t q = line.first_quad; q < line.first_quad + line.quad_count && q < quads.size(); ++q) {
+                const LabelQuad& g = quads[q];
+                quad(anchor, (g.low + line_shift) * scale, (g.high + line_shift) * scale, g.uv_low, g.uv_high, linear);
+            }
+        }
+    };
+    if (label.outline_size > 0) emit(layout->outline, label.outline_modulate);
+    emit(layout->fill, label.modulate);
 }
 
 void BillboardBatch::draw() {

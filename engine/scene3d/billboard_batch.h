@@ -12,8 +12,11 @@
 #include "engine/gfx/texture.h"
 #include "engine/gfx/vertex_layout.h"
 
+#include <glm/mat4x4.hpp>
+
 namespace olg {
 class Camera3D;
+class Label3D;
 struct RenderItem;
 }
 
@@ -44,6 +47,7 @@ public:
     void draw();
 
 private:
+    void build_label(const Label3D& label, const glm::mat4& world);
     void quad(glm::vec3 centre, glm::vec2 low, glm::vec2 high, glm::vec2 uv_low, glm::vec2 uv_high, glm::vec4 colour);
 
     std::vector<BillboardVertex> vertices_;

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/scene3d/camera3d.h"
+#include "engine/scene3d/label3d.h"
 #include "engine/scene3d/light3d.h"
 #include "engine/scene3d/material.h"
 #include "engine/scene3d/mesh_instance3d.h"
@@ -129,6 +130,7 @@ void RenderList::build(const Node& world, const Camera3D& camera) {
     });
     std::stable_sort(transparent_.begin(), transparent_.end(), [](const RenderItem& a, const RenderItem& b) {
         if (a.priority != b.priority) return a.priority < b.priority;
+        if (a.depth_test != b.depth_test) return a.depth_test;
         return a.depth > b.depth;
     });
 }
@@ -171,6 +173,7 @@ void RenderList::add_geometry(const GeometryInstance3D& node, const glm::mat4& w
             item.material = material.get();
             item.priority = material ? material->render_priority : 0;
             item.transparent = material && material->is_transparent();
+            item.depth_test = !material || material->depth_test;
             push(item, node.cast_shadow(), in_view);
         }
     };
@@ -178,6 +181,14 @@ void RenderList::add_geometry(const GeometryInstance3D& node, const glm::mat4& w
         if (!mi->mesh()) return;
         base.kind = RenderItem::Kind::mesh;
         surfaces(*mi->mesh(), [mi](size_t s) { return mi->active_material(s); });
+    } else if (auto* label = dynamic_cast<const Label3D*>(&node)) {
+        const LabelLayout* layout = label->layout();
+        if (!in_view || !layout || layout->fill.empty()) return;
+        base.kind = RenderItem::Kind::label;
+        base.priority = label->render_priority;
+        base.transparent = true;
+        base.depth_test = !label->no_depth_test;
+        push(base, false, true);
     } else if (auto* mmi = dynamic_cast<const MultiMeshInstance3D*>(&node)) {
         const MultiMesh* mm = mmi->multimesh().get();
         if (!mm || !mm->mesh() || mm->drawn_count() == 0) return;

@@ -8,7 +8,8 @@
 //   for (const RenderItem& item : list.opaque()) ...
 //
 // Opaque items are sorted by render priority, then material and mesh, so state changes are few;
-// transparent items by render priority, then back to front. A SubView3D below the world root is
+// transparent items (labels and particles among them) by render priority, then those without
+// depth test after the others (so they show over everything), then back to front. A SubView3D below the world root is
 // a world of its own and is skipped (and listed in sub_views()).
 #pragma once
 
@@ -46,6 +47,7 @@ struct RenderItem {
     float depth = 0.0f;  // of the box centre, along the view
     int priority = 0;
     bool transparent = false;
+    bool depth_test = true;
 };
 
 struct LightItem {
