@@ -1,6 +1,7 @@
 #include "game/fight.h"
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <future>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "engine/io/json_read.h"
 #include "game/net/api.h"
 #include "game/net/world_net.h"
+#include "tests/support/e2e_harness.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/scratch_dir.h"
 
@@ -56,6 +58,10 @@ protected:
 
     void SetUp() override {
         setenv("XDG_DATA_HOME", dir_.path().c_str(), 1);
+        serve_loopback();
+    }
+
+    void serve_loopback() {
         server_.set_http_handler([this](const SeenRequest& r) {
             if (!r.target.starts_with("/api/fight")) return Reply{.status = 404};
             const json body = parse_json(r.body).value_or(json::object());
@@ -91,9 +97,13 @@ protected:
                 peer.send_text(reply->dump());
             }
         }});
-        api_ = tree_.root()->make_child<Api>(server_.http_url(""));
+        make_session(server_.http_url(""), "h7");
+    }
+
+    void make_session(const std::string& base, const std::string& char_id) {
+        api_ = tree_.root()->make_child<Api>(base);
         net_ = tree_.root()->make_child<WorldNet>(api_);
-        fight_ = tree_.root()->make_child<Fight>(api_, "h7", net_);
+        fight_ = tree_.root()->make_child<Fight>(api_, char_id, net_);
         fight_->changed.connect([this](const FightView& v) { changed_.push_back(v.raw()); });
         fight_->done.connect([this](const FightView& v) { done_.push_back(v.raw()); });
         fight_->said.connect([this](const std::string& t, bool err) { said_.emplace_back(t, err); });
@@ -463,6 +473,55 @@ TEST_F(FightTest, AFreedSessionSendsNothingMoreAndItsCallerGetsFalse) {
     for (int i = 0; i < 20; ++i) step(1.0);
     EXPECT_TRUE(rest_seen().empty()) << "no fallback, no close, no poll";
     EXPECT_EQ(ops(fo_seen()), (std::vector<std::string>{"start", "hit"}));
+}
+
+// The session against the stand-in server's own fight loop.
+class FightStandinTest : public FightTest {
+protected:
+    void SetUp() override {
+        setenv("XDG_DATA_HOME", dir_.path().c_str(), 1);
+        if (!std::filesystem::exists(test::e2e_paths().server)) GTEST_SKIP() << "olgrima-standin is not built";
+        ASSERT_TRUE(standin_.start_server());
+        make_session(standin_.server_url(), "h1");
+        Api* api = api_;
+        const ApiResult login = finish([](Api* a) -> Task<ApiResult> {
+            Task<ApiResult> call = a->call_api("POST", "/auth/login", {{"login", "tester"}, {"password", "tester1"}});
+            co_return co_await call;
+        }(api));
+        ASSERT_TRUE(login.ok);
+    }
+    std::vector<std::string> seen_fight_ops() {
+        const json seen = standin_.seen();
+        std::vector<std::string> out;
+        for (const json& m : arr(seen, "ws"))
+            if (str(m, "t") == "fo") out.push_back(str(m, "op"));
+        return out;
+    }
+
+    test::E2eHarness standin_{test::e2e_paths()};
+};
+
+TEST_F(FightStandinTest, AnArenaFightRunsOverTheLinkEndsOnceAndIsClosedByItself) {
+    link_up();
+    std::size_t rooms = 0;
+    net_->message.connect([&rooms](const json& m) { rooms += str(m, "t") == "room" ? 1 : 0; });
+    net_->send({{"t", "join"}, {"charId", "h1"}, {"scene", "city"}, {"x", 32}, {"y", 50}, {"r", 0}});
+    ASSERT_TRUE(until([&] { return rooms > 0; }));
+
+    EXPECT_TRUE(finish(fight_->start("arena")));
+    EXPECT_TRUE(fight_->on());
+    EXPECT_EQ(fight_->v.scene(), "");
+    EXPECT_GT(fight_->v.foe_count(), 0u);
+    EXPECT_TRUE(finish(fight_->op("leave")));
+    EXPECT_EQ(fight_->v.res(), "retreat");
+    ASSERT_TRUE(until([this] { return fight_->v.empty() && !fight_->busy; })) << "closed by itself";
+    EXPECT_EQ(done_.size(), 1u);
+    const auto ops = seen_fight_ops();
+    ASSERT_GE(ops.size(), 3u);
+    EXPECT_EQ(ops.front(), "start");
+    EXPECT_EQ(ops.back(), "close");
+    const json seen = standin_.seen();
+    for (const json& r : arr(seen, "http")) EXPECT_NE(str(r, "path"), "/api/fight") << "all over the link";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/net/world_net.h"
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/io/json_read.h"
 #include "game/net/api.h"
+#include "tests/support/e2e_harness.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/scratch_dir.h"
 
@@ -306,6 +308,69 @@ TEST_F(WorldNetTest, FramesThatAreNotJsonObjectsAreDropped) {
     for (int i = 0; i < 20; ++i) step(0.0);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0], (json{{"t", "room"}, {"n", 1}}));
+}
+
+// The same link against the stand-in server, with its fault switches.
+class WorldNetStandinTest : public WorldNetTest {
+protected:
+    void SetUp() override {
+        WorldNetTest::SetUp();
+        if (!std::filesystem::exists(test::e2e_paths().server)) GTEST_SKIP() << "olgrima-standin is not built";
+        ASSERT_TRUE(standin_.start_server());
+        net_ = make_net(standin_.server_url());
+        Api* api = tree_.root()->get_node_as<Api>("Api");
+        std::optional<ApiResult> login;
+        spawn(tree_.root(), [](Api* a, std::optional<ApiResult>& out) -> Task<void> {
+            Task<ApiResult> call = a->call_api("POST", "/auth/login", {{"login", "tester"}, {"password", "tester1"}});
+            out = co_await call;
+        }(api, login));
+        ASSERT_TRUE(until([&] { return login.has_value(); }));
+        ASSERT_TRUE(login->ok);
+    }
+    int seen_joins() {
+        const json seen = standin_.seen();
+        int n = 0;
+        for (const json& m : arr(seen, "ws")) n += str(m, "t") == "join" ? 1 : 0;
+        return n;
+    }
+    std::size_t rooms() const { return messages_of_type("room").size(); }
+
+    test::E2eHarness standin_{test::e2e_paths()};
+    WorldNet* net_ = nullptr;
+};
+
+TEST_F(WorldNetStandinTest, ReconnectsAfterDropsAndRefusalsReplaysTheJoinAndStopsOnReset) {
+    net_->open();
+    ASSERT_TRUE(until([this] { return net_->on(); }));
+    net_->send({{"t", "join"}, {"charId", "h1"}, {"scene", "city"}, {"x", 32}, {"y", 50}, {"r", 0}});
+    ASSERT_TRUE(until([this] { return rooms() == 1; }));
+
+    ASSERT_TRUE(standin_.ctl({{"ws_close", 0}}));
+    ASSERT_TRUE(until([this] { return net_->phase() == Phase::waiting; }));
+    EXPECT_EQ(closed_until_attempt(net_), 1.0);
+    ASSERT_TRUE(until([this] { return rooms() == 2; })) << "the join came again";
+    EXPECT_EQ(seen_joins(), 2);
+
+    for (int i = 0; i < 10; ++i) step(0.5);
+    ASSERT_TRUE(until([this] { return !messages_of_type("pong").empty(); })) << "pinged after 5 s";
+
+    ASSERT_TRUE(standin_.ctl({{"refuse_ws", 2}}));
+    ASSERT_TRUE(standin_.ctl({{"ws_close", 1011}}));
+    ASSERT_TRUE(until([this] { return net_->phase() == Phase::waiting; }));
+    std::vector<double> pauses;
+    for (int i = 0; i < 3; ++i) {
+        pauses.push_back(closed_until_attempt(net_));
+        settle(net_);
+    }
+    EXPECT_EQ(pauses, (std::vector<double>{1, 2, 4}));
+    ASSERT_TRUE(until([this] { return rooms() == 3; }));
+
+    ASSERT_TRUE(standin_.ctl({{"ws_close", 4010}}));
+    ASSERT_TRUE(until([this] { return !messages_of_type("bye").empty(); }));
+    EXPECT_EQ(messages_of_type("bye").back(), (json{{"t", "bye"}, {"why", "reset"}}));
+    for (int i = 0; i < 40; ++i) step(0.5);
+    EXPECT_EQ(net_->phase(), Phase::stopped);
+    EXPECT_EQ(seen_joins(), 3);
 }
 
 }  // namespace
