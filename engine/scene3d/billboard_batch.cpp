@@ -2,10 +2,14 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
+#include "engine/scene3d/camera3d.h"
 #include "engine/scene3d/colour.h"
 #include "engine/scene3d/label3d.h"
+#include "engine/scene3d/particles3d.h"
 #include "engine/scene3d/render_list.h"
 
 namespace olg::detail {
@@ -36,9 +40,38 @@ size_t BillboardBatch::build(const RenderItem& item, const Camera3D& camera) {
     style_ = {};
     if (item.kind == RenderItem::Kind::label) {
         build_label(static_cast<const Label3D&>(*item.node), item.world);
+    } else if (item.kind == RenderItem::Kind::particles) {
+        build_particles(static_cast<const Particles3D&>(*item.node), camera.global_position());
     }
-    (void)camera;
     return vertices_.size() / 4;
+}
+
+void BillboardBatch::build_particles(const Particles3D& emitter, glm::vec3 eye) {
+    const StandardMaterial* m = emitter.material.get();
+    style_.texture = m && m->albedo_texture ? &m->albedo_texture->gpu() : nullptr;
+    style_.additive = m && m->blend == BlendMode3D::add;
+    style_.fog = m && m->fog;
+    style_.depth_test = !m || m->depth_test;
+    const glm::vec4 tint = m ? m->albedo : glm::vec4(1.0f);
+    order_.clear();
+    for (size_t i = 0; i < emitter.particles().size(); ++i)
+        if (emitter.particles()[i].alive) order_.push_back(i);
+    // Mixed particles blend back to front; added ones in any order.
+    if (!style_.additive) {
+        std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+            const glm::vec3 da = emitter.particles()[a].position - eye, db = emitter.particles()[b].position - eye;
+            return glm::dot(da, da) > glm::dot(db, db);
+        });
+    }
+    for (const size_t i : order_) {
+        const Particle& p = emitter.particles()[i];
+        const float t = p.age / p.life;
+        const float half = emitter.quad_size * p.scale * emitter.scale_ramp.at(t) * 0.5f;
+        glm::vec4 c = srgb_to_linear(emitter.colour * tint);
+        c.a = std::clamp(emitter.colour.a * tint.a * emitter.alpha_ramp.at(t), 0.0f, 1.0f);
+        if (c.a <= 0.0f || half <= 0.0f) continue;
+        quad(p.position, glm::vec2(-half), glm::vec2(half), {0, 0}, {1, 1}, c);
+    }
 }
 
 void BillboardBatch::build_label(const Label3D& label, const glm::mat4& world) {

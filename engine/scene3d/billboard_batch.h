@@ -17,6 +17,7 @@
 namespace olg {
 class Camera3D;
 class Label3D;
+class Particles3D;
 struct RenderItem;
 }
 
@@ -48,10 +49,12 @@ public:
 
 private:
     void build_label(const Label3D& label, const glm::mat4& world);
+    void build_particles(const Particles3D& emitter, glm::vec3 eye);
     void quad(glm::vec3 centre, glm::vec2 low, glm::vec2 high, glm::vec2 uv_low, glm::vec2 uv_high, glm::vec4 colour);
 
     std::vector<BillboardVertex> vertices_;
     std::vector<uint32_t> indices_;
+    std::vector<size_t> order_;
     BillboardStyle style_;
     Buffer vertex_buffer_{Buffer::Kind::vertex, Buffer::Usage::stream};
     Buffer index_buffer_{Buffer::Kind::index, Buffer::Usage::stream};

@@ -10,6 +10,7 @@
 #include "engine/scene3d/material.h"
 #include "engine/scene3d/mesh_instance3d.h"
 #include "engine/scene3d/multimesh_instance3d.h"
+#include "engine/scene3d/particles3d.h"
 #include "engine/scene3d/sub_view3d.h"
 #include "engine/scene3d/world_environment.h"
 
@@ -153,7 +154,10 @@ void RenderList::push(RenderItem item, bool cast_shadow, bool in_view) {
 
 void RenderList::add_geometry(const GeometryInstance3D& node, const glm::mat4& world, const Frustum& frustum,
                               glm::vec3 eye, glm::vec3 forward) {
-    const Aabb box = node.local_aabb().transformed(Transform3D::from_mat4(world));
+    // Particles live in world space: their box is the world's already.
+    const auto* emitter = dynamic_cast<const Particles3D*>(&node);
+    const Aabb box = emitter && !node.custom_aabb() ? emitter->world_bounds()
+                                                    : node.local_aabb().transformed(Transform3D::from_mat4(world));
     ++considered_;
     const bool in_view = frustum.intersects(box);
     if (!in_view) ++culled_;
@@ -188,6 +192,15 @@ void RenderList::add_geometry(const GeometryInstance3D& node, const glm::mat4& w
         base.priority = label->render_priority;
         base.transparent = true;
         base.depth_test = !label->no_depth_test;
+        push(base, false, true);
+    } else if (auto* particles = dynamic_cast<const Particles3D*>(&node)) {
+        if (!in_view || particles->alive_count() == 0) return;
+        const Material* material = particles->material.get();
+        base.kind = RenderItem::Kind::particles;
+        base.material = material;
+        base.priority = material ? material->render_priority : 0;
+        base.transparent = true;
+        base.depth_test = !material || material->depth_test;
         push(base, false, true);
     } else if (auto* mmi = dynamic_cast<const MultiMeshInstance3D*>(&node)) {
         const MultiMesh* mm = mmi->multimesh().get();

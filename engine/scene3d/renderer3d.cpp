@@ -587,6 +587,8 @@ struct Renderer3D::Impl {
         const bool reflects = block.ambient.w > 0.0f && panorama.valid();
         (reflects ? panorama.colour() : common.white).bind(glsl::kReflectionUnit);
         glBindSampler(glsl::kReflectionUnit, common.samplers.get(SamplerFilter::linear_mipmaps, SamplerWrap::repeat, reflects));
+        // Textures uploaded while drawing bind on the active unit: keep it off the reserved ones.
+        glActiveTexture(GL_TEXTURE0);
 
         v.scene.bind();
         clear_colour_depth(clear_colour_for(env, transparent), 1.0f);

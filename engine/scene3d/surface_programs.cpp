@@ -141,20 +141,25 @@ const Shader* SurfacePrograms::build(const std::string& key, const Material& m, 
 
 uint32_t apply_shader_values(const Shader& program, const ShaderMaterial& material, GpuCommon& common,
                              uint32_t first_unit) {
-    uint32_t unit = first_unit;
+    // Textures are made ready (an upload binds on the active unit) before any is bound.
+    std::vector<std::pair<const std::string*, const Texture*>> samplers;
     for (const UniformDecl& decl : material.shader()->uniforms()) {
         const ShaderValue* raw = decl.global ? global_shader_params().get(decl.name) : material.get(decl.name);
         std::optional<ShaderValue> value = raw ? convert_shader_value(*raw, decl.type) : std::nullopt;
         if (!value) value = zero_shader_value(decl.type);
         if (decl.type == UniformType::sampler2d) {
             const ImageTexture* texture = std::get<std::shared_ptr<ImageTexture>>(*value).get();
-            const Texture& t = texture ? texture->gpu() : common.white;
-            common.samplers.bind(unit, t.valid() ? t : common.white, material.filter, material.wrap);
-            program.set(decl.name, int(unit));
-            ++unit;
+            const Texture* t = texture ? &texture->gpu() : nullptr;
+            samplers.emplace_back(&decl.name, t && t->valid() ? t : &common.white);
         } else {
             set_value(program, decl.name, *value, decl.colour);
         }
+    }
+    uint32_t unit = first_unit;
+    for (const auto& [name, texture] : samplers) {
+        common.samplers.bind(unit, *texture, material.filter, material.wrap);
+        program.set(*name, int(unit));
+        ++unit;
     }
     return unit;
 }
@@ -170,14 +175,17 @@ void SurfacePrograms::apply(const Shader& program, const Material& m, GpuCommon&
     program.set("olg_std_surface", glm::vec4(s.metallic, s.roughness, s.specular, 0.0f));
     program.set("olg_std_emission", glm::vec4(srgb_to_linear(glm::vec3(s.emission)) * s.emission_energy, 1.0f));
     program.set("olg_std_rim", glm::vec4(s.rim, s.rim_tint, 0.0f, 0.0f));
-    uint32_t unit = glsl::kFirstMaterialUnit;
-    for (const auto& [uniform, texture] : {std::pair{"olg_std_albedo_texture", s.albedo_texture.get()},
-                                           std::pair{"olg_std_emission_texture", s.emission_texture.get()}}) {
-        const Texture& t = texture ? texture->gpu() : common.white;
-        common.samplers.bind(unit, t.valid() ? t : common.white, m.filter, m.wrap);
-        program.set(uniform, int(unit));
-        ++unit;
-    }
+    // Both made ready before either is bound: an upload binds on the active unit.
+    auto ready = [&common](const ImageTexture* texture) -> const Texture& {
+        const Texture* t = texture ? &texture->gpu() : nullptr;
+        return t && t->valid() ? *t : common.white;
+    };
+    const Texture& albedo = ready(s.albedo_texture.get());
+    const Texture& emission = ready(s.emission_texture.get());
+    common.samplers.bind(glsl::kFirstMaterialUnit, albedo, m.filter, m.wrap);
+    program.set("olg_std_albedo_texture", int(glsl::kFirstMaterialUnit));
+    common.samplers.bind(glsl::kFirstMaterialUnit + 1, emission, m.filter, m.wrap);
+    program.set("olg_std_emission_texture", int(glsl::kFirstMaterialUnit + 1));
 }
 
 }  // namespace olg::detail
