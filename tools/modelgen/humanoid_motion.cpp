@@ -67,8 +67,8 @@ void chop(const float t, HumanPose& p) {
     idle(0.0f, p);
     const float raise = ease_keys(t, {{0.0f, 0.0f}, {0.35f, 1.0f}, {0.5f, 1.0f}, {0.62f, -0.3f}, {1.0f, 0.0f}});
     // raise 1: the right arm high over the head; below 0: the strike's end, arm forward and down.
-    const float fwd = raise >= 0.0f ? 6.0f + 160.0f * raise : 6.0f - 180.0f * raise;
-    arm(p, -1.0f, 80.0f, fwd, 20.0f + 50.0f * std::abs(raise));
+    const float fwd = raise >= 0.0f ? 6.0f + 172.0f * raise : 6.0f - 180.0f * raise;
+    arm(p, -1.0f, 80.0f, fwd, raise >= 0.0f ? 20.0f + 15.0f * raise : 20.0f - 80.0f * raise);
     arm(p, 1.0f, 70.0f, 25.0f, 55.0f);
     spine(p, 8.0f - 14.0f * raise, -25.0f * raise);
     leg(p, 1.0f, 18.0f, 12.0f);

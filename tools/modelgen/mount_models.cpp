@@ -76,8 +76,8 @@ ShapeMesh mount_mesh(const MountRig& r, const Animal& a) {
     const Paint mane = Paint::of(a.mane, 0.9f);
     const Paint dark = Paint::of(0x141414, 0.4f);
     const float y = at[kMTorso2].y;
-    m.ellipsoid({0.0f, y, -0.28f}, {0.3f, 0.3f, 0.48f}, coat, Weights::blend(kMHips, kMTorso2, at[kMHips], at[kMTorso2]));
-    m.ellipsoid({0.0f, y + 0.01f, 0.28f}, {0.3f, 0.31f, 0.46f}, coat,
+    m.ellipsoid({0.0f, y, -0.2f}, {0.3f, 0.3f, 0.55f}, coat, Weights::blend(kMHips, kMTorso2, at[kMHips], at[kMTorso2]));
+    m.ellipsoid({0.0f, y + 0.01f, 0.2f}, {0.3f, 0.31f, 0.53f}, coat,
                 Weights::blend(kMTorso2, kMChest, at[kMTorso2], at[kMChest]));
     const glm::vec3 neck0 = at[kMChest] + glm::vec3(0, 0.08f, 0.08f);
     const glm::vec3 head = at[kMHead];
@@ -101,7 +101,7 @@ ShapeMesh mount_mesh(const MountRig& r, const Animal& a) {
         m.box(p2 + glm::vec3(0, -0.04f, 0.01f), {0.12f, 0.08f, 0.13f}, Paint::of(a.hoof, 0.5f), Weights::rigid(upper + 2));
     }
     // The saddle sits on the middle of the back.
-    const glm::vec3 seat = at[kMTorso2] + glm::vec3(0, 0.31f, -0.04f);
+    const glm::vec3 seat = at[kMTorso2] + glm::vec3(0, 0.29f, -0.04f);
     m.box(seat, {0.62f, 0.025f, 0.7f}, Paint::of(a.trim, 0.9f), Weights::rigid(kMTorso2));
     m.box(seat + glm::vec3(0, 0.04f, 0), {0.48f, 0.06f, 0.56f}, Paint::of(a.saddle, 0.6f), Weights::rigid(kMTorso2));
     m.box(seat + glm::vec3(0, 0.1f, 0.24f), {0.3f, 0.1f, 0.06f}, Paint::of(a.saddle, 0.6f), Weights::rigid(kMTorso2));

@@ -25,7 +25,8 @@ struct Paint {
     std::uint32_t emissive = 0x000000;
 
     static Paint of(std::uint32_t rgb, float roughness = 0.85f) { return Paint{rgb, 0.0f, roughness, 0}; }
-    static Paint metal(std::uint32_t rgb, float roughness = 0.35f) { return Paint{rgb, 0.85f, roughness, 0}; }
+    // Half metallic: without reflections around them, fully metallic surfaces read as black.
+    static Paint metal(std::uint32_t rgb, float roughness = 0.35f) { return Paint{rgb, 0.5f, roughness, 0}; }
     static Paint glow(std::uint32_t rgb, std::uint32_t emissive) { return Paint{rgb, 0.0f, 0.6f, emissive}; }
     bool operator==(const Paint&) const = default;
 };
