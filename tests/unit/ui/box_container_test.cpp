@@ -74,14 +74,14 @@ TEST_F(BoxContainerTest, LaysOutChildrenFromLeastSizesFlagsAndRatios) {
         BoxContainer* box = make_box(c.vertical, c.vertical ? glm::vec2(300, 90) : glm::vec2(300, 100), 10);
         box->set_alignment(c.alignment);
         std::vector<Control*> shown;
-        for (const Child& spec : c.children) {
+        for (const Child& wanted : c.children) {
             auto* child = box->make_child<Control>();
-            child->set_custom_minimum_size(spec.least);
-            child->set_h_size_flags(spec.h_flags);
-            child->set_v_size_flags(spec.v_flags);
-            child->set_stretch_ratio(spec.ratio);
-            child->set_visible(spec.visible);
-            if (spec.visible) shown.push_back(child);
+            child->set_custom_minimum_size(wanted.least);
+            child->set_h_size_flags(wanted.h_flags);
+            child->set_v_size_flags(wanted.v_flags);
+            child->set_stretch_ratio(wanted.ratio);
+            child->set_visible(wanted.visible);
+            if (wanted.visible) shown.push_back(child);
         }
         ui.layout();
         ASSERT_EQ(shown.size(), c.expected.size());

@@ -44,11 +44,11 @@ TEST_F(UiTest, GridLaysOutColumnsAndRowsFromTheirWidestAndTallestCells) {
         grid->add_theme_constant_override("v_separation", 7);
         grid->set_size({300, 200});
         std::vector<Control*> kids;
-        for (const Cell& spec : c.cells) {
+        for (const Cell& wanted : c.cells) {
             auto* k = grid->make_child<Control>();
-            k->set_custom_minimum_size(spec.least);
-            k->set_h_size_flags(spec.h_flags);
-            k->set_v_size_flags(spec.v_flags);
+            k->set_custom_minimum_size(wanted.least);
+            k->set_h_size_flags(wanted.h_flags);
+            k->set_v_size_flags(wanted.v_flags);
             kids.push_back(k);
         }
         ui.layout();
