@@ -7,7 +7,8 @@
 //   ui->set_theme(game_theme);
 //   ui->make_child<Hud>()->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
 //
-// A layer inside another layer is a layer of its own (its controls do not belong to the outer one).
+// A layer inside another layer or a control is a layer of its own (its controls do not belong to
+// the outer one and do not inherit its scale or modulate), but it is hidden when anything above it is.
 #pragma once
 
 #include <memory>

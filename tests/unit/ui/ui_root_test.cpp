@@ -86,6 +86,22 @@ TEST_F(UiTest, HiddenSubtreesAndHiddenLayersAreNotDrawn) {
     EXPECT_EQ(canvas.count(CanvasOp::Kind::rect), 2u);
 }
 
+TEST_F(UiTest, ALayerInsideAHiddenControlIsHiddenWithIt) {
+    auto* dialog = layer->make_child<Control>("Dialog");
+    auto* above = dialog->make_child<CanvasLayer>("Above", 30);
+    auto* shade = above->make_child<ColorRect>(Color(0, 0, 0, 0.5f));
+    shade->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
+    RecordingCanvas canvas;
+    ui.draw(canvas);
+    EXPECT_EQ(canvas.count(CanvasOp::Kind::rect), 1u);
+    EXPECT_EQ(ui.control_at({10, 10}).control, shade);
+    dialog->hide();
+    canvas.clear();
+    ui.draw(canvas);
+    EXPECT_EQ(canvas.count(CanvasOp::Kind::rect), 0u);
+    EXPECT_EQ(ui.control_at({10, 10}).control, nullptr);
+}
+
 TEST_F(UiTest, TheLayoutStageRunsInTheFrameAndDrawingIsAskedForAfterChanges) {
     auto* label = layer->make_child<Label>("Ольгрима");
     frame();
