@@ -328,9 +328,17 @@ bool Builder::plan_skeletons() {
         usable[s] = 1;
         join_paths(joints);
     }
-    // A skeleton's root bones must share one parent; widen the set until they do.
+    // A joint below another skeleton's joint joins that skeleton, and a skeleton's root bones must
+    // share one parent: widen the sets until both hold.
     for (bool changed = true; changed;) {
         changed = false;
+        for (size_t i = 0; i < n; ++i) {
+            const int p = parent_[i];
+            if (member[i] && p >= 0 && member[static_cast<size_t>(p)] && find(static_cast<int>(i)) != find(p)) {
+                unite(static_cast<int>(i), p);
+                changed = true;
+            }
+        }
         std::unordered_map<int, std::vector<int>> roots;
         for (size_t i = 0; i < n; ++i) {
             const int p = parent_[i];
@@ -722,7 +730,14 @@ std::unique_ptr<Node3D> Builder::build(const std::string& name) {
     made_.assign(m_.nodes.size(), nullptr);
     meshes_.resize(m_.meshes.size());
     auto root = std::make_unique<Node3D>(name);
-    if (!make_children(-1, root.get()) || !attach_skinned() || !make_clips(*root)) return nullptr;
+    if (!make_children(-1, root.get())) return nullptr;
+    for (const SkeletonPlan& plan : plans_) {
+        if (!plan.node) {
+            fail("a skeleton has no place in the scene");
+            return nullptr;
+        }
+    }
+    if (!attach_skinned() || !make_clips(*root)) return nullptr;
     return root;
 }
 

@@ -164,10 +164,15 @@ void Skeleton::compute_final_pose() {
         final_[i] = bones_[i].parent >= 0 ? final_[static_cast<size_t>(bones_[i].parent)] * local : local;
     }
     dirty_ = false;
+    // A modifier may change the tree while it runs, so it runs over a list taken first.
+    std::vector<Weak<SkeletonModifier>> modifiers;
+    for (const auto& child : children())
+        if (auto* modifier = dynamic_cast<SkeletonModifier*>(child.get())) modifiers.emplace_back(modifier);
     modifying_ = true;
-    for (const auto& child : children()) {
-        auto* modifier = dynamic_cast<SkeletonModifier*>(child.get());
-        if (modifier && modifier->is_processing() && !modifier->is_queued_for_deletion()) modifier->modify(*this);
+    for (const Weak<SkeletonModifier>& weak : modifiers) {
+        SkeletonModifier* modifier = weak.get();
+        if (modifier && modifier->parent() == this && modifier->is_processing() && !modifier->is_queued_for_deletion())
+            modifier->modify(*this);
     }
     modifying_ = false;
 }

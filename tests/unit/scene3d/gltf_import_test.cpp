@@ -414,6 +414,29 @@ TEST(GltfImport, JointChildrenThatAreNotJointsHangUnderAttachments) {
     expect_near(prop_node->global_position(), {0.5f, 1.0f, 0.5f});
 }
 
+TEST(GltfImport, SkinsOnNeighbouringJointsShareOneSkeleton) {
+    Doc d;
+    // Skin 0 uses the arm, skin 1 only the hand below it: one skeleton of both bones.
+    const int hand = d.node({{"name", "hand"}, {"translation", {0, 1, 0}}}, false);
+    const int arm = d.node({{"name", "arm"}, {"children", {hand}}});
+    Json prim = {{"attributes",
+                  {{"POSITION", d.accessor(std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3", 5126)},
+                   {"JOINTS_0", d.accessor(std::vector<uint8_t>(12, 0), "VEC4", 5121)},
+                   {"WEIGHTS_0", d.accessor(std::vector<float>{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, "VEC4", 5126)}}}};
+    d.json()["meshes"] = {{{"primitives", {prim}}}};
+    d.json()["skins"] = {{{"joints", {arm}}}, {{"joints", {hand}}}};
+    d.node({{"name", "A"}, {"mesh", 0}, {"skin", 0}});
+    d.node({{"name", "B"}, {"mesh", 0}, {"skin", 1}});
+    const auto model = import_gltf(d.bytes());
+    ASSERT_NE(model, nullptr);
+    auto* skeleton = model->get_node_as<Skeleton>("Skeleton");
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_EQ(skeleton->bone_count(), 2);
+    EXPECT_EQ(skeleton->bone_parent(skeleton->find_bone("hand")), skeleton->find_bone("arm"));
+    ASSERT_NE(skeleton->get_node_as<MeshInstance3D>("B"), nullptr);
+    EXPECT_EQ(skeleton->get_node_as<MeshInstance3D>("B")->skin()->bind_bone(0), "hand");
+}
+
 // Small GLB files, built byte by byte, to break the container on purpose.
 Bytes glb(const std::string& json, const Bytes& bin, const uint32_t bin_length_field = UINT32_MAX) {
     std::string j = json;
