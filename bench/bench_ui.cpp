@@ -2,6 +2,7 @@
 // labels (a shop list in a scroll area, a tab strip, a properties grid, a footer of bars).
 // Budget: layout and drawing under 2 ms of CPU per frame, into the GL canvas when a context can
 // be made (SDL's offscreen driver with Mesa), else into the recording canvas.
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -156,6 +157,7 @@ void BM_WindowFrameGl(benchmark::State& state) {
     canvas.begin_frame({1280, 720}, scene.ui.interface_scale());
     scene.ui.draw(canvas);
     canvas.end_frame();
+    const Font::Stats before = Font::stats();
     double cpu = 0.0;
     int n = 0;
     for (auto _ : state) {
@@ -167,6 +169,13 @@ void BM_WindowFrameGl(benchmark::State& state) {
         cpu += thread_cpu_ms() - t0;
         canvas.end_frame();
     }
+    // The atlas is reused: after the first frame no glyph is rasterised again (the changing price
+    // only uses digits already drawn), and only the changed line is shaped.
+    const Font::Stats after = Font::stats();
+    const double frames = double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["glyphs_rasterised"] = double(after.rasterised - before.rasterised);
+    state.counters["texts_shaped_per_frame"] = double(after.shaped - before.shaped) / frames;
+    if (after.rasterised != before.rasterised) state.SkipWithError("unchanged text was rasterised again");
     report(state, cpu, true);
 }
 BENCHMARK(BM_WindowFrameGl)->Unit(benchmark::kMicrosecond);
