@@ -80,6 +80,25 @@ void apply_cull(CullMode mode) {
 
 }  // namespace
 
+// A full-screen program built the first time a pass needs it.
+class LazyProgram {
+public:
+    LazyProgram(std::string_view name, std::string_view body) : name_(name), body_(body) {}
+    const Shader* get() {
+        if (!built_) {
+            shader_ = detail::fullscreen_program(name_, body_);
+            built_ = true;
+        }
+        return shader_.valid() ? &shader_ : nullptr;
+    }
+
+private:
+    std::string_view name_;
+    std::string_view body_;
+    Shader shader_;
+    bool built_ = false;
+};
+
 struct Renderer3D::Impl {
     detail::GpuCommon common;
     detail::SurfacePrograms surfaces;
@@ -88,13 +107,14 @@ struct Renderer3D::Impl {
     RenderTarget shadow_atlas;
     RenderTarget panorama;
     Shader tonemap = detail::fullscreen_program("tonemap", glsl::tonemap_fragment);
-    Shader glow_bright = detail::fullscreen_program("glow bright", glsl::glow_bright_fragment);
-    Shader glow_down = detail::fullscreen_program("glow down", glsl::glow_down_fragment);
-    Shader glow_up = detail::fullscreen_program("glow up", glsl::glow_up_fragment);
-    Shader copy = detail::fullscreen_program("copy", glsl::copy_fragment);
-    Shader easu = detail::fullscreen_program("fsr easu", glsl::easu_fragment);
-    Shader rcas = detail::fullscreen_program("fsr rcas", glsl::rcas_fragment);
+    LazyProgram glow_bright{"glow bright", glsl::glow_bright_fragment};
+    LazyProgram glow_down{"glow down", glsl::glow_down_fragment};
+    LazyProgram glow_up{"glow up", glsl::glow_up_fragment};
+    LazyProgram copy{"copy", glsl::copy_fragment};
+    LazyProgram easu{"fsr easu", glsl::easu_fragment};
+    LazyProgram rcas{"fsr rcas", glsl::rcas_fragment};
     Shader billboard;
+    bool billboard_built = false;
     std::unordered_map<uint64_t, std::unique_ptr<Shader>> sky_programs;
     std::unordered_map<uint64_t, std::unique_ptr<Shader>> panorama_programs;
     std::unordered_map<uint64_t, std::unique_ptr<Shader>> post_programs;
@@ -107,26 +127,28 @@ struct Renderer3D::Impl {
     const Shader* current_program = nullptr;
     const Material* current_material = nullptr;
 
-    Impl() {
-        std::string vertex(glsl::scene_block);
-        vertex += glsl::common;
-        vertex += glsl::billboard_vertex;
-        std::string fragment(glsl::scene_block);
-        fragment += glsl::common;
-        fragment += glsl::billboard_fragment;
-        billboard = Shader("billboard", vertex, fragment);
-        if (billboard.valid()) {
-            billboard.bind_uniform_block("OlgScene", glsl::kSceneBlockBinding);
-            billboard.use();
-            billboard.set("olg_texture", 0);
+    const Shader* billboard_program() {
+        if (!billboard_built) {
+            billboard_built = true;
+            std::string vertex(glsl::scene_block);
+            vertex += glsl::common;
+            vertex += glsl::billboard_vertex;
+            std::string fragment(glsl::scene_block);
+            fragment += glsl::common;
+            fragment += glsl::billboard_fragment;
+            billboard = Shader("billboard", vertex, fragment);
+            if (billboard.valid()) {
+                billboard.bind_uniform_block("OlgScene", glsl::kSceneBlockBinding);
+                billboard.use();
+                billboard.set("olg_texture", 0);
+            }
         }
+        return billboard.valid() ? &billboard : nullptr;
     }
 
-    bool valid() const {
-        return common.white.valid() && tonemap.valid() && glow_bright.valid() && glow_down.valid() &&
-               glow_up.valid() && copy.valid() && easu.valid() && rcas.valid() && billboard.valid() &&
-               surfaces_ok;
-    }
+    // The passes every frame needs; the others are built when first used (and skipped, logged,
+    // should they not build).
+    bool valid() const { return common.white.valid() && tonemap.valid() && surfaces_ok; }
     bool surfaces_ok = true;
 
     const Shader* snippet_program(std::unordered_map<uint64_t, std::unique_ptr<Shader>>& cache, const Shader3D& s,
@@ -358,17 +380,19 @@ struct Renderer3D::Impl {
     }
 
     void draw_billboards(const RenderItem& item, const Camera3D& camera, RenderStats& stats) {
+        const Shader* program = billboard_program();
+        if (!program) return;
         const size_t quads = billboards.build(item, camera);
         if (quads == 0) return;
         current_program = nullptr;
-        billboard.use();
+        program->use();
         const detail::BillboardStyle& style = billboards.style();
         const Texture& texture = style.texture && style.texture->valid() ? *style.texture : common.white;
         common.samplers.bind(0, texture, SamplerFilter::linear, SamplerWrap::clamp);
-        billboard.set("olg_fixed_size", style.fixed_size ? 1.0f : 0.0f);
-        billboard.set("olg_coverage_only", style.coverage_only ? 1.0f : 0.0f);
-        billboard.set("olg_add", style.additive ? 1.0f : 0.0f);
-        billboard.set("olg_use_fog", style.fog ? 1.0f : 0.0f);
+        program->set("olg_fixed_size", style.fixed_size ? 1.0f : 0.0f);
+        program->set("olg_coverage_only", style.coverage_only ? 1.0f : 0.0f);
+        program->set("olg_add", style.additive ? 1.0f : 0.0f);
+        program->set("olg_use_fog", style.fog ? 1.0f : 0.0f);
         glDisable(GL_CULL_FACE);
         if (style.depth_test) {
             glEnable(GL_DEPTH_TEST);
@@ -471,13 +495,19 @@ struct Renderer3D::Impl {
         }
 
         // Upscaling (or downscaling, always bilinear).
-        const bool fsr = v.settings.upscale == Upscale::fsr1 && v.scene_size.x < output_size.x &&
-                         v.scene_size.y < output_size.y;
-        if (!fsr) {
+        const Shader* easu_pass = nullptr;
+        const Shader* rcas_pass = nullptr;
+        if (v.settings.upscale == Upscale::fsr1 && v.scene_size.x < output_size.x && v.scene_size.y < output_size.y) {
+            easu_pass = easu.get();
+            rcas_pass = rcas.get();
+        }
+        if (!easu_pass || !rcas_pass) {
+            const Shader* copy_pass = copy.get();
+            if (!copy_pass) return;
             bind_output(output, output_size);
-            copy.use();
+            copy_pass->use();
             common.samplers.bind(0, *picture, SamplerFilter::linear, SamplerWrap::clamp);
-            copy.set("olg_source", 0);
+            copy_pass->set("olg_source", 0);
             detail::draw_fullscreen(common);
             return;
         }
@@ -485,21 +515,25 @@ struct Renderer3D::Impl {
             v.upscaled = RenderTarget::create(output_size.x, output_size.y, {.depth = false});
         }
         v.upscaled.bind();
-        easu.use();
+        easu_pass->use();
         common.samplers.bind(0, *picture, SamplerFilter::nearest, SamplerWrap::clamp);
-        easu.set("olg_source", 0);
-        easu.set("olg_source_size", glm::vec2(v.scene_size));
-        easu.set("olg_output_size", glm::vec2(output_size));
+        easu_pass->set("olg_source", 0);
+        easu_pass->set("olg_source_size", glm::vec2(v.scene_size));
+        easu_pass->set("olg_output_size", glm::vec2(output_size));
         detail::draw_fullscreen(common);
         bind_output(output, output_size);
-        rcas.use();
+        rcas_pass->use();
         common.samplers.bind(0, v.upscaled.colour(), SamplerFilter::nearest, SamplerWrap::clamp);
-        rcas.set("olg_source", 0);
-        rcas.set("olg_sharpness", std::exp2(-std::clamp(v.settings.sharpness, 0.0f, 2.0f)));
+        rcas_pass->set("olg_source", 0);
+        rcas_pass->set("olg_sharpness", std::exp2(-std::clamp(v.settings.sharpness, 0.0f, 2.0f)));
         detail::draw_fullscreen(common);
     }
 
     int run_glow(detail::ViewGpu& v, const Environment* env, const Texture& scene) {
+        const Shader* bright = glow_bright.get();
+        const Shader* down = glow_down.get();
+        const Shader* up = glow_up.get();
+        if (!bright || !down || !up) return 0;
         if (v.glow.empty()) {
             glm::ivec2 size = v.scene_size;
             for (int i = 0; i < kGlowLevels; ++i) {
@@ -513,28 +547,28 @@ struct Renderer3D::Impl {
         }
         const int levels = int(v.glow.size());
         v.glow[0].bind();
-        glow_bright.use();
+        bright->use();
         common.samplers.bind(0, scene, SamplerFilter::linear, SamplerWrap::clamp);
-        glow_bright.set("olg_source", 0);
-        glow_bright.set("olg_texel", 1.0f / glm::vec2(v.scene_size));
-        glow_bright.set("olg_threshold", env->glow.hdr_threshold);
-        glow_bright.set("olg_exposure", env->exposure);
+        bright->set("olg_source", 0);
+        bright->set("olg_texel", 1.0f / glm::vec2(v.scene_size));
+        bright->set("olg_threshold", env->glow.hdr_threshold);
+        bright->set("olg_exposure", env->exposure);
         detail::draw_fullscreen(common);
-        glow_down.use();
-        glow_down.set("olg_source", 0);
+        down->use();
+        down->set("olg_source", 0);
         for (int i = 1; i < levels; ++i) {
             v.glow[size_t(i)].bind();
             common.samplers.bind(0, v.glow[size_t(i - 1)].colour(), SamplerFilter::linear, SamplerWrap::clamp);
-            glow_down.set("olg_texel", 1.0f / glm::vec2(v.glow[size_t(i - 1)].size()));
+            down->set("olg_texel", 1.0f / glm::vec2(v.glow[size_t(i - 1)].size()));
             detail::draw_fullscreen(common);
         }
-        glow_up.use();
-        glow_up.set("olg_source", 0);
+        up->use();
+        up->set("olg_source", 0);
         apply_blend(BlendMode::additive);
         for (int i = levels - 1; i > 0; --i) {
             v.glow[size_t(i - 1)].bind();
             common.samplers.bind(0, v.glow[size_t(i)].colour(), SamplerFilter::linear, SamplerWrap::clamp);
-            glow_up.set("olg_texel", 1.0f / glm::vec2(v.glow[size_t(i)].size()));
+            up->set("olg_texel", 1.0f / glm::vec2(v.glow[size_t(i)].size()));
             detail::draw_fullscreen(common);
         }
         apply_blend(BlendMode::none);
@@ -663,7 +697,8 @@ void Renderer3D::render(const Node& root, glm::ivec2 drawable_size) {
     std::vector<SubView3D*> views;
     RenderList::collect_sub_views(root, views);
     for (SubView3D* view : views) render_sub_view(*view);
-    impl_->render_view(root, impl_->main_view, 0, drawable_size, false, false, settings_, time_, stats_);
+    impl_->render_view(root, impl_->main_view, screen_framebuffer(), drawable_size, false, false, settings_, time_,
+                       stats_);
     impl_->restore_state(drawable_size);
     frame_rate_.tick();
 }

@@ -59,7 +59,8 @@ public:
     // TIME of the shaders, in seconds; install() takes the tree's game time.
     void set_time(double seconds) { time_ = seconds; }
 
-    // Draws the sub-views in the tree, then the world to the default framebuffer.
+    // Draws the sub-views in the tree, then the world to the screen (screen_framebuffer(): the
+    // window's own framebuffer under the offscreen driver).
     void render(const Node& root, glm::ivec2 drawable_size);
     // The same into a render target (its size is the output size).
     void render_to(const Node& root, RenderTarget& target);

@@ -1,23 +1,26 @@
-// A hidden SDL window with a GL 3.3 core context for the screenshot tests, made once per test
-// program (under SDL_VIDEODRIVER=offscreen with Mesa's software renderer when there is no display).
-// Tests that need it derive from GlTest and are skipped when no context can be made.
+// The window with a GL context for the screenshot tests (tests/support's hidden offscreen window),
+// opened once per test program. Tests that need it derive from GlTest and are skipped when no
+// context can be made.
 #pragma once
 
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/app/window.h"
 #include "engine/gfx/pixels.h"
 
 namespace olg::test {
 
-bool gl_context_available();
+// Null when no GL context can be made.
+Window* shared_test_window();
 
 class GlTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!gl_context_available()) GTEST_SKIP() << "no GL context";
+        if (!shared_test_window()) GTEST_SKIP() << "no GL context (SDL offscreen driver with Mesa)";
     }
+    Window& window() { return *shared_test_window(); }
 };
 
 // Writes the picture under the build folder (test_shots/scene3d/<name>.png); the path written.
