@@ -9,11 +9,8 @@
 #include <memory>
 
 #include "engine/core/tween.h"
+#include "engine/ui/label.h"
 #include "engine/ui/panel.h"
-
-namespace olg {
-class Label;
-}
 
 namespace olg::ui {
 

@@ -12,11 +12,8 @@
 #include <string>
 
 #include "engine/core/tween.h"
+#include "engine/ui/label.h"
 #include "engine/ui/progress_bar.h"
-
-namespace olg {
-class Label;
-}
 
 namespace olg::ui {
 

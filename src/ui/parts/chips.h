@@ -13,12 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/signal.h"
+#include "engine/ui/button.h"
+#include "engine/ui/button_group.h"
 #include "engine/ui/flow_container.h"
-
-namespace olg {
-class Button;
-class ButtonGroup;
-}  // namespace olg
 
 namespace olg::ui {
 

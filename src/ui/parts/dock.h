@@ -13,14 +13,10 @@
 #include <vector>
 
 #include "engine/core/signal.h"
+#include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_texture.h"
 #include "engine/ui/panel_container.h"
-
-namespace olg {
-class Button;
-class HBoxContainer;
-class VBoxContainer;
-}  // namespace olg
 
 namespace olg::ui {
 

@@ -13,13 +13,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/ui/box_container.h"
 #include "engine/ui/control.h"
-
-namespace olg {
-class Panel;
-class PanelContainer;
-class VBoxContainer;
-}  // namespace olg
+#include "engine/ui/panel.h"
+#include "engine/ui/panel_container.h"
 
 namespace olg::ui {
 

@@ -9,14 +9,11 @@
 #include <memory>
 
 #include "engine/core/signal.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_texture.h"
+#include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
-
-namespace olg {
-class Button;
-class Label;
-class TextureRect;
-}  // namespace olg
+#include "engine/ui/texture_rect.h"
 
 namespace olg::ui {
 

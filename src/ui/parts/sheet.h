@@ -19,13 +19,10 @@
 
 #include "engine/core/signal.h"
 #include "engine/core/tween.h"
+#include "engine/ui/color_rect.h"
 #include "engine/ui/control.h"
-
-namespace olg {
-class ColorRect;
-class PanelContainer;
-class ScrollContainer;
-}  // namespace olg
+#include "engine/ui/panel_container.h"
+#include "engine/ui/scroll_container.h"
 
 namespace olg::ui {
 

@@ -13,13 +13,10 @@
 
 #include "engine/core/signal.h"
 #include "engine/core/tween.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_texture.h"
+#include "engine/ui/grid_container.h"
 #include "engine/ui/panel_container.h"
-
-namespace olg {
-class Button;
-class GridContainer;
-}  // namespace olg
 
 namespace olg::ui {
 

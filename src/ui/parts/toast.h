@@ -16,11 +16,8 @@
 
 #include "engine/ui/box_container.h"
 #include "engine/ui/canvas_texture.h"
+#include "engine/ui/panel_container.h"
 #include "ui/t.h"
-
-namespace olg {
-class PanelContainer;
-}
 
 namespace olg::ui {
 

@@ -28,20 +28,16 @@
 
 #include "engine/core/signal.h"
 #include "engine/core/tween.h"
+#include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_texture.h"
+#include "engine/ui/color_rect.h"
 #include "engine/ui/control.h"
-
-namespace olg {
-class Button;
-class ColorRect;
-class HBoxContainer;
-class Label;
-class MarginContainer;
-class PanelContainer;
-class ScrollContainer;
-class TextureRect;
-class VBoxContainer;
-}  // namespace olg
+#include "engine/ui/label.h"
+#include "engine/ui/margin_container.h"
+#include "engine/ui/panel_container.h"
+#include "engine/ui/scroll_container.h"
+#include "engine/ui/texture_rect.h"
 
 namespace olg::ui {
 
