@@ -1,0 +1,175 @@
+// The 3D renderer's hot paths on a world like a level: 2,000 mesh instances (props, rocks, trees)
+// plus a 50,000-instance multimesh (grass) under a shadowing sun with sky and fog.
+// - BM_BuildDrawList: the CPU side of a frame (walking the tree, culling, sorting).
+//   Budget: under 2 ms.
+// - BM_RenderFrame: a whole frame at 1280x720 on this machine's GPU (Mesa's software renderer
+//   under the offscreen driver), waited for with glFinish; reported, not budgeted.
+#include <cmath>
+#include <ctime>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include "engine/app/window.h"
+#include "engine/core/rng.h"
+#include "engine/scene3d/camera3d.h"
+#include "engine/scene3d/colour.h"
+#include "engine/scene3d/environment.h"
+#include "engine/scene3d/light3d.h"
+#include "engine/scene3d/mesh_instance3d.h"
+#include "engine/scene3d/multimesh_instance3d.h"
+#include "engine/scene3d/primitives.h"
+#include "engine/scene3d/render_list.h"
+#include "engine/scene3d/renderer3d.h"
+#include "engine/scene3d/shader_material.h"
+#include "engine/scene3d/standard_material.h"
+#include "engine/scene3d/world_environment.h"
+
+namespace {
+
+using namespace olg;
+
+constexpr double kDrawListBudgetMs = 2.0;
+constexpr int kMeshInstances = 2000;
+constexpr int kGrass = 50000;
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+std::shared_ptr<Mesh> tuft_mesh() {
+    MeshSurface s;
+    for (int b = 0; b < 3; ++b) {
+        const float a = 2.1f * float(b) + 0.3f, c = std::cos(a), sn = std::sin(a);
+        const float o = float(b - 1) * 0.05f, w = 0.05f, l = 0.12f * float(b - 1);
+        s.positions.insert(s.positions.end(), {{o - w * c, 0, -w * sn}, {o + w * c, 0, w * sn}, {o + l * sn, 1, -l * c}});
+    }
+    s.normals.assign(s.positions.size(), {0, 1, 0});
+    auto m = std::make_shared<StandardMaterial>();
+    m->cull = CullMode::none;
+    s.material = m;
+    auto mesh = std::make_shared<Mesh>("Tuft");
+    mesh->add_surface(std::move(s));
+    return mesh;
+}
+
+struct World {
+    Node3D root{"World"};
+    Camera3D* camera = nullptr;
+
+    World() {
+        Lcg rng(11);
+        const std::shared_ptr<Mesh> meshes[] = {box_mesh({0.8f, 1.2f, 0.8f}), sphere_mesh(0.5f, 16, 8),
+                                                cylinder_mesh(0.1f, 0.3f, 1.5f, 12), capsule_mesh(0.3f, 1.2f, 12, 4)};
+        std::shared_ptr<Material> materials[8];
+        for (int i = 0; i < 8; ++i) {
+            auto m = std::make_shared<StandardMaterial>();
+            m->albedo = {0.3f + 0.08f * float(i), 0.6f - 0.05f * float(i), 0.3f, 1.0f};
+            m->roughness = 0.9f;
+            materials[i] = m;
+        }
+        for (int i = 0; i < kMeshInstances; ++i) {
+            auto* mi = root.make_child<MeshInstance3D>();
+            mi->set_mesh(meshes[i % 4]);
+            mi->set_material_override(materials[i % 8]);
+            mi->set_position({float(rng.next() * 64.0), 0.5f, float(rng.next() * 64.0)});
+            mi->set_rotation({0, float(rng.next() * 6.28), 0});
+        }
+        auto grass = std::make_shared<MultiMesh>(tuft_mesh());
+        grass->set_instance_count(kGrass);
+        for (int i = 0; i < kGrass; ++i) {
+            Transform3D t;
+            t.basis = basis_from_euler_yxz({0, float(rng.next() * 6.28), 0}) * basis_from_scale(glm::vec3(0.3f));
+            t.origin = {float(rng.next() * 64.0), 0, float(rng.next() * 64.0)};
+            grass->set_instance_transform(size_t(i), t);
+            grass->set_instance_colour(size_t(i), {0.45f, 0.6f, 0.25f, 1.0f});
+        }
+        grass->set_custom_aabb({{0, 0, 0}, {64, 1, 64}});
+        auto* field = root.make_child<MultiMeshInstance3D>("Grass");
+        field->set_multimesh(grass);
+        field->set_cast_shadow(false);
+        auto* ground = root.make_child<MeshInstance3D>("Ground");
+        ground->set_mesh(plane_mesh({64, 64}));
+        ground->set_position({32, 0, 32});
+        ground->set_cast_shadow(false);
+
+        auto* sun = root.make_child<DirectionalLight3D>("Sun");
+        sun->set_rotation_degrees({-52, 35, 0});
+        sun->sky_sun = true;
+        sun->shadow.enabled = true;
+        sun->shadow.mode = ShadowMode::two_splits;
+        sun->shadow.max_distance = 35;
+        auto env = std::make_shared<Environment>();
+        env->background = Background::sky;
+        env->sky = std::make_shared<ShaderMaterial>(std::make_shared<Shader3D>(
+            "bench sky", "void sky() { COLOUR = mix(vec3(0.6, 0.7, 0.8), vec3(0.2, 0.4, 0.8), max(EYEDIR.y, 0.0)); }",
+            ShaderKind::sky));
+        env->ambient_colour = colour_from_hex("#a0b0c0");
+        env->ambient_energy = 0.5f;
+        env->fog = {.enabled = true, .colour = colour_from_hex("#d8dccf"), .density = 0.0018f};
+        env->tonemap = ToneMap::aces;
+        root.make_child<WorldEnvironment>()->environment = env;
+
+        camera = root.make_child<Camera3D>("Camera");
+        camera->set_fov(50);
+        camera->set_viewport_size({1280, 720});
+        camera->look_at_from_position({32, 12.5f, 43}, {32, 1, 32});
+        camera->make_current();
+    }
+};
+
+void BM_BuildDrawList(benchmark::State& state) {
+    World world;
+    RenderList list;
+    double cpu = 0.0;
+    for (auto _ : state) {
+        const double t0 = thread_cpu_ms();
+        list.build(world.root, *world.camera);
+        cpu += thread_cpu_ms() - t0;
+        benchmark::DoNotOptimize(list.opaque().data());
+    }
+    const double per_frame = cpu / static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_frame"] = per_frame;
+    state.counters["budget_ms"] = kDrawListBudgetMs;
+    state.counters["items"] = static_cast<double>(list.opaque().size() + list.transparent().size());
+    state.counters["culled"] = static_cast<double>(list.culled());
+    if (per_frame > kDrawListBudgetMs) state.SkipWithError("building the draw list is over its 2 ms budget");
+}
+BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderFrame(benchmark::State& state) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("LP_NUM_THREADS", "2", 0);
+    auto window = Window::create({.title = "bench", .width = 64, .height = 64, .hidden = true, .vsync = false});
+    if (!window) {
+        state.SkipWithError("no GL context (SDL offscreen driver with Mesa)");
+        return;
+    }
+    {
+        World world;
+        Renderer3D renderer;
+        if (!renderer.valid()) {
+            state.SkipWithError("the renderer's programs do not build");
+            return;
+        }
+        RenderTarget target = RenderTarget::create(1280, 720, {.depth = false});
+        // The first frame builds the programs and uploads every mesh: not a steady frame.
+        renderer.render_to(world.root, target);
+        glFinish();
+        for (auto _ : state) {
+            renderer.render_to(world.root, target);
+            glFinish();
+        }
+        state.counters["draw_calls"] = static_cast<double>(renderer.stats().draw_calls);
+        state.counters["shadow_draw_calls"] = static_cast<double>(renderer.stats().shadow_draw_calls);
+        state.SetLabel(Renderer3D::gpu_name());
+    }
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
