@@ -251,7 +251,7 @@ void Skeleton::update_pose() {
                 const glm::mat4 to_mesh = mesh->transform().affine_inverse().to_mat4();
                 for (glm::mat4& m : matrices) m = to_mesh * m;
             }
-            mesh->set_skin_pose(matrices);
+            mesh->set_skin_pose(std::move(matrices));
         }
     }
 }
