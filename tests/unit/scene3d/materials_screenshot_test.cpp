@@ -184,6 +184,36 @@ TEST_F(MaterialsScreenshot, RimLightBrightensTheSilhouetteEvenAwayFromTheLight) 
     EXPECT_NEAR(at(shot, slot_centre(5) + middle).r, at(shot, slot_centre(3) + middle).r, 4);
 }
 
+TEST_F(MaterialsScreenshot, VertexSnippetTurnsAFlatBarToFaceTheCamera) {
+    // A health bar: a flat rectangle that its shader turns to the camera, with a fill amount.
+    auto bar_shader = std::make_shared<Shader3D>("bar", R"(
+        uniform float fill = 1.0;
+        uniform vec4 col : colour = vec4(0.55, 0.88, 0.42, 1.0);
+        uniform vec4 back : colour = vec4(0.12, 0.07, 0.03, 1.0);
+        void vertex() {
+            vec3 s = vec3(length(MODEL_MATRIX[0].xyz), length(MODEL_MATRIX[1].xyz), length(MODEL_MATRIX[2].xyz));
+            MODEL_MATRIX = mat4(INV_VIEW_MATRIX[0] * s.x, INV_VIEW_MATRIX[1] * s.y, INV_VIEW_MATRIX[2] * s.z,
+                                MODEL_MATRIX[3]);
+            VERTEX = vec3(VERTEX.x, -VERTEX.z, 0.0);
+        }
+        void fragment() { ALBEDO = UV.x < fill ? col.rgb : back.rgb; }
+    )");
+    ASSERT_TRUE(bar_shader->ok()) << bar_shader->error();
+    auto bar = std::make_shared<ShaderMaterial>(bar_shader);
+    bar->unshaded = true;
+    bar->cull = CullMode::none;
+    bar->set("fill", 0.25f);
+    // Seen edge-on from the camera (a plane lying flat at eye height), yet it shows.
+    tile(4, bar, plane_mesh({2.0f, 0.4f}))->set_rotation({0, 0.6f, 0});
+    const Image shot = draw();
+    test::save_shot(shot, "materials_billboard_bar");
+    const glm::u8vec4 filled = at(shot, slot_centre(4) + glm::vec3(-0.85f, 0, 0));
+    const glm::u8vec4 empty = at(shot, slot_centre(4) + glm::vec3(0.6f, 0, 0));
+    EXPECT_GT(filled.g, 200);
+    EXPECT_LT(empty.g, 40);
+    EXPECT_GT(empty.r, empty.b);
+}
+
 TEST_F(MaterialsScreenshot, BrokenSnippetDrawsAsTheDefaultMaterial) {
     auto broken = std::make_shared<Shader3D>("broken", "void fragment() { ALBEDO = undefined_thing; }");
     ASSERT_TRUE(broken->ok()) << "reads fine; fails only when GLSL compiles it";

@@ -116,5 +116,39 @@ TEST_F(MultimeshScreenshot, VisibleCountAndMovedInstancesShowAtOnce) {
     EXPECT_NE(at(shot, 11, 10), glm::u8vec4(0, 0, 0, 255));
 }
 
+TEST_F(MultimeshScreenshot, FiftyFiveThousandInstancesDrawInOneCall) {
+    // A field of grass tufts as large as the highest quality level asks for.
+    MeshSurface tuft;
+    tuft.positions = {{-0.05f, 0, 0}, {0.05f, 0, 0}, {0, 1, 0}};
+    auto flat = std::make_shared<StandardMaterial>();
+    flat->unshaded = true;
+    flat->cull = CullMode::none;
+    tuft.material = flat;
+    auto tuft_mesh = std::make_shared<Mesh>("Tuft");
+    tuft_mesh->add_surface(tuft);
+    auto grass = std::make_shared<MultiMesh>(tuft_mesh);
+    grass->set_instance_count(55000);
+    for (size_t i = 0; i < 55000; ++i) {
+        Transform3D t;
+        t.origin = {float(i % 250) * 0.4f - 50.0f, 0, float(i / 250) * 0.4f - 44.0f};
+        grass->set_instance_transform(i, t);
+        grass->set_instance_colour(i, {0.4f, 0.8f, 0.3f, 1.0f});
+    }
+    grass->set_custom_aabb({{-50, 0, -44}, {100, 1, 88}});
+    world_.remove_all_children();
+    world_.make_child<MultiMeshInstance3D>()->set_multimesh(grass);
+    camera_ = world_.make_child<Camera3D>();
+    camera_->look_at_from_position({0, 30, 60}, {0, 0, 0});
+    camera_->make_current();
+    const Image shot = draw();
+    test::save_shot(shot, "multimesh_55000");
+    EXPECT_EQ(last_stats_.draw_calls, 1u);
+    int green = 0;
+    for (int y = 0; y < 600; y += 4)
+        for (int x = 0; x < 600; x += 4)
+            if (pixel_at(shot, x, y).g > 150) ++green;
+    EXPECT_GT(green, 2000);
+}
+
 }  // namespace
 }  // namespace olg
