@@ -5,7 +5,7 @@
 //   std::unique_ptr<Node3D> model = import_gltf(bytes, "m3_body_human_m");
 //   if (!model) ...                      // bad, truncated or hostile bytes: nothing (logged)
 //   auto* skel = model->find_first<Skeleton>();
-//   auto* player = model->find_first<AnimationPlayer>();  // (a plain Node: search children)
+//   auto* player = model->find_first<AnimationPlayer>();
 //
 // What it makes:
 // - the root (a Node3D named `name`) holds the scene's nodes with their transforms and names: dots
@@ -22,8 +22,9 @@
 //   "AnimationPlayer", the root's last child, with the root as its root: tracks address nodes as
 //   "A/B" and bones as "A/Skeleton:bone". Step and linear keys are kept; cubic spline keys are
 //   read as linear through their values.
-// Left out (logged): non-triangle primitives, sparse accessors, morph targets, texture sets other
-// than the first, cameras and lights.
+// Not supported: sparse accessors (a file that needs them does not import); non-triangle primitives
+// (left out, logged); morph targets, texture sets other than the first, cameras and lights
+// (ignored).
 #pragma once
 
 #include <cstdint>
