@@ -642,7 +642,9 @@ struct Renderer3D::Impl {
         post(v, env, output, output_size, time);
     }
 
-    void restore_state(glm::ivec2 drawable_size) {
+    // What the 2D pass expects: no samplers, program or vertex array bound, depth, culling and
+    // blending off.
+    void restore_state() {
         for (uint32_t unit = 0; unit < 16; ++unit) glBindSampler(unit, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(0);
@@ -651,7 +653,6 @@ struct Renderer3D::Impl {
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
         apply_blend(BlendMode::none);
-        RenderTarget::bind_default(drawable_size);
         current_program = nullptr;
     }
 };
@@ -688,6 +689,7 @@ void Renderer3D::render_sub_view(SubView3D& view) {
                        view.settings, time_, stats_);
     v.drawn = true;
     if (view.update == SubView3D::Update::once) view.update = SubView3D::Update::disabled;
+    impl_->restore_state();
 }
 
 void Renderer3D::render(const Node& root, glm::ivec2 drawable_size) {
@@ -699,7 +701,8 @@ void Renderer3D::render(const Node& root, glm::ivec2 drawable_size) {
     for (SubView3D* view : views) render_sub_view(*view);
     impl_->render_view(root, impl_->main_view, screen_framebuffer(), drawable_size, false, false, settings_, time_,
                        stats_);
-    impl_->restore_state(drawable_size);
+    impl_->restore_state();
+    RenderTarget::bind_default(drawable_size);
     frame_rate_.tick();
 }
 
@@ -711,7 +714,8 @@ void Renderer3D::render_to(const Node& root, RenderTarget& target) {
     for (SubView3D* view : views) render_sub_view(*view);
     impl_->render_view(root, impl_->main_view, target.framebuffer_id(), target.size(), false, false, settings_, time_,
                        stats_);
-    impl_->restore_state(target.size());
+    impl_->restore_state();
+    target.bind();
     frame_rate_.tick();
 }
 

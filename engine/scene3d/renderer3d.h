@@ -62,9 +62,10 @@ public:
     // Draws the sub-views in the tree, then the world to the screen (screen_framebuffer(): the
     // window's own framebuffer under the offscreen driver).
     void render(const Node& root, glm::ivec2 drawable_size);
-    // The same into a render target (its size is the output size).
+    // The same into a render target (its size is the output size); the target is left bound.
     void render_to(const Node& root, RenderTarget& target);
-    // One sub-view into its texture (render() does this for every sub-view it finds).
+    // One sub-view into its texture (render() does this for every sub-view it finds); the
+    // sub-view's target is left bound.
     void render_sub_view(SubView3D& view);
     // Adds the 3D stage to the tree's frame.
     void install(SceneTree& tree, std::function<glm::ivec2()> drawable_size, int order = 200);

@@ -18,7 +18,8 @@
 //   COLOUR (vertex colour, linear), INSTANCE_COLOUR (linear; alpha as given), VIEW_MATRIX,
 //   INV_VIEW_MATRIX, PROJECTION_MATRIX, CAMERA_POSITION, TIME.
 //   fragment(), optional. Read/write: NORMAL (world space, unit, facing the viewer), ALBEDO (linear
-//   rgb), ALPHA, ROUGHNESS, METALLIC, EMISSION (linear, added after lighting). Read: UV, COLOUR,
+//   rgb), ALPHA, ROUGHNESS, METALLIC, SPECULAR (0.5), EMISSION (linear, added after lighting), RIM
+//   and RIM_TINT (rim light, as StandardMaterial's; 0 by default). Read: UV, COLOUR,
 //   INSTANCE_COLOUR, WORLD_POSITION, VIEW (unit, toward the camera), FRAGCOORD, FRONT_FACING,
 //   SHADOW (the shadowed light reaching this point: 0 in full shadow, 1 lit), CAMERA_POSITION,
 //   TIME, SCREEN_SIZE. Defaults: ALBEDO 1, ALPHA 1, ROUGHNESS 1, METALLIC 0, EMISSION 0.

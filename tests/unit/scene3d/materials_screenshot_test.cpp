@@ -1,6 +1,8 @@
 // Screenshot test of the material features, one tile each, seen head-on against a grey backdrop.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/gfx/render_target.h"
 #include "engine/scene3d/camera3d.h"
 #include "engine/scene3d/colour.h"
@@ -50,6 +52,11 @@ protected:
     glm::u8vec4 at(const Image& shot, glm::vec3 world) const {
         const glm::vec2 p = camera_->world_to_screen(world);
         return pixel_at(shot, int(p.x), int(p.y));
+    }
+    static std::shared_ptr<StandardMaterial> flat_white() {
+        auto m = std::make_shared<StandardMaterial>();
+        m->unshaded = true;
+        return m;
     }
     glm::vec3 slot_centre(int slot) const { return {-4.8f + 1.2f * float(slot), 0, 0.06f}; }
     Image draw() {
@@ -212,6 +219,28 @@ TEST_F(MaterialsScreenshot, VertexSnippetTurnsAFlatBarToFaceTheCamera) {
     EXPECT_GT(filled.g, 200);
     EXPECT_LT(empty.g, 40);
     EXPECT_GT(empty.r, empty.b);
+}
+
+TEST_F(MaterialsScreenshot, SkinPoseMovesTheVerticesOfEachJoint) {
+    // A post of two halves: the lower half follows joint 0, the upper half joint 1.
+    auto post = std::make_shared<Mesh>("Post");
+    MeshSurface s = box_mesh({0.4f, 2.0f, 0.1f})->surface(0);
+    for (const glm::vec3& p : s.positions) {
+        s.joints.push_back(p.y > 0 ? glm::u16vec4(1, 0, 0, 0) : glm::u16vec4(0, 0, 0, 0));
+        s.weights.push_back({1, 0, 0, 0});
+    }
+    post->add_surface(s);
+    auto* mi = tile(4, flat_white(), post);
+    const Image rest = draw();
+    const glm::u8vec4 upper_right = at(rest, slot_centre(4) + glm::vec3(1.0f, 0.9f, 0));
+    EXPECT_EQ(upper_right, pixel_at(rest, 2, 2)) << "no pose: the bind shape";
+    mi->set_skin_pose({glm::mat4(1.0f), glm::translate(glm::mat4(1.0f), glm::vec3(1.0f, 0, 0))});
+    mi->set_custom_aabb({{-2, -2, -1}, {4, 4, 2}});
+    const Image posed = draw();
+    test::save_shot(posed, "materials_skin_pose");
+    EXPECT_EQ(at(posed, slot_centre(4) + glm::vec3(1.0f, 0.9f, 0)), glm::u8vec4(255, 255, 255, 255));
+    EXPECT_EQ(at(posed, slot_centre(4) + glm::vec3(0.0f, -0.9f, 0)), glm::u8vec4(255, 255, 255, 255));
+    EXPECT_EQ(at(posed, slot_centre(4) + glm::vec3(0.0f, 0.9f, 0)), pixel_at(posed, 2, 2)) << "the top moved away";
 }
 
 TEST_F(MaterialsScreenshot, BrokenSnippetDrawsAsTheDefaultMaterial) {
