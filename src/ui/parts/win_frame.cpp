@@ -105,6 +105,7 @@ WinFrame::WinFrame(std::string name) : Control(std::move(name)) {
     title_->set_h_size_flags(SizeFlags::expand_fill);
     title_->set_v_size_flags(SizeFlags::shrink_center);
     title_->set_vertical_alignment(VAlign::center);
+    title_->set_ellipsis(true);
 
     coin_ = head_->make_child<TextureRect>(nullptr, "Coin");
     coin_->set_custom_minimum_size({kCoin, kCoin});
