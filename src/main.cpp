@@ -6,6 +6,7 @@
 #include "game/client_shell.h"
 #include "game/drive.h"
 #include "game/launch_options.h"
+#include "game/main.h"
 
 #include <SDL_filesystem.h>
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     if (const std::string drive = game::Drive::file_arg(); !drive.empty()) {
         root->make_child<game::Drive>(drive, &shell->drive_host());
     }
-    root->make_child<game::Boot>([](Node*) { log_info("G0 start-up done"); });
+    Window* window = &shell->window();
+    root->make_child<game::Boot>([window](Node* tree_root) { tree_root->make_child<game::Main>(window); });
     return shell->run();
 }

@@ -98,6 +98,17 @@ void SceneTree::run_stages() {
 
 void SceneTree::queue_free(Node* node) { free_queue_.emplace_back(node); }
 
+void SceneTree::free_now(Node* node) {
+    Node* parent = node ? node->parent() : nullptr;
+    if (!parent) {
+        log_error("free_now on a node without a parent is ignored");
+        return;
+    }
+    std::unique_ptr<Node> owned = parent->remove_child(node);
+    owned->destroy_tasks_deep();
+    owned.reset();
+}
+
 void SceneTree::flush_frees() {
     // Freeing may queue more nodes (exit_tree hooks); keep going until the queue is empty.
     while (!free_queue_.empty()) {
@@ -110,16 +121,13 @@ void SceneTree::flush_frees() {
                 log_error("queue_free on the root is ignored");
                 continue;
             }
-            Node* parent = n->parent();
-            if (!parent) {
+            if (!n->parent()) {
                 log_error("queue_free on a node without a parent is ignored: " + n->name());
                 n->queued_for_deletion_ = false;
                 continue;
             }
-            std::unique_ptr<Node> owned = parent->remove_child(n);
             // Coroutines go before any destructor runs, so none of them sees a half-destroyed node.
-            owned->destroy_tasks_deep();
-            owned.reset();
+            free_now(n);
         }
     }
 }

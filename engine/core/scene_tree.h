@@ -64,6 +64,10 @@ public:
     bool quit_requested() const { return quit_requested_; }
     int exit_code() const { return exit_code_; }
 
+    // Frees a node at once: it leaves the tree, its coroutines die, then it is deleted. Never call it
+    // for a node whose own code is running; queue_free is the safe default.
+    void free_now(Node* node);
+
     // Used by Node, Timer and Tween.
     void queue_free(Node* node);
     void register_timer(Timer* timer);

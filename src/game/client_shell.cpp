@@ -10,6 +10,8 @@ std::unique_ptr<ClientShell> ClientShell::create() {
     return shell;
 }
 
+ClientShell::~ClientShell() { TextPlatform::install(nullptr); }
+
 bool ClientShell::open() {
     window_ = Window::create({.title = "Ольгрима"});
     if (!window_) return false;
@@ -22,6 +24,8 @@ bool ClientShell::open() {
         ui_->draw(*canvas_);
         canvas_->end_frame();
     });
+    text_platform_ = std::make_unique<WindowTextPlatform>(*window_);
+    TextPlatform::install(text_platform_.get());
     drive_host_ = std::make_unique<WindowDriveHost>(*window_, tree_);
     drive_host_->control_query = [this](glm::vec2 p) { return ui_->control_at(p).path; };
     loop_ = std::make_unique<FrameLoop>(*window_, tree_);

@@ -11,6 +11,7 @@
 #include "engine/ui/control.h"
 #include "engine/ui/ui_root.h"
 #include "game/window_drive_host.h"
+#include "game/window_text_platform.h"
 
 namespace olg::game {
 
@@ -18,6 +19,7 @@ class ClientShell {
 public:
     // Null when no window can be made (the reason is logged).
     static std::unique_ptr<ClientShell> create();
+    ~ClientShell();
 
     int run() { return loop_->run(); }
 
@@ -35,6 +37,7 @@ private:
     std::unique_ptr<UiRoot> ui_;
     std::unique_ptr<CanvasRenderer> canvas_;
     std::unique_ptr<WindowDriveHost> drive_host_;
+    std::unique_ptr<WindowTextPlatform> text_platform_;
     std::unique_ptr<FrameLoop> loop_;
 };
 

@@ -143,3 +143,30 @@ TEST(Task, TaskThatNeverWaitsRunsInsideSpawnAndIsCleanedUp) {
 
 }  // namespace
 }  // namespace olg
+
+namespace olg {
+namespace {
+
+Task<size_t> measure(std::string text, std::vector<int> numbers) {
+    co_await next_frame();
+    co_return text.size() + numbers.size();
+}
+
+Task<void> awaits_with_temporaries(size_t& out) {
+    out = co_await measure(std::string(100, 'x'), std::vector<int>(5, 1));
+}
+
+// By-value arguments built as temporaries in the awaited call live across the suspension and
+// are destroyed once (ASan reports a double free otherwise).
+TEST(Task, TemporaryArgumentsOfAnAwaitedCallSurviveTheSuspension) {
+    SceneTree tree;
+    auto* owner = tree.root()->make_child<Node>("Owner");
+    size_t out = 0;
+    spawn(owner, awaits_with_temporaries(out));
+    tree.frame(0.016);
+    tree.frame(0.016);
+    EXPECT_EQ(out, 105u);
+}
+
+}  // namespace
+}  // namespace olg

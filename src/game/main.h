@@ -1,0 +1,93 @@
+// Main: the root node of the main scene and the meeting point of the client. It builds the shared
+// services at start, keeps the server's catalogue and the logged-in account, and runs the flow from
+// reaching the server through login or hero creation to entering the world; it tears the world
+// down again on logout and on a test-server reset.
+//
+//   Main* main = Main::of(node);              // "Main" directly under the root
+//   ApiResult r = co_await main->api->call_api("GET", "/auth/me");
+//
+// The hero and fight sessions are replaced at every entry: read them through `hero` and `fight`
+// each time instead of keeping them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/node.h"
+#include "engine/core/task.h"
+
+namespace olg {
+class CanvasLayer;
+class Control;
+class Theme;
+class Window;
+}  // namespace olg
+
+namespace olg::game {
+
+class Api;
+class Art;
+class Clog;
+class Fight;
+class Hero;
+class Models;
+class World;
+class WorldNet;
+
+class Main : public Node {
+public:
+    static constexpr double CATALOGUE_RETRY_S = 3.0;
+    static constexpr double RESET_PAUSE_S = 2.5;
+    static constexpr float NOTE_W = 420.0f;
+
+    // `window` gives the screen's scale and opens links; null in tests.
+    explicit Main(Window* window);
+    ~Main() override;
+
+    static Main* of(const Node* any);
+
+    // The interface scale for a screen: its own scale, on phones at least DPI / 160, in 1..4.
+    static float interface_scale(float screen_scale, float dpi, bool mobile);
+
+    Task<void> after_reset();
+    Task<void> logout();
+
+    // Shared objects, read by every part of the client.
+    std::string server;
+    std::string version;
+    Api* api = nullptr;
+    WorldNet* net = nullptr;
+    Art* art = nullptr;
+    std::shared_ptr<Clog> clog;
+    std::shared_ptr<Theme> theme;
+    CanvasLayer* ui = nullptr;
+    nlohmann::json data = nlohmann::json::object();
+    Models* models = nullptr;
+    nlohmann::json me = nlohmann::json::object();
+    std::string char_id;
+    Weak<Hero> hero;
+    Weak<Fight> fight;
+    Weak<World> world;
+    Weak<Control> screen;
+
+protected:
+    void ready() override;
+    void exit_tree() override;
+
+private:
+    Task<void> start();
+    Task<void> enter();
+    void show_login();
+    void show_note(const std::string& text, const std::string& button = "", std::function<void()> action = {});
+    void set_screen(std::unique_ptr<Control> control);
+    void drop_world();
+
+    Window* window_;
+    bool banner_shown_ = false;
+    uint64_t entry_ = 0;  // a newer entry makes an older one stop after its awaits
+};
+
+}  // namespace olg::game

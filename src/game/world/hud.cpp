@@ -1,0 +1,55 @@
+#include "game/world/hud.h"
+
+#include "engine/core/log.h"
+#include "engine/ui/box_container.h"
+#include "engine/ui/label.h"
+#include "ui/parts/gold_button.h"
+#include "ui/parts/modal.h"
+#include "ui/parts/toast.h"
+
+namespace olg::game {
+
+Hud::Hud() : Control("Hud") {
+    set_mouse_filter(MouseFilter::ignore);
+}
+
+void Hud::ready() {
+    set_anchors_and_offsets_preset(LayoutPreset::full_rect);
+    toasts_ = make_child<ui::Toast>();
+    toasts_->place();
+}
+
+void Hud::toast(const std::string& text, bool err, double sec) {
+    if (text.empty() || !toasts_) return;
+    toasts_->push(text, nullptr, err, sec);
+}
+
+void Hud::resolve(bool answer) {
+    if (auto done = std::exchange(answer_, nullptr)) done->complete(answer);
+    if (ui::Modal* m = question_.get()) m->queue_free();
+    question_.reset();
+}
+
+Task<bool> Hud::ask(std::string title, std::string text, std::string btn) {
+    resolve(false);
+    log_info("G4 ask " + title);
+    auto modal = ui::Modal::center(ASK_W);
+    VBoxContainer* box = modal->box();
+    box->make_child<Label>(title, "Title")->set_theme_type_variation("H3");
+    auto* body = box->make_child<Label>(text, "Text");
+    body->set_autowrap(true);
+    auto* row = box->make_child<HBoxContainer>("Buttons");
+    auto* cancel = row->add_child(ui::GoldButton::make("Отмена", false));
+    auto* yes = row->add_child(ui::GoldButton::make(btn));
+    for (Control* b : {static_cast<Control*>(cancel), static_cast<Control*>(yes)})
+        b->set_h_size_flags(SizeFlags::expand_fill);
+    cancel->pressed.connect(this, [this] { resolve(false); });
+    yes->pressed.connect(this, [this] { resolve(true); });
+    question_ = add_child(std::move(modal));
+    auto answer = std::make_shared<Completion<bool>>();
+    answer_ = answer;
+    const bool result = co_await *answer;
+    co_return result;
+}
+
+}  // namespace olg::game

@@ -1,0 +1,41 @@
+// Hud: the 2D layer over the world. This first cut carries what the client core needs of it: the
+// toast stack (`toast`) and the awaitable yes-or-no question (`ask`); the rest of the HUD comes
+// with its own issue.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/task.h"
+#include "engine/ui/control.h"
+#include "ui/t.h"
+
+namespace olg::ui {
+class Modal;
+class Toast;
+}  // namespace olg::ui
+
+namespace olg::game {
+
+class Hud : public Control {
+public:
+    static constexpr float ASK_W = 420.0f;
+
+    Hud();
+
+    void toast(const std::string& text, bool err = false, double sec = ui::T::TOAST_SEC);
+    // Resolves true for the gold button, false for "Отмена" or when a newer question replaces it.
+    Task<bool> ask(std::string title, std::string text, std::string btn);
+
+protected:
+    void ready() override;
+
+private:
+    void resolve(bool answer);
+
+    ui::Toast* toasts_ = nullptr;
+    Weak<ui::Modal> question_;
+    std::shared_ptr<Completion<bool>> answer_;
+};
+
+}  // namespace olg::game
