@@ -60,4 +60,28 @@ void draw_fullscreen(const GpuCommon& common) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
+const Shader* LazyProgram::get() {
+    if (!built_) {
+        shader_ = fullscreen_program(name_, body_);
+        built_ = true;
+    }
+    return shader_.valid() ? &shader_ : nullptr;
+}
+
+std::unique_ptr<Shader> snippet_program(const Shader3D& s, bool panorama) {
+    const bool sky = s.kind() == ShaderKind::sky;
+    std::string body(sky ? glsl::sky_fragment_head : glsl::post_fragment_head);
+    body += s.uniform_glsl();
+    body += s.shared_code();
+    body += sky ? "void sky() {\n" : "void post() {\n";
+    body += s.main_body();
+    body += "\n}\n";
+    body += sky ? glsl::sky_fragment_main : glsl::post_fragment_main;
+    auto program = std::make_unique<Shader>(
+        fullscreen_program(s.name(), body, panorama ? glsl::sky_panorama_define : std::string_view()));
+    if (!program->valid()) return nullptr;
+    if (sky) program->bind_uniform_block("OlgScene", glsl::kSceneBlockBinding);
+    return program;
+}
+
 }  // namespace olg::detail

@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "engine/gfx/shader.h"
 #include "engine/gfx/texture.h"
 #include "engine/gfx/vertex_layout.h"
 #include "engine/scene3d/material.h"
+#include "engine/scene3d/shader3d.h"
 
 namespace olg::detail {
 
@@ -39,5 +41,22 @@ struct GpuCommon {
 // A full-screen program: the shared triangle vertex stage and a fragment body.
 Shader fullscreen_program(std::string_view name, std::string_view fragment_body, std::string_view defines = {});
 void draw_fullscreen(const GpuCommon& common);
+
+// A full-screen program built the first time a pass needs it; nullptr when it does not build.
+class LazyProgram {
+public:
+    LazyProgram(std::string_view name, std::string_view body) : name_(name), body_(body) {}
+    const Shader* get();
+
+private:
+    std::string_view name_;
+    std::string_view body_;
+    Shader shader_;
+    bool built_ = false;
+};
+
+// The full-screen program of a sky or post Shader3D (panorama: the sky drawn into the reflection
+// map); nullptr when it does not build (logged).
+std::unique_ptr<Shader> snippet_program(const Shader3D& shader, bool panorama);
 
 }  // namespace olg::detail

@@ -23,6 +23,7 @@
 #include "engine/scene3d/light3d.h"
 #include "engine/scene3d/mesh_instance3d.h"
 #include "engine/scene3d/multimesh_instance3d.h"
+#include "engine/scene3d/post_chain.h"
 #include "engine/scene3d/render_list.h"
 #include "engine/scene3d/shader_material.h"
 #include "engine/scene3d/shadow_fit.h"
@@ -59,7 +60,6 @@ struct SceneBlock {
 };
 static_assert(sizeof(SceneBlock) == 6 * 64 + 36 * 16, "OlgScene layout");
 
-constexpr int kGlowLevels = 5;
 constexpr glm::ivec2 kPanoramaSize{128, 64};
 
 glm::vec3 linear_light(glm::vec4 srgb, float energy) { return srgb_to_linear(glm::vec3(srgb)) * energy; }
@@ -80,25 +80,6 @@ void apply_cull(CullMode mode) {
 
 }  // namespace
 
-// A full-screen program built the first time a pass needs it.
-class LazyProgram {
-public:
-    LazyProgram(std::string_view name, std::string_view body) : name_(name), body_(body) {}
-    const Shader* get() {
-        if (!built_) {
-            shader_ = detail::fullscreen_program(name_, body_);
-            built_ = true;
-        }
-        return shader_.valid() ? &shader_ : nullptr;
-    }
-
-private:
-    std::string_view name_;
-    std::string_view body_;
-    Shader shader_;
-    bool built_ = false;
-};
-
 struct Renderer3D::Impl {
     detail::GpuCommon common;
     detail::SurfacePrograms surfaces;
@@ -106,18 +87,11 @@ struct Renderer3D::Impl {
     Buffer bones_block{Buffer::Kind::uniform, Buffer::Usage::dynamic};
     RenderTarget shadow_atlas;
     RenderTarget panorama;
-    Shader tonemap = detail::fullscreen_program("tonemap", glsl::tonemap_fragment);
-    LazyProgram glow_bright{"glow bright", glsl::glow_bright_fragment};
-    LazyProgram glow_down{"glow down", glsl::glow_down_fragment};
-    LazyProgram glow_up{"glow up", glsl::glow_up_fragment};
-    LazyProgram copy{"copy", glsl::copy_fragment};
-    LazyProgram easu{"fsr easu", glsl::easu_fragment};
-    LazyProgram rcas{"fsr rcas", glsl::rcas_fragment};
+    detail::PostChain post{common};
     Shader billboard;
     bool billboard_built = false;
     std::unordered_map<uint64_t, std::unique_ptr<Shader>> sky_programs;
     std::unordered_map<uint64_t, std::unique_ptr<Shader>> panorama_programs;
-    std::unordered_map<uint64_t, std::unique_ptr<Shader>> post_programs;
     detail::BillboardBatch billboards;
     detail::ViewGpu main_view;
     RenderList list;
@@ -148,46 +122,17 @@ struct Renderer3D::Impl {
 
     // The passes every frame needs; the others are built when first used (and skipped, logged,
     // should they not build).
-    bool valid() const { return common.white.valid() && tonemap.valid() && surfaces_ok; }
+    bool valid() const { return common.white.valid() && post.valid() && surfaces_ok; }
     bool surfaces_ok = true;
-
-    const Shader* snippet_program(std::unordered_map<uint64_t, std::unique_ptr<Shader>>& cache, const Shader3D& s,
-                                  bool panorama_pass) {
-        auto found = cache.find(s.id());
-        if (found != cache.end()) return found->second.get();
-        std::string body;
-        const bool sky = s.kind() == ShaderKind::sky;
-        body += sky ? glsl::sky_fragment_head : glsl::post_fragment_head;
-        body += s.uniform_glsl();
-        body += s.shared_code();
-        body += sky ? "void sky() {\n" : "void post() {\n";
-        body += s.main_body();
-        body += "\n}\n";
-        body += sky ? glsl::sky_fragment_main : glsl::post_fragment_main;
-        auto program = std::make_unique<Shader>(
-            detail::fullscreen_program(s.name(), body, panorama_pass ? glsl::sky_panorama_define : std::string_view()));
-        if (!program->valid()) {
-            cache.emplace(s.id(), nullptr);
-            return nullptr;
-        }
-        if (sky) program->bind_uniform_block("OlgScene", glsl::kSceneBlockBinding);
-        const Shader* raw = program.get();
-        cache.emplace(s.id(), std::move(program));
-        return raw;
-    }
 
     const Shader* sky_program(const Environment* env, bool panorama_pass) {
         if (!env || !env->sky || !env->sky->shader()) return nullptr;
         const Shader3D& s = *env->sky->shader();
         if (!s.ok() || s.kind() != ShaderKind::sky) return nullptr;
-        return snippet_program(panorama_pass ? panorama_programs : sky_programs, s, panorama_pass);
-    }
-
-    const Shader* grade_program(const Environment* env) {
-        if (!env || !env->grade || !env->grade->shader()) return nullptr;
-        const Shader3D& s = *env->grade->shader();
-        if (!s.ok() || s.kind() != ShaderKind::post) return nullptr;
-        return snippet_program(post_programs, s, false);
+        auto& cache = panorama_pass ? panorama_programs : sky_programs;
+        auto found = cache.find(s.id());
+        if (found == cache.end()) found = cache.emplace(s.id(), detail::snippet_program(s, panorama_pass)).first;
+        return found->second.get();
     }
 
     void ensure_targets(detail::ViewGpu& v, glm::ivec2 output_size, const RenderSettings& settings) {
@@ -435,146 +380,6 @@ struct Renderer3D::Impl {
         return {0.0f, 0.0f, 0.0f, 1.0f};
     }
 
-    // The chain from the scene's colour to the output: glow, tone mapping, grade, upscaling.
-    void post(detail::ViewGpu& v, const Environment* env, uint32_t output, glm::ivec2 output_size, double time) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        apply_blend(BlendMode::none);
-        const Texture& scene = v.scene.colour();
-        const bool glow = env && env->glow.enabled && env->glow.intensity > 0.0f && v.scene.is_hdr();
-        int levels = 0;
-        if (glow) levels = run_glow(v, env, scene);
-        const Shader* grade = grade_program(env);
-        const bool upscale = v.scene_size != output_size;
-
-        // Tone mapping.
-        const bool tonemap_is_last = !grade && !upscale;
-        if (tonemap_is_last) {
-            bind_output(output, output_size);
-        } else {
-            v.display.bind();
-        }
-        tonemap.use();
-        common.samplers.bind(0, scene, SamplerFilter::linear, SamplerWrap::clamp);
-        tonemap.set("olg_source", 0);
-        if (levels > 0) {
-            common.samplers.bind(1, v.glow[0].colour(), SamplerFilter::linear, SamplerWrap::clamp);
-            tonemap.set("olg_glow", 1);
-            tonemap.set("olg_glow_intensity", env->glow.intensity / float(levels));
-        } else {
-            common.samplers.bind(1, common.white, SamplerFilter::linear, SamplerWrap::clamp);
-            tonemap.set("olg_glow", 1);
-            tonemap.set("olg_glow_intensity", 0.0f);
-        }
-        tonemap.set("olg_exposure", env ? env->exposure : 1.0f);
-        tonemap.set("olg_tonemap", env && env->tonemap == ToneMap::aces ? 1 : 0);
-        const AdjustmentSettings adjust = env ? env->adjustment : AdjustmentSettings{};
-        tonemap.set("olg_adjust", glm::vec4(adjust.brightness, adjust.contrast, adjust.saturation, adjust.enabled ? 1.0f : 0.0f));
-        detail::draw_fullscreen(common);
-        if (tonemap_is_last) return;
-        const Texture* picture = &v.display.colour();
-
-        // The grade pass.
-        if (grade) {
-            if (upscale) {
-                if (!v.graded.valid()) v.graded = RenderTarget::create(v.scene_size.x, v.scene_size.y, {.depth = false});
-                v.graded.bind();
-            } else {
-                bind_output(output, output_size);
-            }
-            grade->use();
-            common.samplers.bind(0, *picture, SamplerFilter::linear, SamplerWrap::clamp);
-            grade->set("SCREEN_TEXTURE", 0);
-            grade->set("olg_screen_size", glm::vec2(v.scene_size));
-            grade->set("olg_time", float(time));
-            detail::apply_shader_values(*grade, *env->grade, common, 1);
-            detail::draw_fullscreen(common);
-            if (!upscale) return;
-            picture = &v.graded.colour();
-        }
-
-        // Upscaling (or downscaling, always bilinear).
-        const Shader* easu_pass = nullptr;
-        const Shader* rcas_pass = nullptr;
-        if (v.settings.upscale == Upscale::fsr1 && v.scene_size.x < output_size.x && v.scene_size.y < output_size.y) {
-            easu_pass = easu.get();
-            rcas_pass = rcas.get();
-        }
-        if (!easu_pass || !rcas_pass) {
-            const Shader* copy_pass = copy.get();
-            if (!copy_pass) return;
-            bind_output(output, output_size);
-            copy_pass->use();
-            common.samplers.bind(0, *picture, SamplerFilter::linear, SamplerWrap::clamp);
-            copy_pass->set("olg_source", 0);
-            detail::draw_fullscreen(common);
-            return;
-        }
-        if (!v.upscaled.valid() || v.upscaled.size() != output_size) {
-            v.upscaled = RenderTarget::create(output_size.x, output_size.y, {.depth = false});
-        }
-        v.upscaled.bind();
-        easu_pass->use();
-        common.samplers.bind(0, *picture, SamplerFilter::nearest, SamplerWrap::clamp);
-        easu_pass->set("olg_source", 0);
-        easu_pass->set("olg_source_size", glm::vec2(v.scene_size));
-        easu_pass->set("olg_output_size", glm::vec2(output_size));
-        detail::draw_fullscreen(common);
-        bind_output(output, output_size);
-        rcas_pass->use();
-        common.samplers.bind(0, v.upscaled.colour(), SamplerFilter::nearest, SamplerWrap::clamp);
-        rcas_pass->set("olg_source", 0);
-        rcas_pass->set("olg_sharpness", std::exp2(-std::clamp(v.settings.sharpness, 0.0f, 2.0f)));
-        detail::draw_fullscreen(common);
-    }
-
-    int run_glow(detail::ViewGpu& v, const Environment* env, const Texture& scene) {
-        const Shader* bright = glow_bright.get();
-        const Shader* down = glow_down.get();
-        const Shader* up = glow_up.get();
-        if (!bright || !down || !up) return 0;
-        if (v.glow.empty()) {
-            glm::ivec2 size = v.scene_size;
-            for (int i = 0; i < kGlowLevels; ++i) {
-                size = glm::max(size / 2, glm::ivec2(1));
-                v.glow.push_back(RenderTarget::create(size.x, size.y, {.depth = false, .hdr = true}));
-                if (!v.glow.back().valid()) {
-                    v.glow.clear();
-                    return 0;
-                }
-            }
-        }
-        const int levels = int(v.glow.size());
-        v.glow[0].bind();
-        bright->use();
-        common.samplers.bind(0, scene, SamplerFilter::linear, SamplerWrap::clamp);
-        bright->set("olg_source", 0);
-        bright->set("olg_texel", 1.0f / glm::vec2(v.scene_size));
-        bright->set("olg_threshold", env->glow.hdr_threshold);
-        bright->set("olg_exposure", env->exposure);
-        detail::draw_fullscreen(common);
-        down->use();
-        down->set("olg_source", 0);
-        for (int i = 1; i < levels; ++i) {
-            v.glow[size_t(i)].bind();
-            common.samplers.bind(0, v.glow[size_t(i - 1)].colour(), SamplerFilter::linear, SamplerWrap::clamp);
-            down->set("olg_texel", 1.0f / glm::vec2(v.glow[size_t(i - 1)].size()));
-            detail::draw_fullscreen(common);
-        }
-        up->use();
-        up->set("olg_source", 0);
-        apply_blend(BlendMode::additive);
-        for (int i = levels - 1; i > 0; --i) {
-            v.glow[size_t(i - 1)].bind();
-            common.samplers.bind(0, v.glow[size_t(i)].colour(), SamplerFilter::linear, SamplerWrap::clamp);
-            up->set("olg_texel", 1.0f / glm::vec2(v.glow[size_t(i)].size()));
-            detail::draw_fullscreen(common);
-        }
-        apply_blend(BlendMode::none);
-        return levels;
-    }
-
     void render_view(const Node& world, detail::ViewGpu& v, uint32_t output, glm::ivec2 output_size, bool flip,
                      bool transparent, const RenderSettings& settings, double time, RenderStats& stats) {
         Camera3D* camera = RenderList::find_camera(world);
@@ -639,7 +444,7 @@ struct Renderer3D::Impl {
         glFrontFace(GL_CCW);
         glDepthMask(GL_TRUE);
         v.scene.resolve();
-        post(v, env, output, output_size, time);
+        post.run(v, env, output, output_size, time);
     }
 
     // What the 2D pass expects: no samplers, program or vertex array bound, depth, culling and
@@ -687,7 +492,6 @@ void Renderer3D::render_sub_view(SubView3D& view) {
     }
     impl_->render_view(view, v, v.output.framebuffer_id(), view.size(), true, view.transparent_background,
                        view.settings, time_, stats_);
-    v.drawn = true;
     if (view.update == SubView3D::Update::once) view.update = SubView3D::Update::disabled;
     impl_->restore_state();
 }

@@ -15,14 +15,12 @@ struct ViewGpu {
     glm::ivec2 output_size{0};
     glm::ivec2 scene_size{0};
     RenderSettings settings;
-    bool transparent = false;
     RenderTarget scene;                  // HDR colour and depth, maybe multisampled
     std::vector<RenderTarget> glow;      // half size and down
     RenderTarget display;                // tone-mapped sRGB at the scene size
     RenderTarget graded;                 // after the grade pass
     RenderTarget upscaled;               // FSR 1 first pass, at the output size
     RenderTarget output;                 // sub-views: what texture() shows
-    bool drawn = false;
 };
 
 }  // namespace olg::detail
