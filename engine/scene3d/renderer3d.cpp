@@ -484,8 +484,7 @@ void Renderer3D::set_settings(const RenderSettings& settings) {
 
 void Renderer3D::render_sub_view(SubView3D& view) {
     if (!valid() || view.update == SubView3D::Update::disabled) return;
-    if (!view.gpu()) view.set_gpu(std::make_unique<detail::ViewGpu>());
-    detail::ViewGpu& v = *view.gpu();
+    detail::ViewGpu& v = view.gpu();
     if (!v.output.valid() || v.output.size() != view.size()) {
         v.output = RenderTarget::create(view.size().x, view.size().y, {.depth = false});
         if (!v.output.valid()) return;

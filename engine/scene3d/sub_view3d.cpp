@@ -6,16 +6,13 @@
 
 namespace olg {
 
-SubView3D::SubView3D(std::string name) : Node(std::move(name)) {}
+SubView3D::SubView3D(std::string name) : Node(std::move(name)), gpu_(std::make_unique<detail::ViewGpu>()) {}
 
 SubView3D::~SubView3D() = default;
 
 void SubView3D::set_size(glm::ivec2 size) { size_ = glm::clamp(size, glm::ivec2(1), glm::ivec2(4096)); }
 
-const Texture& SubView3D::texture() const {
-    static const Texture none;
-    return gpu_ ? gpu_->output.colour() : none;
-}
+const Texture& SubView3D::texture() const { return gpu_->output.colour(); }
 
 std::unique_ptr<Node> SubView3D::clone_node() const {
     auto copy = std::make_unique<SubView3D>(name());
@@ -25,7 +22,5 @@ std::unique_ptr<Node> SubView3D::clone_node() const {
     copy->settings = settings;
     return copy;
 }
-
-void SubView3D::set_gpu(std::unique_ptr<detail::ViewGpu> gpu) const { gpu_ = std::move(gpu); }
 
 }  // namespace olg

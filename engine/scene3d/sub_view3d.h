@@ -7,11 +7,12 @@
 //   auto* cam = view->make_child<Camera3D>();  cam->set_fov(32);  cam->make_current();
 //   cam->look_at_from_position({0, 1.0f, 4.6f}, {0, 0.95f, 0});
 //   ... lights, a WorldEnvironment, the model ...
-//   texture_rect->set_texture(&view->texture());     // after the renderer drew it
+//   rect->set_texture(CanvasTexture::from_gl(&view->texture(), "preview"));   // rows already top first
 //
 // The renderer draws every SubView3D of the tree before the main view. texture() holds the picture
 // as premultiplied sRGB RGBA8 with rows top first (like an uploaded picture), so the 2D toolkit
-// draws it as it is; it is invalid until the first draw.
+// draws it as it is. It is one object for the view's whole life (resizes keep it), so it can be
+// handed to a control once; it is invalid until the first draw.
 #pragma once
 
 #include <memory>
@@ -49,12 +50,11 @@ public:
     std::unique_ptr<Node> clone_node() const override;
 
     // Renderer use.
-    detail::ViewGpu* gpu() const { return gpu_.get(); }
-    void set_gpu(std::unique_ptr<detail::ViewGpu> gpu) const;
+    detail::ViewGpu& gpu() const { return *gpu_; }
 
 private:
     glm::ivec2 size_{256, 256};
-    mutable std::unique_ptr<detail::ViewGpu> gpu_;
+    std::unique_ptr<detail::ViewGpu> gpu_;
 };
 
 }  // namespace olg

@@ -115,11 +115,14 @@ protected:
 };
 
 TEST_F(SubViewScreenshot, TransparentPreviewShowsTheFigureAndItsShadowOverTheBackdrop) {
+    const Texture* handed_out = &view_->texture();  // before the first draw, as a control takes it
+    EXPECT_FALSE(handed_out->valid());
     Renderer3D renderer;
     ASSERT_TRUE(renderer.valid());
     const Image shot = draw_screen(renderer);
     test::save_shot(shot, "sub_view_in_control");
     ASSERT_TRUE(view_->texture().valid());
+    EXPECT_EQ(&view_->texture(), handed_out);
     EXPECT_EQ(view_->texture().width(), 360);
     // The 2D picture is upright: rows top first, as the control needs them.
     EXPECT_EQ(pixel_at(shot, 70, 40), kBackdrop) << "transparent background shows the backdrop";
@@ -132,6 +135,10 @@ TEST_F(SubViewScreenshot, TransparentPreviewShowsTheFigureAndItsShadowOverTheBac
     EXPECT_LT(int(shadowed.r), int(kBackdrop.r) - 8) << "the floor darkens the backdrop where it is shaded";
     const glm::ivec2 open = on_screen({1.6f, 0.0f, 1.2f});
     EXPECT_LE(std::abs(int(pixel_at(shot, open.x, open.y).r) - int(kBackdrop.r)), 2) << "and leaves it alone elsewhere";
+    view_->set_size({200, 100});
+    draw_screen(renderer);
+    EXPECT_EQ(&view_->texture(), handed_out) << "a resize keeps the texture object";
+    EXPECT_EQ(handed_out->width(), 200);
 }
 
 TEST_F(SubViewScreenshot, ViewTextureItselfHoldsPremultipliedColourAndZeroAlphaAround) {
