@@ -65,12 +65,13 @@ void Tabs::set_items(const std::vector<std::string>& names, const int cur,
                                       "icon_hover_pressed_color", "icon_disabled_color"})
                 tab->add_theme_color_override(state, Color::white());
             tab->set_custom_minimum_size({T::TAB_ICON_H, T::TAB_ICON_H});
-            tab->set_h_size_flags(SizeFlags::shrink_center);
+            // Centred in a column that takes its share of the strip.
+            tab->set_h_size_flags(SizeFlags::expand | SizeFlags::shrink_center);
             tab->set_v_size_flags(SizeFlags::shrink_center);
             tab->set_meta("tooltip", names[size_t(i)]);
         } else {
             tab->set_theme_type_variation("Tab");
-            tab->set_h_size_flags(circular_ ? SizeFlags::shrink_center : SizeFlags::expand_fill);
+            tab->set_h_size_flags(circular_ ? (SizeFlags::expand | SizeFlags::shrink_center) : SizeFlags::expand_fill);
         }
         tab->pressed.connect(this, [this, i] { _pick(i); });
         btns_.push_back(tab);

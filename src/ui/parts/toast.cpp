@@ -34,6 +34,7 @@ std::string replace_all(const std::string_view s, const std::string_view what, c
 Toast::Toast(std::string name) : VBoxContainer(std::move(name)) {
     set_theme_type_variation("Gap4");
     set_mouse_filter(MouseFilter::ignore);
+    set_z_index(DRAW_ORDER);
     set_anchors_preset(LayoutPreset::center_top);
     set_h_grow_direction(GrowDirection::both);
 }

@@ -1,7 +1,8 @@
 // Toast: the stack of short messages at the top of the screen that the HUD keeps. `push` cleans
 // the text of markup, shows at most TOAST_MAX lines (the oldest goes at once), fades each in over
 // 0.15 s, keeps it the given seconds and fades it out over 0.4 s; an error line is drawn in the
-// error colour and shaken. It ignores the pointer.
+// error colour and shaken. It ignores the pointer and is drawn in front of every overlay (z 30),
+// so a refusal shows over the modal or dialog that caused it.
 //
 //   auto* toasts = ui_layer->make_child<Toast>();
 //   toasts->push("Готово", nullptr);
@@ -23,6 +24,8 @@ namespace olg::ui {
 
 class Toast : public VBoxContainer {
 public:
+    static constexpr int DRAW_ORDER = 30;
+
     explicit Toast(std::string name = "Toast");
 
     void push(std::string_view text, std::shared_ptr<CanvasTexture> picture = nullptr, bool error = false,

@@ -198,10 +198,13 @@ void WinFrame::set_help(const nlohmann::json& ref) {
 
 void WinFrame::show_help() {
     const bool on = !help_ref_.is_null();
-    const bool was = help_btn_->is_visible();
     help_btn_->set_visible(on);
-    if (!on || (was && started_ && help_btn_->has_meta("reported"))) return;
-    help_btn_->set_meta("reported", true);
+    if (!on) {
+        help_reported_ = false;
+        return;
+    }
+    if (help_reported_) return;
+    help_reported_ = true;
     const Weak<WinFrame> w(this);
     after(this, kHelpReport, [w] {
         WinFrame* f = w.get();

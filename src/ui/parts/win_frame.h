@@ -154,6 +154,7 @@ private:
     bool closing_ = false;
     bool fitting_ = false;
     bool dragging_ = false;
+    bool help_reported_ = false;
 
     Weak<ScrollContainer> area_;
     glm::vec2 scroll_start_{0.0f};

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/content_fs.h"
+#include "engine/ui/control.h"
 #include "engine/ui/theme.h"
 #include "tests/unit/ui/ui_root_fixture.h"
 #include "ui/game_theme.h"

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "tests/unit/kit/kit_fixture.h"
+#include "tests/unit/kit/log_lines.h"
 
 namespace olg::ui {
 namespace {
@@ -69,6 +70,14 @@ TEST_F(SheetTest, SwipeLimitsSideways88AndDown110) {
         sheet->close();
         run(0.5);
     }
+}
+
+TEST_F(SheetTest, PrintsItsOpeningAndEverySwipe) {
+    const test::LogLines log;
+    open(2);
+    EXPECT_TRUE(log.has("Sheet open"));
+    drag(in_holder(), in_holder() + glm::vec2(-60, 0));
+    EXPECT_TRUE(log.has("Sheet swipe -60 0"));
 }
 
 TEST_F(SheetTest, ADiagonalDragIsNeitherSwipeNorScrollAndLeavesThePress) {

@@ -8,6 +8,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_container.h"
 #include "tests/unit/kit/kit_fixture.h"
+#include "tests/unit/kit/log_lines.h"
 #include "ui/parts/sheet.h"
 
 namespace olg::ui {
@@ -275,6 +276,24 @@ TEST_F(WinFrameTest, TheCloseButtonClosesOnceAndTheFrameGoesWithItsContent) {
     run(0.5);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(body.get(), nullptr);
+}
+
+TEST_F(WinFrameTest, PrintsItsPlacesForTheInputDriver) {
+    const test::LogLines log;
+    WinFrame* land = open({800, 600});
+    EXPECT_TRUE(log.has("LAND win 450 10 340 580"));
+    land->set_help(nlohmann::json::array({"bag", "cells"}));
+    run(1.0);
+    const glm::vec2 c = land->help_button()->screen_rect().center();
+    EXPECT_TRUE(log.has(fmt::format("Sv1 help {} {} bag cells", int(std::lround(c.x)), int(std::lround(c.y)))));
+    land->queue_free();
+    frame();
+
+    WinFrame* f = open({1280, 720}, {}, list());
+    const glm::vec2 p = f->body()->screen_rect().center();
+    drag(p, p + glm::vec2(0, -40));
+    const auto* area = dynamic_cast<ScrollContainer*>(f->body());
+    EXPECT_TRUE(log.has(fmt::format("Win scroll end {}", int(area->scroll_vertical()))));
 }
 
 TEST_F(WinFrameTest, GoldRollsFromTheLastValueShown) {
