@@ -1,5 +1,6 @@
 // Badge: a notification mark on the top-right corner of any control (its host): a count, or a
 // pulsing dot for a negative count. It is the host's child named "Badge" and ignores the pointer.
+// The host places it by its anchors, so hosts are plain controls and buttons, not containers.
 //
 //   Badge::put(bag_button, 3);     // "3"
 //   Badge::put(menu_button, -1);   // a pulsing dot

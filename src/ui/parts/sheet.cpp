@@ -51,9 +51,7 @@ Control* Sheet::content() const { return scroll_->child_count() ? dynamic_cast<C
 std::unique_ptr<Control> Sheet::take() {
     Control* c = content();
     if (!c) return nullptr;
-    std::unique_ptr<Node> owned = scroll_->remove_child(c);
-    owned.release();
-    return std::unique_ptr<Control>(c);
+    return std::unique_ptr<Control>(static_cast<Control*>(scroll_->remove_child(c).release()));
 }
 
 std::unique_ptr<Control> Sheet::open(std::unique_ptr<Control> content) {

@@ -12,13 +12,13 @@
 #include "engine/ui/center_container.h"
 #include "engine/ui/color_rect.h"
 #include "engine/ui/font.h"
+#include "engine/ui/input_router.h"
 #include "engine/ui/label.h"
 #include "engine/ui/margin_container.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/texture_rect.h"
-#include "engine/ui/input_router.h"
 #include "engine/ui/ui_root.h"
 #include "ui/parts/fx.h"
 #include "ui/parts/sheet.h"
@@ -39,6 +39,7 @@ constexpr float kMedal = 44.0f;
 constexpr float kHeadBtn = 36.0f;
 constexpr float kCoin = 20.0f;
 constexpr float kLineH = 12.0f;
+constexpr float kGripH = 12.0f;
 
 bool ends_with(const std::string& s, const std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -78,6 +79,7 @@ WinFrame::WinFrame(std::string name) : Control(std::move(name)) {
     box_->set_theme_type_variation("WinBox");
 
     auto* grip_row = box_->make_child<CenterContainer>("Grip");
+    grip_row->set_custom_minimum_size({0.0f, kGripH});
     grip_row->set_mouse_filter(MouseFilter::ignore);
     auto* grip_bar = grip_row->make_child<Panel>("Bar");
     grip_bar->set_theme_type_variation("Grip");

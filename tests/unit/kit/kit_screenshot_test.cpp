@@ -141,10 +141,11 @@ std::unique_ptr<Control> sheet_card() {
 
 class KitScreenshotTest : public test::KitTest {
 protected:
-    void shoot(const glm::ivec2 px, const std::string& tag) {
+    void shoot(const glm::ivec2 px, const std::string& tag, const float scale = 1.0f) {
         auto window = olg::test::open_test_window(px.x, px.y);
         if (!window) GTEST_SKIP() << "no GL context";
         const glm::ivec2 drawable = window->drawable_size();
+        ui.set_interface_scale(scale);
         set_view(glm::vec2(drawable));
         const glm::vec2 view = ui.viewport_size();
         const bool phone = T::is_phone(view);
@@ -250,6 +251,8 @@ protected:
 TEST_F(KitScreenshotTest, Desktop1280x720) { shoot({1280, 720}, "1280x720"); }
 TEST_F(KitScreenshotTest, PhoneUpright390x844) { shoot({390, 844}, "390x844"); }
 TEST_F(KitScreenshotTest, PhoneSideways844x390) { shoot({844, 390}, "844x390"); }
+// A phone's pixel density: the same upright layout drawn at twice the pixels.
+TEST_F(KitScreenshotTest, PhoneUpright390x844AtScaleTwo) { shoot({780, 1688}, "390x844_x2", 2.0f); }
 
 }  // namespace
 }  // namespace olg::ui
