@@ -1,5 +1,7 @@
 #include "engine/app/frame_loop.h"
 
+#include <thread>
+
 #include "engine/core/clock.h"
 #include "engine/gfx/gl_state.h"
 #include "engine/gfx/render_target.h"
@@ -15,6 +17,13 @@ int FrameLoop::run() {
 }
 
 bool FrameLoop::step() {
+    if (frame_cap_ > 0) {
+        // Real time, not the game clock: this paces the machine, not the game.
+        const auto period = std::chrono::microseconds(1'000'000 / frame_cap_);
+        const auto next = frame_start_ + period;
+        if (std::chrono::steady_clock::now() < next) std::this_thread::sleep_until(next);
+        frame_start_ = std::chrono::steady_clock::now();
+    }
     const int64_t now = clock().ticks_ms();
     const double dt = last_ms_ < 0 ? 0.0 : double(now - last_ms_) / 1000.0;
     last_ms_ = now;

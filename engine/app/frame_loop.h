@@ -10,6 +10,7 @@
 // The frame delta comes from olg::clock(), so a test clock drives it too.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     bool step();
 
     void set_clear_colour(glm::vec4 rgba) { clear_ = rgba; }
+    // Most frames a second; 0 leaves pacing to the swap (vsync). Without vsync (the offscreen
+    // driver) an unpaced loop would draw thousands of frames a second.
+    void set_frame_cap(int fps) { frame_cap_ = fps; }
     // Emitted in the input phase when the window's size changed, with the new drawable size.
     Signal<glm::ivec2> resized;
 
@@ -38,6 +42,8 @@ private:
     SceneTree& tree_;
     std::vector<InputEvent> events_;
     int64_t last_ms_ = -1;
+    int frame_cap_ = 0;
+    std::chrono::steady_clock::time_point frame_start_{};
     glm::vec4 clear_{0.08f, 0.07f, 0.06f, 1.0f};
 };
 

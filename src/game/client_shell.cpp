@@ -29,6 +29,7 @@ bool ClientShell::open() {
     drive_host_ = std::make_unique<WindowDriveHost>(*window_, tree_);
     drive_host_->control_query = [this](glm::vec2 p) { return ui_->control_at(p).path; };
     loop_ = std::make_unique<FrameLoop>(*window_, tree_);
+    if (window_->is_offscreen()) loop_->set_frame_cap(OFFSCREEN_FPS);
     loop_->resized.connect([this](glm::ivec2 size) { ui_->set_window_size(size); });
     return true;
 }

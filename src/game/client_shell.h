@@ -17,6 +17,8 @@ namespace olg::game {
 
 class ClientShell {
 public:
+    static constexpr int OFFSCREEN_FPS = 60;
+
     // Null when no window can be made (the reason is logged).
     static std::unique_ptr<ClientShell> create();
     ~ClientShell();

@@ -15,7 +15,7 @@ std::string shot_path(const E2eHarness& run, const std::string& name) {
 }
 
 TEST(DriveE2e, CommandsAreConfirmedInOrderAndScreenshotsHaveTheWindowSize) {
-    E2eHarness run;
+    E2eHarness run(e2e_paths());
     ASSERT_TRUE(run.start_server());
     ASSERT_TRUE(run.start_client({"--nopck", "--size=640x360"}));
     ASSERT_TRUE(run.wait_line("^Pr1 drive$"));
@@ -46,7 +46,7 @@ TEST(DriveE2e, CommandsAreConfirmedInOrderAndScreenshotsHaveTheWindowSize) {
 }
 
 TEST(DriveE2e, MalformedLinesAreConfirmedAndChangeNothing) {
-    E2eHarness run;
+    E2eHarness run(e2e_paths());
     ASSERT_TRUE(run.start_server());
     ASSERT_TRUE(run.start_client({"--nopck", "--size=320x240"}));
     ASSERT_TRUE(run.wait_line("^Pr1 drive$"));

@@ -41,6 +41,8 @@ bool E2eHarness::start_client(const std::vector<std::string>& extra_args) {
 bool E2eHarness::start_client_program(const std::string& program, const std::vector<std::string>& lead_args,
                                       const std::vector<std::string>& extra_args) {
     if (port_ <= 0) return false;
+    // Every client starts with an empty command file, so a restarted one does not replay old commands.
+    std::ofstream(drive_file_, std::ios::binary | std::ios::trunc).flush();
     std::vector<std::string> args = lead_args;
     args.push_back("--server=" + server_url());
     args.push_back("--drive=" + drive_file_);

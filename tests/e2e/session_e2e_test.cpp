@@ -1,0 +1,177 @@
+// The session flow of the real client against the stand-in server: reaching the server, logging in,
+// resuming with the stored cookie, registering, a reset, and the login screen's server switch.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/io/files.h"
+#include "tests/support/e2e_harness.h"
+#include "tests/support/image_check.h"
+
+namespace olg::test {
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+// Login screen at 1280x720: the gold button, the mode link and the server switch, centred.
+constexpr const char* kModeLink = "640 486";
+constexpr const char* kServerLink = "640 527";
+
+bool eventually(const std::function<bool()>& ok, int timeout_ms = 20000) {
+    const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (Clock::now() < end) {
+        if (ok()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return ok();
+}
+
+size_t count_http(const json& seen, const std::string& method, const std::string& path) {
+    size_t n = 0;
+    for (const auto& r : seen.value("http", json::array()))
+        n += r.value("method", "") == method && r.value("path", "") == path;
+    return n;
+}
+
+std::vector<json> joins(const json& seen) {
+    std::vector<json> out;
+    for (const auto& m : seen.value("ws", json::array()))
+        if (m.value("t", "") == "join") out.push_back(m);
+    return out;
+}
+
+// Hovers the middle of the screen until the control there lies under `screen`.
+bool screen_shows(E2eHarness& run, const std::string& screen, int timeout_ms = 20000) {
+    return eventually(
+        [&] {
+            run.drive("hover 640 300");
+            const auto line = run.wait_line("^Pr1 hover ", 2000);
+            return line && line->find(screen) != std::string::npos;
+        },
+        timeout_ms);
+}
+
+void log_in(E2eHarness& run, const std::string& login, const std::string& password) {
+    // The login field has the focus when the screen opens; Enter in the password field submits.
+    run.drive("type " + login);
+    run.drive("key Tab");
+    run.drive("type " + password);
+    run.drive("key Enter");
+}
+
+std::string user_file(const E2eHarness& run, const std::string& name) {
+    return (run.data_home() / "olgrima" / name).string();
+}
+
+TEST(SessionE2e, ServerDownAtStartIsRetriedEveryThreeSecondsThenLoginShows) {
+    E2eHarness run(e2e_paths());
+    ASSERT_TRUE(run.start_server());
+    ASSERT_TRUE(run.ctl({{"fail", "/api/client"}, {"n", 2}, {"status", 0}}));
+    const auto started = Clock::now();
+    ASSERT_TRUE(run.start_client({"--nopck"}));
+    ASSERT_TRUE(run.wait_line("^Pr1 drive$"));
+    ASSERT_TRUE(screen_shows(run, "/Main/Ui/Note/")) << "the retry note";
+    ASSERT_TRUE(eventually([&] { return count_http(run.seen(), "GET", "/api/client") >= 3; }));
+    EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(5500)) << "two pauses of 3 s";
+    EXPECT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
+}
+
+TEST(SessionE2e, LoginEntersTheWorldAndTheStoredCookieResumesTheSession) {
+    E2eHarness run(e2e_paths());
+    ASSERT_TRUE(run.start_server());
+    ASSERT_TRUE(run.start_client({"--nopck"}));
+    ASSERT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
+    log_in(run, "tester", "tester1");
+    ASSERT_TRUE(eventually([&] { return !joins(run.seen()).empty(); })) << "the world joins its scene";
+    const json join = joins(run.seen()).front();
+    EXPECT_EQ(join.value("charId", ""), "h1");
+    EXPECT_EQ(join.value("scene", ""), "city");
+    ASSERT_TRUE(std::filesystem::exists(user_file(run, "session")));
+    EXPECT_EQ((std::filesystem::status(user_file(run, "session")).permissions() & std::filesystem::perms::all),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    run.stop_client();
+    ASSERT_TRUE(run.ctl({{"clear_seen", true}}));
+    ASSERT_TRUE(run.start_client({"--nopck"}));
+    ASSERT_TRUE(eventually([&] { return !joins(run.seen()).empty(); })) << "entered again without a login";
+    EXPECT_EQ(count_http(run.seen(), "POST", "/api/auth/login"), 0u);
+}
+
+TEST(SessionE2e, ResetShowsItsNoteAndEntersAgain) {
+    E2eHarness run(e2e_paths());
+    ASSERT_TRUE(run.start_server());
+    ASSERT_TRUE(run.start_client({"--nopck"}));
+    ASSERT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
+    log_in(run, "tester", "tester1");
+    ASSERT_TRUE(eventually([&] { return joins(run.seen()).size() == 1; }));
+    ASSERT_TRUE(run.ctl({{"ws_close", 4010}}));
+    EXPECT_TRUE(screen_shows(run, "/Main/Ui/Note/", 2000)) << "«Герои сброшены — тест начинается заново»";
+    ASSERT_TRUE(eventually([&] { return joins(run.seen()).size() == 2; }, 10000)) << "entered again after 2.5 s";
+}
+
+TEST(SessionE2e, WrongPasswordKeepsTheLoginScreen) {
+    E2eHarness run(e2e_paths());
+    ASSERT_TRUE(run.start_server());
+    ASSERT_TRUE(run.start_client({"--nopck"}));
+    ASSERT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
+    log_in(run, "tester", "wrong-password");
+    ASSERT_TRUE(eventually([&] { return count_http(run.seen(), "POST", "/api/auth/login") == 1; }));
+    EXPECT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
+    EXPECT_TRUE(joins(run.seen()).empty());
+}
+
+TEST(SessionE2e, RegistrationThroughTheFormLeadsToHeroCreation) {
+    E2eHarness run(e2e_paths());
+    ASSERT_TRUE(run.start_server());
+    ASSERT_TRUE(run.start_client({"--nopck"}));
+    ASSERT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
+    run.drive(std::string("click ") + kModeLink);  // a button leaves the focus in the login field
+    run.drive("type newbie_01");
+    run.drive("key Tab");
+    run.drive("type new@example.org");
+    run.drive("key Tab");
+    run.drive("type secret1");
+    run.drive("key Enter");
+    ASSERT_TRUE(eventually([&] { return count_http(run.seen(), "POST", "/api/auth/register") == 1; }));
+    for (const auto& r : run.seen()["http"]) {
+        if (r.value("path", "") != "/api/auth/register") continue;
+        const json body = json::parse(r.value("body", "{}"), nullptr, false);
+        EXPECT_EQ(body.value("login", ""), "newbie_01");
+        EXPECT_EQ(body.value("email", ""), "new@example.org");
+        EXPECT_FALSE(body.contains("password")) << "the server never records passwords";
+    }
+    EXPECT_TRUE(screen_shows(run, "/Main/Ui/HeroNew/")) << "a new account has no hero yet";
+}
+
+TEST(SessionE2e, ServerSwitchWritesServerTxtAndScreenshotsAtTwoSizes) {
+    E2eHarness run(e2e_paths());
+    ASSERT_TRUE(run.start_server());
+    ASSERT_TRUE(run.start_client({"--nopck"}));
+    ASSERT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
+    const std::string wide = (run.data_home() / "login 1280.png").string();
+    run.drive("shot wide " + wide);
+    ASSERT_TRUE(run.wait_line("^Pr1 shot wide .* ok$"));
+    const Image w = read_png(wide);
+    EXPECT_EQ(w.width, 1280);
+    EXPECT_EQ(w.height, 720);
+
+    run.drive(std::string("click ") + kServerLink);
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(user_file(run, "server.txt")); }));
+    EXPECT_EQ(read_text_file(user_file(run, "server.txt")).value_or(""), OLG_TEST_SERVER);
+
+    run.drive("size 390 844");
+    run.drive("move 1 1");
+    const std::string tall = (run.data_home() / "login 390.png").string();
+    run.drive("shot tall " + tall);
+    ASSERT_TRUE(run.wait_line("^Pr1 shot tall .* ok$"));
+    const Image t = read_png(tall);
+    EXPECT_EQ(t.width, 390);
+    EXPECT_EQ(t.height, 844);
+}
+
+}  // namespace
+}  // namespace olg::test
