@@ -60,10 +60,10 @@ std::shared_ptr<AnimationLibrary> pack_clips_for(const Node3D& pack, const Skele
     return library;
 }
 
-class AnimationScreenshot : public test::GlTest {
+class AnimationScreenshot : public test::SharedWindowTest {
 protected:
     void SetUp() override {
-        test::GlTest::SetUp();
+        test::SharedWindowTest::SetUp();
         if (IsSkipped()) return;
         world_ = std::make_unique<Node3D>("World");
         auto* ground = world_->make_child<MeshInstance3D>("Ground");

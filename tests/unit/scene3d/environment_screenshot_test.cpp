@@ -19,10 +19,10 @@
 namespace olg {
 namespace {
 
-class EnvironmentScreenshot : public test::GlTest {
+class EnvironmentScreenshot : public test::SharedWindowTest {
 protected:
     void SetUp() override {
-        test::GlTest::SetUp();
+        test::SharedWindowTest::SetUp();
         if (IsSkipped()) return;
         env_ = std::make_shared<Environment>();
         env_->background = Background::colour;

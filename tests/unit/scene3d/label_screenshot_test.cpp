@@ -40,10 +40,10 @@ int count_near(const Image& shot, glm::ivec2 low, glm::ivec2 high, glm::u8vec4 c
     return n;
 }
 
-class LabelScreenshot : public test::GlTest {
+class LabelScreenshot : public test::SharedWindowTest {
 protected:
     void SetUp() override {
-        test::GlTest::SetUp();
+        test::SharedWindowTest::SetUp();
         if (IsSkipped()) return;
         font_ = pt_sans();
         if (!font_) GTEST_SKIP() << "PT Sans is not installed";

@@ -10,11 +10,11 @@
 namespace olg {
 namespace {
 
-using test::GlTest;
+using test::SharedWindowTest;
 
 int brightness(glm::u8vec4 p) { return int(p.r) + int(p.g) + int(p.b); }
 
-class LitSceneScreenshot : public GlTest {
+class LitSceneScreenshot : public SharedWindowTest {
 protected:
     Image draw(const RenderSettings& settings, glm::ivec2 size = {480, 320}) {
         Renderer3D renderer;

@@ -24,10 +24,10 @@ int channel_gap(glm::u8vec4 a, glm::u8vec4 b) {
     return std::max({std::abs(int(a.r) - int(b.r)), std::abs(int(a.g) - int(b.g)), std::abs(int(a.b) - int(b.b))});
 }
 
-class MaterialsScreenshot : public test::GlTest {
+class MaterialsScreenshot : public test::SharedWindowTest {
 protected:
     void SetUp() override {
-        test::GlTest::SetUp();
+        test::SharedWindowTest::SetUp();
         if (IsSkipped()) return;
         auto* sun = world_.make_child<DirectionalLight3D>("Sun");
         sun->look_at_from_position({0, 0, 0}, {-0.3f, -0.2f, -1.0f});

@@ -40,10 +40,10 @@ std::shared_ptr<Mesh> tile_with_cap() {
 
 glm::vec4 tint_of(int i, int j) { return {float(i) / (kSide - 1), float(j) / (kSide - 1), 0.5f, 1.0f}; }
 
-class MultimeshScreenshot : public test::GlTest {
+class MultimeshScreenshot : public test::SharedWindowTest {
 protected:
     void SetUp() override {
-        test::GlTest::SetUp();
+        test::SharedWindowTest::SetUp();
         if (IsSkipped()) return;
         auto env = std::make_shared<Environment>();
         env->background = Background::colour;

@@ -30,10 +30,10 @@ std::shared_ptr<ImageTexture> soft_spot() {
     return ImageTexture::create(spot, {.colour = true, .mipmaps = true});
 }
 
-class ParticlesScreenshot : public test::GlTest {
+class ParticlesScreenshot : public test::SharedWindowTest {
 protected:
     void SetUp() override {
-        test::GlTest::SetUp();
+        test::SharedWindowTest::SetUp();
         if (IsSkipped()) return;
         auto env = std::make_shared<Environment>();
         env->background = Background::colour;

@@ -19,10 +19,10 @@
 namespace olg {
 namespace {
 
-class RendererStage : public test::GlTest {
+class RendererStage : public test::SharedWindowTest {
 protected:
     void SetUp() override {
-        test::GlTest::SetUp();
+        test::SharedWindowTest::SetUp();
         if (IsSkipped()) return;
         auto* world = tree_.root()->make_child<Node3D>("World");
         auto env = std::make_shared<Environment>();

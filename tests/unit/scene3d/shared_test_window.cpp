@@ -1,5 +1,5 @@
 // The one test window of the scene3d tests, opened through tests/support (kept apart from
-// gl_fixture.h, whose GlTest shares its name with the support header's).
+// gl_fixture.h, so the support header's GlTest stays out of the scene3d tests).
 #include <memory>
 
 #include "tests/support/gl_test_context.h"

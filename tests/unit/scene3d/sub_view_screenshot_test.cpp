@@ -24,10 +24,10 @@ namespace {
 
 const glm::u8vec4 kBackdrop{40, 28, 18, 255};
 
-class SubViewScreenshot : public test::GlTest {
+class SubViewScreenshot : public test::SharedWindowTest {
 protected:
     void SetUp() override {
-        test::GlTest::SetUp();
+        test::SharedWindowTest::SetUp();
         if (IsSkipped()) return;
         view_ = root_.make_child<Node>("Screen")->make_child<SubView3D>("Preview");
         view_->set_size({360, 260});
