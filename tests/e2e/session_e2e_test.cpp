@@ -18,8 +18,8 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 // Login screen at 1280x720: the gold button, the mode link and the server switch, centred.
-constexpr const char* kModeLink = "640 486";
-constexpr const char* kServerLink = "640 527";
+constexpr const char* kModeLink = "640 499";
+constexpr const char* kServerLink = "640 531";
 
 bool eventually(const std::function<bool()>& ok, int timeout_ms = 20000) {
     const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
