@@ -24,6 +24,8 @@ constexpr Farewell kFarewells[] = {
 
 World::World(Main* main) : Node("World"), main_(main) {}
 
+Hud* World::hud() const { return hud_.get(); }
+
 nlohmann::json World::join_message(const nlohmann::json& catalogue, const std::string& scene,
                                    const std::string& char_id) {
     const nlohmann::json& spawn = arr(obj(obj(catalogue, "scenes"), scene), "spawn");

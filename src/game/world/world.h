@@ -20,7 +20,7 @@ public:
 
     explicit World(Main* main);
 
-    Hud* hud() const { return hud_.get(); }
+    Hud* hud() const;
     const std::string& scene_id() const { return scene_id_; }
 
     // The "join" for a scene of the catalogue at its spawn point.
