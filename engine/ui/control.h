@@ -198,6 +198,11 @@ public:
 
     bool is_hovered() const { return hovered_; }
 
+    // Shown by the interface's Tooltips after the pointer rests on the control (desktop only);
+    // empty: none.
+    void set_tooltip(std::string text) { tooltip_ = std::move(text); }
+    const std::string& tooltip() const { return tooltip_; }
+
     // Early input: every event before the control under the pointer (positions in screen space);
     // early_input() returning true consumes it.
     void set_early_input(bool on) { early_input_ = on; }
@@ -341,6 +346,8 @@ private:
     bool hovered_ = false;
     bool early_input_ = false;
     bool event_accepted_ = false;
+
+    std::string tooltip_;
 
     std::shared_ptr<Theme> theme_;
     ConnectionId theme_connection_ = 0;

@@ -9,6 +9,7 @@
 #include "engine/ui/control.h"
 #include "engine/ui/input_router.h"
 #include "engine/ui/theme.h"
+#include "engine/ui/tooltips.h"
 
 namespace olg {
 namespace {
@@ -36,12 +37,14 @@ bool shown(const CanvasLayer* layer) {
 }  // namespace
 
 UiRoot::UiRoot(SceneTree& tree) : tree_(tree), alive_(std::make_shared<bool>(true)),
-      router_(std::make_unique<InputRouter>(*this)) {
+      router_(std::make_unique<InputRouter>(*this)), tooltips_(std::make_unique<Tooltips>(*this)) {
     if (of(&tree)) log_error("UiRoot: the scene tree already has an interface");
     registry().emplace_back(&tree, this);
     const std::weak_ptr<bool> alive = alive_;
     tree.add_stage(layout_stage_order, [alive, this] {
-        if (alive.lock()) layout();
+        if (!alive.lock()) return;
+        tooltips_->update();
+        layout();
     });
     tree.add_input_handler([alive, this](InputEvent& event) { return alive.lock() && handle_input(event); });
     adopt(tree.root());
@@ -282,7 +285,10 @@ bool UiRoot::handle_input(const InputEvent& event) {
     InputEvent logical = event;
     logical.position = to_logical(event.position);
     logical.relative = event.relative / scale_;
-    return router_->route(logical);
+    const bool taken = router_->route(logical);
+    // The tooltip delay runs from the event that brought the pointer, not from the next frame.
+    if (event.is_pointer()) tooltips_->update();
+    return taken;
 }
 
 Control* UiRoot::control_at_logical(glm::vec2 point) const { return pick(drawing_order(), point); }

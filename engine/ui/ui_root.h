@@ -36,6 +36,7 @@ class InputRouter;
 class Node;
 class SceneTree;
 class Theme;
+class Tooltips;
 
 class UiRoot {
 public:
@@ -85,6 +86,8 @@ public:
     bool handle_input(const InputEvent& event);
     InputRouter& router() { return *router_; }
     const InputRouter& router() const { return *router_; }
+    // Hover texts (Control::set_tooltip), updated after pointer events and in the layout stage.
+    Tooltips& tooltips() { return *tooltips_; }
 
     // ---- queries ----
     struct Hit {
@@ -133,6 +136,7 @@ private:
     float scale_ = 1.0f;
     std::shared_ptr<Theme> default_theme_;
     std::unique_ptr<InputRouter> router_;
+    std::unique_ptr<Tooltips> tooltips_;
     bool layout_dirty_ = true;
     bool redraw_ = true;
 };
