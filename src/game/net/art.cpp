@@ -32,7 +32,9 @@ Task<std::shared_ptr<CanvasTexture>> Art::tex(std::string path) {
         co_return it == memory_.end() ? nullptr : it->second;
     }
     loading_.insert(path);
-    std::shared_ptr<CanvasTexture> result = co_await load(path);
+    // Named before awaiting: GCC 12 may destroy a by-value argument of an awaited call twice.
+    Task<std::shared_ptr<CanvasTexture>> loading = load(path);
+    std::shared_ptr<CanvasTexture> result = co_await loading;
     if (!self) co_return nullptr;
     memory_[path] = result;
     loading_.erase(path);
@@ -48,7 +50,8 @@ Task<std::shared_ptr<CanvasTexture>> Art::load(std::string path) {
     }
     Api* api = api_.get();
     if (!api) co_return nullptr;
-    std::vector<uint8_t> bytes = co_await api->get_bytes(path);
+    Task<std::vector<uint8_t>> download = api->get_bytes(path);
+    std::vector<uint8_t> bytes = co_await download;
     if (!self || bytes.empty()) co_return nullptr;
     auto texture = decode(bytes, path);
     if (!texture) {
