@@ -335,9 +335,29 @@ HttpAnswer Game::fight(const HttpCall& call, const Json& body) {
     if (std::find(std::begin(kFightOps), std::end(kFightOps), op) == std::end(kFightOps)) {
         return HttpAnswer::error(400, "unknown_op");
     }
+    // An op that fell back here from the link carries its number: one the link took is not applied again.
+    const int64_t n = jnum(body, "n", 0);
+    AnsweredOps* ops = n > 0 ? answered_ops(call.cookie, hero->id) : nullptr;
+    if (const AnsweredOp* done = ops ? find_op(*ops, n) : nullptr) {
+        Json reply = Json::parse(done->text, nullptr, false);
+        if (reply.is_object()) {
+            reply.erase("t");
+            reply.erase("n");
+            return HttpAnswer::json(done->status, reply);
+        }
+    }
     const FightAnswer a = fights_.op(*hero, op, jat(body, "arg"), clock_.now());
     dirty_ = true;
-    return HttpAnswer::json(a.error.empty() ? 200 : a.status, fight_reply(a));
+    const int status = a.error.empty() ? 200 : a.status;
+    Json reply = fight_reply(a);
+    if (ops) {
+        // A late "fo" with this number over the link gets this answer instead of a second go.
+        Json fv = reply;
+        fv["t"] = "fv";
+        fv["n"] = n;
+        remember_op(*ops, AnsweredOp{n, status, fv.dump()});
+    }
+    return HttpAnswer::json(status, reply);
 }
 
 HttpAnswer Game::guild(const HttpCall& call, const std::string& route, const Json& body) {
@@ -362,11 +382,35 @@ void Game::close_ended_links() {
     for (const auto& [link, state] : links_) {
         if (!accounts_.by_token(state.token)) sink_.close(link, 4003);
     }
+    std::erase_if(closed_ops_, [this](const auto& entry) { return !accounts_.by_token(entry.first.first); });
 }
 
 void Game::link_closed(LinkId link) {
     rooms_.leave(link);
-    links_.erase(link);
+    const auto it = links_.find(link);
+    if (it == links_.end()) return;
+    if (!it->second.hero.empty() && !it->second.answered.empty()) {
+        closed_ops_[{it->second.token, it->second.hero}] = std::move(it->second.answered);
+    }
+    links_.erase(it);
+}
+
+Game::AnsweredOps* Game::answered_ops(const std::string& token, const std::string& hero) {
+    for (auto& [link, state] : links_) {
+        if (state.token == token && state.hero == hero) return &state.answered;
+    }
+    const auto it = closed_ops_.find({token, hero});
+    return it == closed_ops_.end() ? nullptr : &it->second;
+}
+
+const Game::AnsweredOp* Game::find_op(const AnsweredOps& ops, int64_t n) {
+    const auto it = std::find_if(ops.begin(), ops.end(), [n](const AnsweredOp& op) { return op.n == n; });
+    return it == ops.end() ? nullptr : &*it;
+}
+
+void Game::remember_op(AnsweredOps& ops, AnsweredOp op) {
+    ops.push_back(std::move(op));
+    if (ops.size() > kAnsweredOps) ops.pop_front();
 }
 
 void Game::send(LinkId link, const Json& message) { sink_.send(link, message.dump()); }
@@ -429,6 +473,8 @@ void Game::on_join(LinkId link, Link& state, const Json& m) {
     }
     const double r = jreal(m, "r", 0);
     state.hero = hero->id;
+    // The numbers of a closed link belong to the client's earlier run: a new one counts from 1 again.
+    closed_ops_.erase({state.token, hero->id});
     if (data) {
         hero->scene = scene;
         hero->x = x;
@@ -472,28 +518,30 @@ void Game::on_fight_op(LinkId link, Link& state, const Json& m) {
         send(link, Json{{"t", "err"}, {"e", "bad_msg"}});
         return;
     }
-    for (const auto& [seen_n, reply] : state.answered) {
-        if (seen_n == n) {
-            sink_.send(link, reply);
-            return;
-        }
+    if (const AnsweredOp* done = find_op(state.answered, n)) {
+        sink_.send(link, done->text);
+        return;
     }
     Json reply;
+    int status = 200;
     HeroState* hero = heroes_.find(state.hero);
     const std::string op = jstr(m, "op", "");
     if (!hero) {
+        status = 403;
         reply = Json{{"ok", false}, {"error", "forbidden"}, {"now", clock_.now()}};
     } else if (std::find(std::begin(kFightOps), std::end(kFightOps), op) == std::end(kFightOps)) {
+        status = 400;
         reply = Json{{"ok", false}, {"error", "unknown_op"}, {"now", clock_.now()}};
     } else {
-        reply = fight_reply(fights_.op(*hero, op, jat(m, "arg"), clock_.now()));
+        const FightAnswer a = fights_.op(*hero, op, jat(m, "arg"), clock_.now());
+        status = a.error.empty() ? 200 : a.status;
+        reply = fight_reply(a);
         dirty_ = true;
     }
     reply["t"] = "fv";
     reply["n"] = n;
     const std::string text = reply.dump();
-    state.answered.emplace_back(n, text);
-    if (state.answered.size() > kAnsweredOps) state.answered.pop_front();
+    remember_op(state.answered, AnsweredOp{n, status, text});
     sink_.send(link, text);
 }
 

@@ -56,12 +56,21 @@ public:
     static constexpr int64_t kPushEveryMs = 3000;
 
 private:
+    // A fight op already answered: its number, the answer's HTTP status and its "fv" message.
+    struct AnsweredOp {
+        int64_t n = 0;
+        int status = 200;
+        std::string text;
+    };
+    using AnsweredOps = std::deque<AnsweredOp>;
+
     struct Link {
         std::string account;
         std::string token;  // the session it was opened with; in memory only
         std::string hero;  // the hero of the last accepted "join"
-        std::deque<std::pair<int64_t, std::string>> answered;  // fight ops already answered
+        AnsweredOps answered;
     };
+    using SessionHero = std::pair<std::string, std::string>;  // session token, hero id
 
     HttpAnswer route(const HttpCall& call, const Json& body);
     HttpAnswer auth_me(const HttpCall& call);
@@ -87,6 +96,10 @@ private:
     void on_pos(LinkId link, const Link& state, const Json& m);
     void on_say(LinkId link, const Json& m);
     void on_fight_op(LinkId link, Link& state, const Json& m);
+    // The ops answered over the session's link for the hero (its closed one until it joins again).
+    AnsweredOps* answered_ops(const std::string& token, const std::string& hero);
+    static const AnsweredOp* find_op(const AnsweredOps& ops, int64_t n);
+    static void remember_op(AnsweredOps& ops, AnsweredOp op);
     void send(LinkId link, const Json& message);
     void push_fight(const HeroState& hero);
     // Links whose session was ended (logout, password change) are closed with 4003.
@@ -103,6 +116,8 @@ private:
     FightService fights_;
     Guilds guilds_;
     std::map<LinkId, Link> links_;
+    // A fight op sent over a link that then died comes again over POST /fight with its number.
+    std::map<SessionHero, AnsweredOps> closed_ops_;
     std::map<std::string, int64_t> last_push_;  // hero -> fight clock of its last pushed view
     bool dirty_ = false;
 };

@@ -255,3 +255,75 @@ TEST_F(LinkTest, TheRestFightApiAnswersLikeTheLink) {
     EXPECT_FALSE(closed.contains("view"));
     EXPECT_EQ(GameFixture::body(f.post("/api/fight", {{"charId", hero_a}, {"op", "jump"}}, cookie_a))["error"], "unknown_op");
 }
+
+// A fight op whose "fv" did not come in time is sent again over POST /fight with its number.
+class FightFallbackTest : public LinkTest {
+protected:
+    // A training fight with one hit taken over link 1 as op 2; returns that hit's "fv".
+    json hit_over_link() {
+        f.join(1, cookie_a, hero_a, "city", 27, 35);
+        send(1, {{"t", "fo"}, {"n", 1}, {"op", "on"}, {"arg", "@0"}, {"aim", nullptr}});
+        send(1, {{"t", "fo"}, {"n", 2}, {"op", "hit"}, {"arg", nullptr}, {"aim", nullptr}});
+        const json hit = last(1, "fv");
+        EXPECT_EQ(hit["ok"], true) << hit;
+        f.clock.advance_ms(1000);
+        return hit;
+    }
+    olg::standin::HttpAnswer post_op(int64_t n, const std::string& op, const std::string& cookie) {
+        json body{{"charId", hero_a}, {"op", op}, {"arg", nullptr}, {"view", 1}, {"aim", nullptr}};
+        if (n > 0) body["n"] = n;
+        return f.post("/api/fight", body, cookie);
+    }
+    static json without_link_keys(json fv) {
+        fv.erase("t");
+        fv.erase("n");
+        return fv;
+    }
+    int64_t foe_hp() { return GameFixture::body(post_op(0, "tick", cookie_a))["view"]["foes"][0]["hp"]; }
+};
+
+TEST_F(FightFallbackTest, ANumberTheLinkTookIsAnsweredFromTheStoredAnswerWhetherTheLinkIsOpenOrClosed) {
+    const json hit = hit_over_link();
+    const int64_t hp = hit["view"]["foes"][0]["hp"];
+    const olg::standin::HttpAnswer open = post_op(2, "hit", cookie_a);
+    EXPECT_EQ(open.status, 200);
+    EXPECT_EQ(GameFixture::body(open), without_link_keys(hit));
+
+    f.game->link_closed(1);
+    EXPECT_EQ(GameFixture::body(post_op(2, "hit", cookie_a)), without_link_keys(hit));
+    EXPECT_EQ(foe_hp(), hp) << "the hit was applied once";
+}
+
+TEST_F(FightFallbackTest, NewNumbersOtherSessionsAndOpsWithoutANumberAreApplied) {
+    const json hit = hit_over_link();
+    const std::string other_session =
+        GameFixture::token(f.post("/api/auth/login", {{"login", "ivan"}, {"password", "secret1"}}));
+    ASSERT_FALSE(other_session.empty());
+    for (const auto& [n, cookie] : std::vector<std::pair<int64_t, std::string>>{{3, cookie_a}, {2, other_session}, {0, cookie_a}}) {
+        const json answer = GameFixture::body(post_op(n, "tick", cookie));
+        EXPECT_EQ(answer["ok"], true) << n;
+        EXPECT_NE(answer["now"], hit["now"]) << "op " << n << " was answered afresh";
+    }
+}
+
+TEST_F(FightFallbackTest, AnOpTheRestApiTookFirstIsNotAppliedAgainWhenItsLinkMessageArrivesLate) {
+    hit_over_link();
+    const json over_rest = GameFixture::body(post_op(3, "hit", cookie_a));
+    ASSERT_EQ(over_rest["ok"], true) << over_rest;
+    const int64_t hp = over_rest["view"]["foes"][0]["hp"];
+    f.clock.advance_ms(1000);
+    send(1, {{"t", "fo"}, {"n", 3}, {"op", "hit"}, {"arg", nullptr}, {"aim", nullptr}});
+    const json late = last(1, "fv");
+    EXPECT_EQ(late["n"], 3);
+    EXPECT_EQ(without_link_keys(late), over_rest);
+    EXPECT_EQ(foe_hp(), hp);
+}
+
+TEST_F(FightFallbackTest, AClosedLinksNumbersAreForgottenOnceTheSessionJoinsAgain) {
+    const json hit = hit_over_link();
+    f.game->link_closed(1);
+    f.join(2, cookie_a, hero_a, "city", 27, 35);
+    const json answer = GameFixture::body(post_op(2, "tick", cookie_a));
+    EXPECT_EQ(answer["ok"], true);
+    EXPECT_NE(answer["now"], hit["now"]) << "a restarted client counts from 1 again";
+}
