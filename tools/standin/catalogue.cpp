@@ -5,6 +5,8 @@
 #include <regex>
 #include <sstream>
 
+#include "tools/standin/static_files.h"
+
 namespace olg::standin {
 namespace {
 
@@ -114,6 +116,32 @@ std::unique_ptr<Catalogue> Catalogue::load(const std::string& data_dir, std::str
                         {"sage", jobj(world, "sage")},
                         {"dress", dress}};
     return cat;
+}
+
+bool Catalogue::add_models(const std::string& models_dir, std::string& error) {
+    namespace fs = std::filesystem;
+    Json list;
+    if (!read_json(fs::path(models_dir) / "models.json", list, error)) return false;
+    models_dir_ = models_dir;
+    Json& files = client_["files"];
+    for (const auto& [key, name] : list.items()) {
+        if (!name.is_string() || files.contains(key)) continue;
+        const std::string file = name.get<std::string>();
+        // One plain name per model: anything else, or a file that is not there, is not offered.
+        if (file.find('/') != std::string::npos || StaticFiles::resolve(models_dir_, "/" + file).empty()) continue;
+        files[key] = kModelsPrefix + file;
+        model_files_.insert(file);
+    }
+    return true;
+}
+
+std::string Catalogue::file_for(const std::string& url_path) const {
+    const std::string models = std::string("/") + kModelsPrefix;
+    if (!models_dir_.empty() && url_path.rfind(models, 0) == 0) {
+        const std::string name = url_path.substr(models.size());
+        return model_files_.count(name) ? StaticFiles::resolve(models_dir_, "/" + name) : "";
+    }
+    return StaticFiles::resolve(files_dir_, url_path);
 }
 
 bool Catalogue::load_scene(const Json& data, std::string& error) {

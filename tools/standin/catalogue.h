@@ -5,11 +5,14 @@
 //   auto catalogue = Catalogue::load(OLG_STANDIN_DATA, error);   // nullptr + error on a bad file
 //   const Json client = catalogue->client_json(false);
 //   const SceneData* town = catalogue->scene("city");
+//   catalogue->add_models(build_models_dir, error);            // the generated models join "files"
+//   const std::string host = catalogue->file_for("/m/kk_skel_minion.glb");   // "" when none
 #pragma once
 
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,10 +75,20 @@ public:
     const Json& hair() const { return hair_; }
     const std::string& files_dir() const { return files_dir_; }
 
+    // Offers the models that a folder's "models.json" lists (model key → file name) under the
+    // server paths "m/<file>", served from that folder; the data's own "files" keep their keys.
+    // False + error when the list cannot be read.
+    bool add_models(const std::string& models_dir, std::string& error);
+    // The file a plain GET of the server root names: an offered model or one of the data's files.
+    std::string file_for(const std::string& url_path) const;
+    static constexpr const char* kModelsPrefix = "m/";
+
 private:
     bool load_scene(const Json& data, std::string& error);
 
     std::string files_dir_;
+    std::string models_dir_;
+    std::set<std::string> model_files_;  // the file names offered from models_dir_
     Json client_;  // everything GET /client answers except "test"
     std::string test_text_;
     std::vector<SceneData> scenes_;

@@ -21,12 +21,14 @@ bool parse_uint(std::string_view text, uint64_t max, uint64_t& out) {
 
 const char* usage_text() {
     return "usage: olgrima-standin [--port=N] [--ctl] [--test-banner] [--state=FILE] [--data=DIR] [--pack-dir=DIR]\n"
+           "                      [--models=DIR]\n"
            "  --port=N        loopback port to listen on (0: any free port; default 8765)\n"
            "  --ctl           enable the test control endpoint /_ctl\n"
            "  --test-banner   the catalogue announces a test server\n"
            "  --state=FILE    keep accounts and heroes in FILE across restarts\n"
            "  --data=DIR      folder of the world's data files\n"
-           "  --pack-dir=DIR  serve DIR/pck.json and its pack under /app/\n";
+           "  --pack-dir=DIR  serve DIR/pck.json and its pack under /app/\n"
+           "  --models=DIR    offer the models DIR/models.json lists, served from DIR\n";
 }
 
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
@@ -50,6 +52,12 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             options.data_dir = arg.substr(7);
         } else if (starts_with(a, "--pack-dir=")) {
             options.pack_dir = arg.substr(11);
+        } else if (starts_with(a, "--models=")) {
+            options.models_dir = arg.substr(9);
+            if (options.models_dir.empty()) {
+                error = "--models= needs a folder";
+                return std::nullopt;
+            }
         } else if (a == "--help" || a == "-h") {
             options.help = true;
         } else {

@@ -18,6 +18,7 @@ struct Options {
     std::string state_file;       // "" keeps everything in memory
     std::string data_dir = OLG_STANDIN_DATA;
     std::string pack_dir;         // "" answers 404 for the content pack
+    std::string models_dir;       // a folder with models.json and the generated models; "" offers none
     int kdf_rounds = 200000;      // PBKDF2 rounds for new password hashes
     bool help = false;
 };

@@ -102,7 +102,7 @@ Response Server::Impl::serve(const Request& req) {
         }
         return make_response(req, 200, std::move(body), StaticFiles::content_type(file));
     }
-    const std::string file = StaticFiles::resolve(game->catalogue().files_dir(), path);
+    const std::string file = game->catalogue().file_for(path);
     std::string body;
     if (file.empty() || !read_file(file, body)) {
         return make_response(req, 404, R"({"ok":false,"error":"not_found"})", "application/json");
@@ -201,6 +201,7 @@ bool Server::start(std::string& error) {
     Impl& s = *impl_;
     auto catalogue = Catalogue::load(s.options.data_dir, error);
     if (!catalogue) return false;
+    if (!s.options.models_dir.empty() && !catalogue->add_models(s.options.models_dir, error)) return false;
     s.game = std::make_unique<Game>(std::move(catalogue), s.clock, s,
                                     GameSettings{s.options.test_banner, s.options.kdf_rounds});
     if (!s.options.state_file.empty()) s.state = std::make_unique<StateFile>(s.options.state_file);

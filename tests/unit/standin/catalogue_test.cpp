@@ -116,3 +116,56 @@ TEST(StandinCatalogue, ABrokenDataFolderIsReportedNotServed) {
     EXPECT_NE(error.find("mask"), std::string::npos) << error;
     EXPECT_FALSE(Catalogue::load(dir.file("missing"), error));
 }
+
+namespace {
+
+// A models folder as the model generator writes it, with entries that must not be offered.
+struct ModelsFolder {
+    ModelsFolder() {
+        for (const char* name : {"kk_skel_minion.glb", "horse.glb"}) std::ofstream(dir.file(name)) << "glTF" << name;
+        std::filesystem::create_directories(dir.path() / "sub");
+        std::ofstream(dir.file("sub/deep.glb")) << "glTF";
+        std::ofstream(dir.file("models.json")) << Json{{"kk_skel_minion", "kk_skel_minion.glb"},
+                                                       {"horse", "horse.glb"},
+                                                       {"gone", "gone.glb"},
+                                                       {"deep", "sub/deep.glb"},
+                                                       {"up", "../horse.glb"},
+                                                       {"number", 7}}
+                                                      .dump();
+    }
+    olg::test::ScratchDir dir;
+};
+
+}  // namespace
+
+TEST(StandinCatalogue, GeneratedModelsAreOfferedUnderServerPathsAndServedFromTheirFolder) {
+    const ModelsFolder models;
+    auto c = load_world();
+    std::string error;
+    ASSERT_TRUE(c->add_models(models.dir.path().string(), error)) << error;
+    const Json files = c->client_json(false)["files"];
+    EXPECT_EQ(files, (Json{{"kk_skel_minion", "m/kk_skel_minion.glb"}, {"horse", "m/horse.glb"}}))
+        << "missing files, folders, climbing names and non-names are left out";
+    for (const auto& [key, path] : files.items()) {
+        const std::string host = c->file_for("/" + path.get<std::string>());
+        EXPECT_EQ(std::filesystem::path(host).filename(), std::filesystem::path(path.get<std::string>()).filename()) << key;
+    }
+    for (const char* refused : {"/m/gone.glb", "/m/sub/deep.glb", "/m/../models.json", "/m/models.json", "/m/", "/m/.hidden"}) {
+        EXPECT_EQ(c->file_for(refused), "") << refused;
+    }
+    EXPECT_FALSE(c->file_for("/a/i/mech.png").empty()) << "the data's own files are still served";
+}
+
+TEST(StandinCatalogue, WithoutModelsNoModelPathIsServed) {
+    const auto c = load_world();
+    EXPECT_EQ(c->file_for("/m/horse.glb"), "");
+    EXPECT_TRUE(c->client_json(false)["files"].empty());
+}
+
+TEST(StandinCatalogue, AModelsFolderWithoutItsListIsReported) {
+    olg::test::ScratchDir empty;
+    auto c = load_world();
+    std::string error;
+    EXPECT_FALSE(c->add_models(empty.path().string(), error));
+    EXPECT_NE(error.find("models.json"), std::string::npos) << error;
+}

@@ -325,3 +325,31 @@ TEST(ServerControl, WithoutCtlThereIsNoControlEndpoint) {
     EXPECT_EQ(E2eHttp::request(server.port(), "POST", "/_ctl", R"({"reset": true})").status, 405);
     EXPECT_EQ(E2eHttp::request(server.port(), "GET", "/_ctl/seen").status, 404);
 }
+
+TEST(StandinServerModels, TheBuildsModelsAreListedAndDownloadable) {
+    const std::string dir = std::string(OLG_BUILD_DIR) + "/models";
+    std::ifstream list_file(dir + "/models.json");
+    ASSERT_TRUE(list_file) << "olg_models writes " << dir;
+    const json list = json::parse(list_file, nullptr, false);
+    ASSERT_TRUE(list.is_object() && !list.empty());
+    olg::standin::Options options = RunningServer::defaults();
+    options.models_dir = dir;
+    RunningServer server(options);
+    ASSERT_TRUE(server.ok()) << server.error();
+    const json files = body_of(E2eHttp::request(server.port(), "GET", "/api/client"))["files"];
+    EXPECT_EQ(files.size(), list.size());
+    const auto& [key, name] = *list.items().begin();
+    ASSERT_EQ(files.value(key, ""), "m/" + name.get<std::string>());
+    const E2eHttpReply model = E2eHttp::request(server.port(), "GET", "/m/" + name.get<std::string>());
+    EXPECT_EQ(model.status, 200);
+    EXPECT_EQ(model.body.substr(0, 4), "glTF");
+}
+
+TEST(StandinServerModels, AModelsFolderWithoutItsListStopsTheStart) {
+    olg::test::ScratchDir empty;
+    olg::standin::Options options = RunningServer::defaults();
+    options.models_dir = empty.path().string();
+    RunningServer server(options);
+    EXPECT_FALSE(server.ok());
+    EXPECT_NE(server.error().find("models.json"), std::string::npos) << server.error();
+}
