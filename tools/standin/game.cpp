@@ -337,8 +337,8 @@ HttpAnswer Game::fight(const HttpCall& call, const Json& body) {
     }
     // An op that fell back here from the link carries its number: one the link took is not applied again.
     const int64_t n = jnum(body, "n", 0);
-    AnsweredOps* ops = n > 0 ? answered_ops(call.cookie, hero->id) : nullptr;
-    if (const AnsweredOp* done = ops ? find_op(*ops, n) : nullptr) {
+    const AnsweredOps* known = n > 0 ? answered_ops(call.cookie, hero->id) : nullptr;
+    if (const AnsweredOp* done = known ? find_op(*known, n) : nullptr) {
         Json reply = Json::parse(done->text, nullptr, false);
         if (reply.is_object()) {
             reply.erase("t");
@@ -350,7 +350,8 @@ HttpAnswer Game::fight(const HttpCall& call, const Json& body) {
     dirty_ = true;
     const int status = a.error.empty() ? 200 : a.status;
     Json reply = fight_reply(a);
-    if (ops) {
+    // Looked up again: playing the op may have told the links, and a link may have gone meanwhile.
+    if (AnsweredOps* ops = n > 0 ? answered_ops(call.cookie, hero->id) : nullptr) {
         // A late "fo" with this number over the link gets this answer instead of a second go.
         Json fv = reply;
         fv["t"] = "fv";
@@ -396,8 +397,9 @@ void Game::link_closed(LinkId link) {
 }
 
 Game::AnsweredOps* Game::answered_ops(const std::string& token, const std::string& hero) {
-    for (auto& [link, state] : links_) {
-        if (state.token == token && state.hero == hero) return &state.answered;
+    // The newest link first: an older one of the same hero is being closed as a duplicate.
+    for (auto it = links_.rbegin(); it != links_.rend(); ++it) {
+        if (it->second.token == token && it->second.hero == hero) return &it->second.answered;
     }
     const auto it = closed_ops_.find({token, hero});
     return it == closed_ops_.end() ? nullptr : &it->second;
