@@ -11,6 +11,7 @@
 #include "engine/crypto/sha256.h"
 #include "engine/io/files.h"
 #include "engine/io/image.h"
+#include "tests/support/e2e_checks.h"
 #include "tests/support/e2e_harness.h"
 #include "tests/support/image_check.h"
 
@@ -19,28 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kBackground = "ui/l15/title_bg_pc.png";
 constexpr const char* kVersion = "1.0.1";
 constexpr const char* kPackFile = "content-1.0.1.pck";
 const glm::u8vec4 kPackColour{32, 200, 96, 255};
-
-bool eventually(const std::function<bool()>& ok, int timeout_ms = 20000) {
-    const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (Clock::now() < end) {
-        if (ok()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return ok();
-}
-
-size_t count_get(const json& seen, const std::string& path) {
-    size_t n = 0;
-    for (const auto& r : seen.value("http", json::array()))
-        n += r.value("method", "") == "GET" && r.value("path", "") == path;
-    return n;
-}
 
 // Requests for pack files: everything under /app/ but the manifest.
 size_t count_pack_gets(const json& seen) {
@@ -58,16 +42,6 @@ size_t count_files(const fs::path& dir, const std::string& suffix) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) n += entry.path().string().ends_with(suffix);
     return n;
-}
-
-bool screen_shows(E2eHarness& run, const std::string& screen, int timeout_ms = 20000) {
-    return eventually(
-        [&] {
-            run.drive("hover 640 300");
-            const auto line = run.wait_line("^Pr1 hover ", 2000);
-            return line && line->find(screen) != std::string::npos;
-        },
-        timeout_ms);
 }
 
 // A folder whose only file replaces the login screen's wide background with one plain colour.
@@ -163,7 +137,7 @@ TEST_F(PackE2e, NewerSignedPackIsDownloadedRecordedMountedAndReplacesTheBackgrou
     ASSERT_TRUE(screen_shows(run_, "/Main/Ui/Login/"));
     EXPECT_TRUE(run_.client().has_line(std::string("^G0 pack ") + kVersion + "$"));
     const json seen = run_.seen();
-    EXPECT_EQ(count_get(seen, "/app/pck.json"), 1u);
+    EXPECT_EQ(count_http(seen, "GET", "/app/pck.json"), 1u);
     EXPECT_EQ(count_pack_gets(seen), 0u);
 }
 
@@ -191,7 +165,7 @@ TEST_P(PackRefusedE2e, LeavesTheBuiltInContent) {
     EXPECT_FALSE(pack_mounted());
     EXPECT_FALSE(same_colour(corner(), kPackColour)) << "the built-in background";
     const json seen = run_.seen();
-    EXPECT_EQ(count_get(seen, "/app/pck.json"), 1u);
+    EXPECT_EQ(count_http(seen, "GET", "/app/pck.json"), 1u);
     EXPECT_EQ(count_pack_gets(seen) > 0, c.downloads);
     EXPECT_EQ(count_files(pack_folder(), ".pck"), 0u) << "a wrong file is deleted";
     EXPECT_EQ(count_files(pack_folder(), ".part"), 0u) << "a partial file is deleted";
@@ -241,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PackE2e, NopckMakesNoManifestRequest) {
     start({"--nopck"});
     EXPECT_FALSE(pack_mounted());
-    EXPECT_EQ(count_get(run_.seen(), "/app/pck.json"), 0u);
+    EXPECT_EQ(count_http(run_.seen(), "GET", "/app/pck.json"), 0u);
     EXPECT_FALSE(same_colour(corner(), kPackColour));
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/files.h"
+#include "tests/support/e2e_checks.h"
 #include "tests/support/e2e_harness.h"
 #include "tests/support/image_check.h"
 
@@ -21,38 +22,11 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kModeLink = "640 499";
 constexpr const char* kServerLink = "640 531";
 
-bool eventually(const std::function<bool()>& ok, int timeout_ms = 20000) {
-    const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (Clock::now() < end) {
-        if (ok()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return ok();
-}
-
-size_t count_http(const json& seen, const std::string& method, const std::string& path) {
-    size_t n = 0;
-    for (const auto& r : seen.value("http", json::array()))
-        n += r.value("method", "") == method && r.value("path", "") == path;
-    return n;
-}
-
 std::vector<json> joins(const json& seen) {
     std::vector<json> out;
     for (const auto& m : seen.value("ws", json::array()))
         if (m.value("t", "") == "join") out.push_back(m);
     return out;
-}
-
-// Hovers the middle of the screen until the control there lies under `screen`.
-bool screen_shows(E2eHarness& run, const std::string& screen, int timeout_ms = 20000) {
-    return eventually(
-        [&] {
-            run.drive("hover 640 300");
-            const auto line = run.wait_line("^Pr1 hover ", 2000);
-            return line && line->find(screen) != std::string::npos;
-        },
-        timeout_ms);
 }
 
 void log_in(E2eHarness& run, const std::string& login, const std::string& password) {

@@ -1,0 +1,48 @@
+// Checks that end-to-end tests share: polling until something holds, counting what the stand-in
+// server saw, and asking the input driver which screen is up.
+//
+//   ASSERT_TRUE(eventually([&] { return count_http(run.seen(), "GET", "/api/client") >= 3; }));
+//   ASSERT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/e2e_harness.h"
+
+namespace olg::test {
+
+inline bool eventually(const std::function<bool()>& ok, int timeout_ms = 20000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < end) {
+        if (ok()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return ok();
+}
+
+// Requests of the seen log with this method and path (no query).
+inline size_t count_http(const nlohmann::json& seen, const std::string& method, const std::string& path) {
+    size_t n = 0;
+    for (const auto& r : seen.value("http", nlohmann::json::array()))
+        n += r.value("method", "") == method && r.value("path", "") == path;
+    return n;
+}
+
+// Hovers a point until the control there lies under `screen` (a node path part).
+inline bool screen_shows(E2eHarness& run, const std::string& screen, int timeout_ms = 20000,
+                         const std::string& point = "640 300") {
+    return eventually(
+        [&] {
+            run.drive("hover " + point);
+            const auto line = run.wait_line("^Pr1 hover ", 2000);
+            return line && line->find(screen) != std::string::npos;
+        },
+        timeout_ms);
+}
+
+}  // namespace olg::test
