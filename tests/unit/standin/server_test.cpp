@@ -338,9 +338,10 @@ TEST(StandinServerModels, TheBuildsModelsAreListedAndDownloadable) {
     ASSERT_TRUE(server.ok()) << server.error();
     const json files = body_of(E2eHttp::request(server.port(), "GET", "/api/client"))["files"];
     EXPECT_EQ(files.size(), list.size());
-    const auto& [key, name] = *list.items().begin();
-    ASSERT_EQ(files.value(key, ""), "m/" + name.get<std::string>());
-    const E2eHttpReply model = E2eHttp::request(server.port(), "GET", "/m/" + name.get<std::string>());
+    const std::string key = list.begin().key();
+    const std::string name = list.begin().value().get<std::string>();
+    ASSERT_EQ(files.value(key, ""), "m/" + name);
+    const E2eHttpReply model = E2eHttp::request(server.port(), "GET", "/m/" + name);
     EXPECT_EQ(model.status, 200);
     EXPECT_EQ(model.body.substr(0, 4), "glTF");
 }
