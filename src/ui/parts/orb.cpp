@@ -5,6 +5,8 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/task.h"
+#include "engine/core/weak.h"
 #include "engine/io/json_read.h"
 #include "engine/ui/font.h"
 #include "ui/parts/fx.h"
@@ -17,6 +19,13 @@ namespace {
 constexpr float TOP = -1.5707963f;  // 12 o'clock
 constexpr float FULL = 6.2831853f;
 constexpr int RING_SEGMENTS = 48;
+
+Task<void> fetch_icon(Weak<Orb> orb, ItemArt art, std::string path,
+                      std::function<void(Orb*, std::shared_ptr<CanvasTexture>)> done) {
+    Task<std::shared_ptr<CanvasTexture>> t = art.tex(path);
+    std::shared_ptr<CanvasTexture> tex = co_await t;
+    if (Orb* o = orb.get()) done(o, std::move(tex));
+}
 
 const std::shared_ptr<CanvasTexture>& crown_ring() {
     static const std::shared_ptr<CanvasTexture> tex = CanvasTexture::load(Orb::CROWN_RING);
@@ -63,6 +72,20 @@ void Orb::put(const nlohmann::json& b, const double en) {
     hint = str(b, "tip");
     set_tooltip(hint);
     queue_redraw();
+}
+
+void Orb::show_icon(const std::string& img, const ItemArt& art) {
+    const uint64_t mine = ++icon_counter_;
+    set_icon(ItemArt::load_builtin(FIST));
+    if (img.empty()) return;
+    if (ItemArt::is_builtin(img)) {
+        if (auto tex = ItemArt::load_builtin(img)) set_icon(std::move(tex));
+        return;
+    }
+    if (!art.has_cache()) return;
+    spawn(this, fetch_icon(Weak<Orb>(this), art, img, [mine](Orb* o, std::shared_ptr<CanvasTexture> tex) {
+              if (tex && o->icon_counter_ == mine) o->set_icon(std::move(tex));
+          }));
 }
 
 int64_t Orb::left_ms() const {

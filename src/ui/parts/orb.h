@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/button.h"
+#include "ui/parts/item_art.h"
 
 namespace olg::ui {
 
@@ -30,6 +31,7 @@ public:
     static constexpr double HOLD = 0.45;
     static constexpr float AIM_DRAG = 26.0f;
     static constexpr std::string_view CROWN_RING = "ui/skin/crown_ring.png";
+    static constexpr std::string_view FIST = "res://ui/skin/fist.png";
 
     explicit Orb(std::string name = "Orb");
 
@@ -48,6 +50,9 @@ public:
     void set_size_d(float d);
     // Shows the record; en is the hero's energy in a fight, -1 outside fights.
     void put(const nlohmann::json& b, double en = -1.0);
+
+    // The default fist at once, then the picture (built-in, or from the cache when it arrives).
+    void show_icon(const std::string& img, const ItemArt& art = {});
 
     // Milliseconds of cool-down left now (0 without a clock).
     int64_t left_ms() const;
@@ -75,6 +80,7 @@ private:
     bool skip_ = false;
     bool aiming_ = false;
     glm::vec2 press_at_{0.0f};
+    uint64_t icon_counter_ = 0;
 };
 
 }  // namespace olg::ui
