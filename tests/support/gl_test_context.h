@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -20,6 +21,22 @@
 #include "engine/app/window.h"
 
 namespace olg::test {
+
+// While it lives, what this thread allocates is kept out of LeakSanitizer's report: llvmpipe keeps
+// compiled shaders and caches past a context's end and frees them in no way LeakSanitizer sees,
+// and its library is unloaded by then, so no suppression can name it. Hold one for as long as a
+// test draws with GL; CPU-side tests keep full leak checks.
+class GlLeakExemption {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    GlLeakExemption() { __lsan_disable(); }
+    ~GlLeakExemption() { __lsan_enable(); }
+#else
+    GlLeakExemption() = default;
+#endif
+    GlLeakExemption(const GlLeakExemption&) = delete;
+    GlLeakExemption& operator=(const GlLeakExemption&) = delete;
+};
 
 inline std::unique_ptr<Window> open_test_window(int width = 64, int height = 48, bool prefer_gles = false) {
     // Tests never show a window; llvmpipe would otherwise start a thread per core per context.
@@ -35,37 +52,22 @@ inline std::unique_ptr<Window> open_test_window(int width = 64, int height = 48,
     options.hidden = true;
     options.vsync = false;
     options.prefer_gles = prefer_gles;
-#if defined(__SANITIZE_ADDRESS__)
     // Mesa's EGL start-up keeps an allocation made inside the sanitizer runtime for the life of
-    // the process; LeakSanitizer would blame the test for it. Only this thread's allocations
-    // while the window opens are exempt.
-    __lsan_disable();
-    auto window = Window::create(options);
-    __lsan_enable();
-    return window;
-#else
+    // the process; LeakSanitizer would blame the test for it.
+    const GlLeakExemption exempt;
     return Window::create(options);
-#endif
 }
 
 class GlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        // llvmpipe keeps compiled shaders and caches past the context's end and frees them in no
-        // way LeakSanitizer sees; its library is unloaded by then, so no suppression can name it.
-        // Allocations of the test's own thread are exempt while a GL test runs; CPU-side tests
-        // keep full leak checks.
-        __lsan_disable();
-#endif
+        exempt_.emplace();
         window_ = open_test_window(width(), height(), prefer_gles());
         if (!window_) GTEST_SKIP() << "no GL context could be created (SDL offscreen driver with EGL and Mesa)";
     }
     void TearDown() override {
         window_.reset();
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
+        exempt_.reset();
     }
 
     virtual int width() const { return 64; }
@@ -73,6 +75,7 @@ protected:
     virtual bool prefer_gles() const { return false; }
     Window& window() { return *window_; }
 
+    std::optional<GlLeakExemption> exempt_;
     std::unique_ptr<Window> window_;
 };
 

@@ -142,6 +142,7 @@ std::unique_ptr<Control> sheet_card() {
 class KitScreenshotTest : public test::KitTest {
 protected:
     void shoot(const glm::ivec2 px, const std::string& tag, const float scale = 1.0f) {
+        const olg::test::GlLeakExemption exempt;
         auto window = olg::test::open_test_window(px.x, px.y);
         if (!window) GTEST_SKIP() << "no GL context";
         const glm::ivec2 drawable = window->drawable_size();

@@ -10,9 +10,7 @@
 #include "engine/app/window.h"
 #include "engine/gfx/pixels.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/support/gl_test_context.h"
 
 namespace olg::test {
 
@@ -22,19 +20,14 @@ Window* shared_test_window();
 class SharedWindowTest : public testing::Test {
 protected:
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        // The GL driver keeps what it compiles past the test in ways LeakSanitizer cannot follow;
-        // as in tests/support's GlTest, the test's own thread is exempt while GL work runs.
-        __lsan_disable();
-#endif
+        exempt_.emplace();
         if (!shared_test_window()) GTEST_SKIP() << "no GL context (SDL offscreen driver with Mesa)";
     }
-    void TearDown() override {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
+    void TearDown() override { exempt_.reset(); }
     Window& window() { return *shared_test_window(); }
+
+private:
+    std::optional<GlLeakExemption> exempt_;
 };
 
 // Writes the picture under the build folder (test_shots/scene3d/<name>.png); the path written.

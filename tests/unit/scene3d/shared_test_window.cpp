@@ -1,5 +1,4 @@
-// The one test window of the scene3d tests, opened through tests/support (kept apart from
-// gl_fixture.h, so the support header's GlTest stays out of the scene3d tests).
+// The one test window of the scene3d tests, opened through tests/support.
 #include <memory>
 
 #include "tests/support/gl_test_context.h"
