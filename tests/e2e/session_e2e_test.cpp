@@ -19,6 +19,7 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 // Login screen at 1280x720: the gold button, the mode link and the server switch, centred.
+constexpr const char* kEnterButton = "640 458";
 constexpr const char* kModeLink = "640 499";
 constexpr const char* kServerLink = "640 531";
 
@@ -119,6 +120,33 @@ TEST(SessionE2e, RegistrationThroughTheFormLeadsToHeroCreation) {
         EXPECT_FALSE(body.contains("password")) << "the server never records passwords";
     }
     EXPECT_TRUE(screen_shows(run, "/Main/Ui/HeroNew/")) << "a new account has no hero yet";
+}
+
+// Every kind of driver command against the login screen; the login goes through the real form.
+TEST(SessionE2e, EveryDriverCommandWorksAgainstTheLoginScreen) {
+    E2eHarness run(e2e_paths());
+    ASSERT_TRUE(run.start_server());
+    ASSERT_TRUE(run.start_client({"--nopck"}));
+    ASSERT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
+    // Drags and holds run on by themselves over several frames: let each end before the next.
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(600)); };
+    run.drive("wheel 640 300 -1");
+    run.drive("drag 40 40 200 60");
+    settle();
+    run.drive("hold 640 360 120");  // the login field takes the focus again
+    settle();
+    run.drive("type tester");
+    run.drive("key Tab");
+    run.drive("type tester1");
+    run.drive(std::string("click ") + kEnterButton);
+    ASSERT_TRUE(eventually([&] { return !joins(run.seen()).empty(); })) << "logged in through the form";
+    run.drive("size 390 844");
+    const std::string path = (run.data_home() / "world.png").string();
+    run.drive("shot world " + path);
+    ASSERT_TRUE(run.wait_line("^Pr1 shot world .* ok$"));
+    EXPECT_EQ(read_png(path).width, 390);
+    run.drive("quit");
+    EXPECT_TRUE(eventually([&] { return !run.client().running(); }, 10000));
 }
 
 TEST(SessionE2e, ServerSwitchWritesServerTxtAndScreenshotsAtTwoSizes) {
