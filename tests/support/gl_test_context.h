@@ -32,7 +32,9 @@ public:
     GlLeakExemption() { __lsan_disable(); }
     ~GlLeakExemption() { __lsan_enable(); }
 #else
-    GlLeakExemption() = default;
+    // Not trivial, so a scope guard that does nothing here is no "unused variable".
+    GlLeakExemption() {}
+    ~GlLeakExemption() {}
 #endif
     GlLeakExemption(const GlLeakExemption&) = delete;
     GlLeakExemption& operator=(const GlLeakExemption&) = delete;
