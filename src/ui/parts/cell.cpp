@@ -50,6 +50,8 @@ void set_box(StyleBoxFlat& box, const Color& bg, const float radius, const float
     box.set_border_all(border);
     box.border_color = border_color;
     box.shadow_size = 0.0f;
+    // Cells are small and many: a few segments per corner look the same and keep trays cheap.
+    box.corner_detail = 4;
 }
 
 Task<void> fetch_picture(Weak<Cell> cell, ItemArt art, std::string path,
@@ -383,6 +385,8 @@ void Cell::draw(Canvas& canvas) {
             const float f = float(i + 1) / 4.0f;
             const float gh = s.y * (0.28f + 0.48f * f);
             set_box(glow_[size_t(i)], tn.with_alpha(a * (1.0f - 0.65f * f)), std::max(radius - 2.0f, 4.0f));
+            // Faint layers under the frame: their edges need no feathering.
+            glow_[size_t(i)].antialiased = false;
             canvas.draw_style_box(glow_[size_t(i)], {3.0f, s.y - 2.0f - gh, s.x - 6.0f, gh});
         }
     }
@@ -469,17 +473,18 @@ void Cell::draw_overlay(Canvas& canvas) const {
     const bool sm = small();
     const auto font = theme_font();
     const Color tn = tint();
-
-    if (tier_ > 0 && font) {
-        const std::string_view numeral = ROMAN[size_t(std::clamp(tier_, 1, 5) - 1)];
-        const float fs = sm ? 10.0f : 11.0f;
-        const float nw = font->width(numeral, fs);
-        const Rect2 plate(4.0f, 4.0f, std::max(nw + 8.0f, sm ? 16.0f : 19.0f), sm ? 15.0f : 17.0f);
+    // The marks never overlap one another, so they are drawn grouped by what they draw with —
+    // plain shapes, then text, then the gem and ring pictures — which keeps a tray of a hundred
+    // cells to a few draw commands per cell.
+    const bool plate = tier_ > 0 && font;
+    const std::string_view numeral = ROMAN[size_t(std::clamp(tier_, 1, 5) - 1)];
+    const float plate_fs = sm ? 10.0f : 11.0f;
+    Rect2 plate_rect;
+    if (plate) {
+        const float nw = font->width(numeral, plate_fs);
+        plate_rect = Rect2(4.0f, 4.0f, std::max(nw + 8.0f, sm ? 16.0f : 19.0f), sm ? 15.0f : 17.0f);
         set_box(plate_, PLATE_BG, 4.0f, 1.0f, tn.with_alpha(0.55f));
-        canvas.draw_style_box(plate_, plate);
-        const glm::vec2 at{plate.position.x + (plate.size.x - nw) * 0.5f,
-                           centred_baseline(*font, fs, plate.position.y, plate.size.y)};
-        canvas.draw_text(*font, at, numeral, fs, T::tier(tier_).lightened(0.15f), MARK_OUTLINE);
+        canvas.draw_style_box(plate_, plate_rect);
     }
 
     if (temper_ > 0) {
@@ -491,50 +496,61 @@ void Cell::draw_overlay(Canvas& canvas) const {
             const float left = s.x - NOTCH_RIGHT - nw - float(i) * (nw + g);
             const glm::vec2 a{left + nw - 1.5f + nw * 0.5f, NOTCH_TOP};
             const glm::vec2 b{left - 0.5f - nw * 0.5f, NOTCH_TOP + nh};
-            if (full) canvas.draw_line(a, b, Color(0.95f, 0.66f, 0.13f, 0.28f), nw + 2.0f, true);
+            // The glow and the shadow are soft already: only the blade and its highlight are feathered.
+            if (full) canvas.draw_line(a, b, Color(0.95f, 0.66f, 0.13f, 0.28f), nw + 2.0f, false);
             const glm::vec2 sh{0.9f, 1.0f};
-            canvas.draw_line(a + sh, b + sh, Color(0.0f, 0.0f, 0.0f, 0.8f), 0.7f * nw, true);
+            canvas.draw_line(a + sh, b + sh, Color(0.0f, 0.0f, 0.0f, 0.8f), 0.7f * nw, false);
             canvas.draw_line(a, b, full ? Color::hex("#ffd36a") : Color(0.86f, 0.8f, 0.7f), 0.55f * nw, true);
             const glm::vec2 hi{-0.5f, 0.0f};
             canvas.draw_line(a + hi, b + hi, Color(1.0f, 1.0f, 1.0f, 0.65f), 0.8f, true);
         }
     }
 
-    if (runes_ > 0) {
-        const float rd = sm ? 9.0f : 11.0f;
-        const auto& gem = skin(GEM);
-        const auto& ring = skin(RING);
-        for (const glm::vec2 c : rune_centres()) {
-            canvas.draw_circle(c, 0.62f * rd, RUNE_COL.with_alpha(0.28f));
-            const Rect2 sq(c - glm::vec2(rd * 0.5f), glm::vec2(rd));
-            if (gem) canvas.draw_texture(*gem, sq, RUNE_COL);
-            if (ring) canvas.draw_texture(*ring, sq);
-        }
+    const float rd = sm ? 9.0f : 11.0f;
+    const std::vector<glm::vec2> gems = rune_centres();
+    for (const glm::vec2 c : gems) canvas.draw_circle(c, 0.62f * rd, RUNE_COL.with_alpha(0.28f));
+
+    const auto badge = font ? badge_rect() : std::nullopt;
+    if (badge) {
+        if (worn_)
+            set_box(badge_, Color::hex("#e0961e"), 3.0f, 1.0f, Color::hex("#ffe082"));
+        else
+            set_box(badge_, POWER_BG, 4.0f, 1.0f, up_ ? T::OK.with_alpha(0.55f) : T::GOLD_L.with_alpha(0.38f));
+        canvas.draw_style_box(badge_, *badge);
     }
 
-    const auto badge = badge_rect();
-    if (!badge || !font) return;
-    if (worn_) {
+    if (plate) {
+        const float nw = font->width(numeral, plate_fs);
+        const glm::vec2 at{plate_rect.position.x + (plate_rect.size.x - nw) * 0.5f,
+                           centred_baseline(*font, plate_fs, plate_rect.position.y, plate_rect.size.y)};
+        canvas.draw_text(*font, at, numeral, plate_fs, T::tier(tier_).lightened(0.15f), MARK_OUTLINE);
+    }
+    if (badge && worn_) {
         const float fs = sm ? 7.0f : 8.0f;
-        set_box(badge_, Color::hex("#e0961e"), 3.0f, 1.0f, Color::hex("#ffe082"));
-        canvas.draw_style_box(badge_, *badge);
         const float tw = font->width(WORN_TEXT, fs);
         canvas.draw_text(*font,
                          {badge->position.x + (badge->size.x - tw) * 0.5f,
                           centred_baseline(*font, fs, badge->position.y, badge->size.y)},
                          WORN_TEXT, fs, Color::hex("#241509"));
-        return;
+    } else if (badge) {
+        const float fs = sm ? 9.0f : 10.0f;
+        const float base = centred_baseline(*font, fs, badge->position.y, badge->size.y);
+        const float x = badge->position.x + 3.5f;
+        if (!power_.empty()) canvas.draw_text(*font, {x, base}, power_, fs, T::GOLD_L, MARK_OUTLINE);
+        if (up_) {
+            const float after = power_.empty() ? 0.0f : font->width(power_, fs) + 1.0f;
+            canvas.draw_text(*font, {x + after, base}, "▲", fs, T::OK, MARK_OUTLINE);
+        }
     }
-    const float fs = sm ? 9.0f : 10.0f;
-    set_box(badge_, POWER_BG, 4.0f, 1.0f, up_ ? T::OK.with_alpha(0.55f) : T::GOLD_L.with_alpha(0.38f));
-    canvas.draw_style_box(badge_, *badge);
-    const float base = centred_baseline(*font, fs, badge->position.y, badge->size.y);
-    const float x = badge->position.x + 3.5f;
-    if (!power_.empty()) canvas.draw_text(*font, {x, base}, power_, fs, T::GOLD_L, MARK_OUTLINE);
-    if (up_) {
-        const float after = power_.empty() ? 0.0f : font->width(power_, fs) + 1.0f;
-        canvas.draw_text(*font, {x + after, base}, "▲", fs, T::OK, MARK_OUTLINE);
-    }
+
+    if (gems.empty()) return;
+    const auto& gem = skin(GEM);
+    const auto& ring = skin(RING);
+    const auto square = [rd](const glm::vec2 c) { return Rect2(c - glm::vec2(rd * 0.5f), glm::vec2(rd)); };
+    if (gem)
+        for (const glm::vec2 c : gems) canvas.draw_texture(*gem, square(c), RUNE_COL);
+    if (ring)
+        for (const glm::vec2 c : gems) canvas.draw_texture(*ring, square(c));
 }
 
 }  // namespace olg::ui

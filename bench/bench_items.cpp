@@ -1,0 +1,151 @@
+// The item widgets' hot path: a tray of 120 cells of every tier — pictures that lean, tier
+// plates, notches, rune gems, worn and power badges, corner counts — laid out and drawn in the
+// game's theme. Budget: under 2 ms of CPU per frame, into the GL canvas when a context can be
+// made (SDL's offscreen driver with Mesa), else into the recording canvas.
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/app/window.h"
+#include "engine/core/scene_tree.h"
+#include "engine/io/content_fs.h"
+#include "engine/ui/canvas_layer.h"
+#include "engine/ui/canvas_renderer.h"
+#include "engine/ui/recording_canvas.h"
+#include "engine/ui/ui_root.h"
+#include "ui/game_theme.h"
+#include "ui/parts/tray.h"
+
+namespace {
+
+using namespace olg;
+using nlohmann::json;
+
+constexpr double kFrameBudgetMs = 2.0;
+constexpr int kCells = 120;
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+json bag() {
+    json list = json::array();
+    for (int i = 0; i < kCells; ++i) {
+        json e = {{"id", std::to_string(i)}, {"t", 1 + i % 5}, {"img", "res://ui/skin/fist.png"}};
+        if (i % 3 != 2) e["gz"] = {{"g", 10 + i}, {"q", 1 + i % 5}, {"r", i % 4}};
+        if (i % 7 == 0) e["eq"] = true;
+        if (i % 4 == 1) e["up"] = true;
+        if (i % 5 == 3) e["k"] = i;
+        list.push_back(e);
+    }
+    return list;
+}
+
+struct Scene {
+    SceneTree tree;
+    UiRoot ui{tree};
+    ui::Tray* tray = nullptr;
+
+    Scene() {
+        ContentFs::init(OLG_BUILD_DIR "/content");
+        ui.set_window_size({1280, 720});
+        auto* layer = tree.root()->make_child<CanvasLayer>("Ui");
+        layer->set_theme(ui::GameTheme::load());
+        tray = layer->make_child<ui::Tray>();
+        tray->set_rect({20, 20, 1240, 680});
+        tray->fill(bag(), [](ui::Cell* c, const json& e) {
+            if (e.contains("k"))
+                c->set_tile(e);
+            else
+                c->set_item(e);
+        });
+        // The fade-in is over before the frames are measured.
+        for (int i = 0; i < 120; ++i) tree.frame(1.0 / 60.0);
+        ui.layout();
+    }
+    bool sized_right(benchmark::State& state) const {
+        if (tray->cells().size() == size_t(kCells)) return true;
+        state.SkipWithError("the tray does not hold 120 cells");
+        return false;
+    }
+    // A frame in which one cell changes: the hovered cell's look, as the pointer moves.
+    void touch(const int n) { tray->cells()[size_t(n % kCells)]->queue_redraw(); }
+};
+
+void report(benchmark::State& state, const double cpu_ms, const bool check_budget) {
+    const double per_frame = state.iterations() ? cpu_ms / double(state.iterations()) : 0.0;
+    state.counters["cpu_ms_per_frame"] = per_frame;
+    state.counters["budget_ms"] = kFrameBudgetMs;
+    if (check_budget && per_frame > kFrameBudgetMs) state.SkipWithError("layout and drawing over the 2 ms budget");
+}
+
+void BM_TrayFrameGl(benchmark::State& state) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("LP_NUM_THREADS", "2", 0);
+    auto gl_window = Window::create({.title = "bench", .width = 1280, .height = 720, .hidden = true, .vsync = false});
+    if (!gl_window) {
+        state.SkipWithError("no GL context (SDL offscreen driver with Mesa)");
+        return;
+    }
+    Scene scene;
+    if (!scene.sized_right(state)) return;
+    CanvasRenderer canvas;
+    canvas.begin_frame({1280, 720}, scene.ui.interface_scale());
+    scene.ui.draw(canvas);
+    canvas.end_frame();
+    double cpu = 0.0;
+    int n = 0;
+    for (auto _ : state) {
+        const double t0 = thread_cpu_ms();
+        scene.touch(n++);
+        scene.ui.layout();
+        canvas.begin_frame({1280, 720}, scene.ui.interface_scale());
+        scene.ui.draw(canvas);
+        cpu += thread_cpu_ms() - t0;
+        state.counters["vertices"] = double(canvas.batch().vertices().size());
+        state.counters["commands"] = double(canvas.batch().commands().size());
+        canvas.end_frame();
+    }
+    report(state, cpu, true);
+}
+BENCHMARK(BM_TrayFrameGl)->Unit(benchmark::kMicrosecond);
+
+void BM_TrayFrameRecorded(benchmark::State& state) {
+    Scene scene;
+    if (!scene.sized_right(state)) return;
+    RecordingCanvas canvas;
+    double cpu = 0.0;
+    int n = 0;
+    for (auto _ : state) {
+        const double t0 = thread_cpu_ms();
+        scene.touch(n++);
+        scene.ui.layout();
+        canvas.clear();
+        scene.ui.draw(canvas);
+        cpu += thread_cpu_ms() - t0;
+    }
+    report(state, cpu, false);
+}
+BENCHMARK(BM_TrayFrameRecorded)->Unit(benchmark::kMicrosecond);
+
+// The tray filled again: the bag changed after an action.
+void BM_TrayRefill(benchmark::State& state) {
+    Scene scene;
+    if (!scene.sized_right(state)) return;
+    const json list = bag();
+    for (auto _ : state) {
+        scene.tray->fill(list, [](ui::Cell* c, const json& e) { c->set_item(e); });
+        scene.tree.frame(1.0 / 60.0);
+        scene.ui.layout();
+    }
+}
+BENCHMARK(BM_TrayRefill)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
