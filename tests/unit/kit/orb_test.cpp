@@ -92,7 +92,8 @@ TEST_F(OrbTest, TheCrownArcFollowsEnergyOnlyInFights) {
     orb->put(crown, 60);
     EXPECT_FLOAT_EQ(orb->fill, 1.0f);
     int glow_arcs = 0;
-    for (const CanvasOp* op : draw().of_kind(CanvasOp::Kind::arc)) glow_arcs += op->radius == 32.0f;
+    const RecordingCanvas canvas = draw();  // kept: of_kind points into it
+    for (const CanvasOp* op : canvas.of_kind(CanvasOp::Kind::arc)) glow_arcs += op->radius == 32.0f;
     EXPECT_EQ(glow_arcs, 1);
     orb->put(crown, -1);
     EXPECT_FLOAT_EQ(orb->fill, -1.0f);
