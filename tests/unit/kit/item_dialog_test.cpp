@@ -1,0 +1,165 @@
+#include "ui/parts/item_dialog.h"
+
+#include <functional>
+
+#include "tests/unit/kit/kit_fixture.h"
+
+namespace olg::ui {
+namespace {
+
+using nlohmann::json;
+
+void texts_under(const Node* n, std::vector<std::string>& out) {
+    if (auto* l = dynamic_cast<const Label*>(n); l && !n->is_queued_for_deletion()) out.push_back(l->text());
+    for (const auto& c : n->children())
+        if (!c->is_queued_for_deletion()) texts_under(c.get(), out);
+}
+
+bool has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+
+class ItemDialogTest : public test::KitTest {
+protected:
+    ItemDialog* open(const json& e, const glm::vec2 view = {390, 844}) {
+        set_view(view);
+        auto* d = layer->make_child<ItemDialog>();
+        d->set_techniques({{"7", {"Рывок", "Вперёд", "8 с", ""}}, {"9", {"Щит", "Блок", "", ""}}});
+        d->open(e);
+        d->closed.connect([this] { ++closes; });
+        d->pick.connect([this](const json& a) { picks.push_back(a); });
+        run(0.5);
+        ui.layout();
+        return d;
+    }
+    std::vector<std::string> texts(const ItemDialog* d) {
+        std::vector<std::string> out;
+        texts_under(d->panel(), out);
+        return out;
+    }
+    Orb* orb(const ItemDialog* d, size_t i) { return i < d->orbs().size() ? d->orbs()[i].get() : nullptr; }
+    static json block(const json& extra) {
+        json pr = {{"sc", 3}, {"rows", json::array({{{"sl", "p1"}, {"cur", "7"}, {"opts", json::array({"7", 9})}},
+                                                    {{"sl", "cloak"}, {"cur", ""}, {"opts", json::array({"5"})}}})}};
+        if (extra.is_object()) pr.update(extra);
+        return {{"n", "Меч"}, {"pr", pr}, {"on", json::array({"onGo", {1}})}, {"off", json::array({"offGo", {1}})}};
+    }
+    int closes = 0;
+    std::vector<json> picks;
+};
+
+TEST_F(ItemDialogTest, TheScreenWidthChoosesOneOrTwoColumns) {
+    ItemDialog* wide = open({{"n", "Меч"}}, {640, 800});
+    EXPECT_TRUE(wide->wide());
+    EXPECT_EQ(wide->panel()->size().x, 620.0f);
+    wide->queue_free();
+    frame();
+    ItemDialog* narrow = open({{"n", "Меч"}}, {599, 800});
+    EXPECT_FALSE(narrow->wide());
+    EXPECT_EQ(narrow->panel()->size().x, 579.0f);
+}
+
+TEST_F(ItemDialogTest, TurningThePhoneRebuildsWithTheNewChoice) {
+    ItemDialog* d = open({{"n", "Меч"}}, {599, 900});
+    EXPECT_FALSE(d->wide());
+    set_view({900, 599});
+    run(0.1);
+    EXPECT_TRUE(d->wide());
+}
+
+TEST_F(ItemDialogTest, RowLabelsFollowTheBlockKind) {
+    ItemDialog* d = open(block({}));
+    auto t = texts(d);
+    EXPECT_TRUE(has(t, "Черта"));
+    EXPECT_TRUE(has(t, "Пассив"));
+    d->refresh(block({{"sg", json::array({"Гнев", "Большой удар"})}}));
+    t = texts(d);
+    EXPECT_TRUE(has(t, "Приёмы"));
+    EXPECT_TRUE(has(t, "Коронный"));
+    EXPECT_TRUE(has(t, "Место 1"));
+    EXPECT_TRUE(has(t, "Место 2"));
+    EXPECT_EQ(d->orbs().size(), 4u);
+    d->refresh(block({{"fixed", true}}));
+    t = texts(d);
+    EXPECT_TRUE(has(t, "Черта вещи"));
+    EXPECT_FALSE(has(t, "Черта"));
+    EXPECT_FALSE(has(t, "Пассив"));
+    for (const auto& o : d->orbs()) EXPECT_FLOAT_EQ(o.get()->modulate().a, 1.0f);
+}
+
+TEST_F(ItemDialogTest, TappingAnotherOrbPicksItAndTheLitOneDoesNothing) {
+    ItemDialog* d = open(block({}));
+    ASSERT_EQ(d->orbs().size(), 3u);
+    EXPECT_TRUE(orb(d, 0)->is_ready);
+    EXPECT_FLOAT_EQ(orb(d, 1)->modulate().a, 0.62f);
+    EXPECT_EQ(orb(d, 0)->hint, "Рывок  · откат 8 с\nВперёд");
+    EXPECT_EQ(orb(d, 2)->hint, "5\n");
+    click(orb(d, 0)->screen_rect().center());
+    EXPECT_TRUE(picks.empty());
+    click(orb(d, 1)->screen_rect().center());
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0], json::array({"skillPickForGo", json::array({"p1", "3", "9"})}));
+}
+
+TEST_F(ItemDialogTest, ADragThatEndsOnAnOrbPicksNothing) {
+    ItemDialog* d = open(block({}));
+    const glm::vec2 c = orb(d, 1)->screen_rect().center();
+    drag(c, c + glm::vec2(0, -12));
+    drag(c + glm::vec2(0, -12), c);
+    EXPECT_TRUE(picks.empty());
+}
+
+TEST_F(ItemDialogTest, SidewaysSwipesOf69SpringBackAnd70Close) {
+    ItemDialog* d = open({{"n", "Меч"}});
+    const glm::vec2 c = d->panel()->screen_rect().center();
+    const glm::vec2 rest = d->panel()->position();
+    drag(c, c + glm::vec2(69, 0));
+    EXPECT_EQ(d->panel()->position(), rest);
+    run(0.5);
+    EXPECT_EQ(closes, 0);
+    drag(c, c + glm::vec2(-70, 0));
+    run(0.5);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(ItemDialogTest, APullDownFromTheTopCloses) {
+    ItemDialog* d = open({{"n", "Меч"}});
+    const glm::vec2 c = d->panel()->screen_rect().center();
+    const Weak<ItemDialog> w(d);
+    drag(c, c + glm::vec2(0, 80));
+    run(0.5);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(w.get(), nullptr);
+}
+
+TEST_F(ItemDialogTest, BusyDisablesTheFooterButNotTheCloseButton) {
+    ItemDialog* d = open(block({}));
+    const auto buttons = d->footer_buttons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->text(), "Надеть");
+    EXPECT_EQ(buttons[1]->text(), "Снять");
+    d->busy(true);
+    for (auto* b : buttons) EXPECT_TRUE(b->is_disabled());
+    EXPECT_FALSE(d->close_button()->is_disabled());
+}
+
+TEST_F(ItemDialogTest, AnItemWithoutPowerIsAPlainThingAndAnEmptySlotNameReadsItem) {
+    ItemDialog* d = open({{"n", "Камень"}});
+    auto t = texts(d);
+    EXPECT_TRUE(has(t, "Предмет"));
+    EXPECT_FALSE(has(t, "Качество: "));
+    d->refresh({{"n", "Меч"}, {"gz", {{"g", 12}, {"qn", "Добротный"}, {"tn", "Редкий"}}}});
+    t = texts(d);
+    EXPECT_TRUE(has(t, "Снаряжение"));
+    EXPECT_TRUE(has(t, "Ячейка: "));
+    EXPECT_EQ(std::count(t.begin(), t.end(), "Предмет"), 1);
+    EXPECT_TRUE(has(t, "Ступень: "));
+}
+
+TEST_F(ItemDialogTest, EscapeClosesAndIsConsumed) {
+    open({{"n", "Меч"}});
+    EXPECT_TRUE(key("Escape"));
+    run(0.5);
+    EXPECT_EQ(closes, 1);
+}
+
+}  // namespace
+}  // namespace olg::ui
