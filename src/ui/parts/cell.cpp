@@ -33,6 +33,13 @@ const std::shared_ptr<CanvasTexture>& skin(const std::string_view path) {
     return it->second;
 }
 
+constexpr Color FLOOR_SELECTED = Color::rgba8(0x24, 0x18, 0x0e);
+constexpr Color FLOOR_HOVER = Color::rgba8(0x1a, 0x13, 0x0e);
+constexpr Color FLOOR = Color::rgba8(0x14, 0x10, 0x0c);
+constexpr Color BLADE_FULL = Color::rgba8(0xff, 0xd3, 0x6a);
+constexpr Color WORN_BG = Color::rgba8(0xe0, 0x96, 0x1e);
+constexpr Color WORN_EDGE = Color::rgba8(0xff, 0xe0, 0x82);
+constexpr Color WORN_INK = Color::rgba8(0x24, 0x15, 0x09);
 constexpr Color UNTIERED = Color(0.65f, 0.52f, 0.36f, 0.35f);
 constexpr Color PLATE_BG = Color(0.04f, 0.03f, 0.02f, 0.82f);
 constexpr Color POWER_BG = Color(0.04f, 0.03f, 0.02f, 0.78f);
@@ -328,7 +335,8 @@ void Cell::layout_corner() {
     num_->set_offset(Side::right, -T::CELL_NUM_RIGHT);
     if (!tile_corner_) {
         num_->set_offset(Side::left, T::CELL_NUM_LEFT);
-        num_->show();
+        // An empty label draws nothing anyway; hidden, it costs a tray nothing either.
+        num_->set_visible(!num_->text().empty());
         return;
     }
     float left = T::CELL_NUM_LEFT;
@@ -341,7 +349,7 @@ void Cell::layout_corner() {
         fitted = fit_text(*font, num_->theme_font_size(), corner_text_, budget);
     }
     num_->set_text(fitted);
-    num_->set_visible(!fitted.empty() || corner_text_.empty());
+    num_->set_visible(!fitted.empty());
 }
 
 void Cell::theme_changed() {
@@ -373,7 +381,7 @@ void Cell::draw(Canvas& canvas) {
     const bool selected = is_pressed();
     const bool hovered = is_hovered();
 
-    set_box(floor_, Color::hex(selected ? "#24180e" : hovered ? "#1a130e" : "#14100c"), radius);
+    set_box(floor_, selected ? FLOOR_SELECTED : hovered ? FLOOR_HOVER : FLOOR, radius);
     floor_.shadow_color = Color(0.0f, 0.0f, 0.0f, 0.45f);
     floor_.shadow_size = 4.0f;
     floor_.shadow_offset = {0.0f, 2.0f};
@@ -416,10 +424,11 @@ void Cell::draw(Canvas& canvas) {
     }
 }
 
-std::optional<Rect2> Cell::badge_rect() const {
+std::optional<Rect2> Cell::badge_rect() const { return badge_with(theme_font().get()); }
+
+std::optional<Rect2> Cell::badge_with(const Font* font) const {
     const glm::vec2 s = size();
     const bool sm = small();
-    const auto font = theme_font();
     if (!font) return std::nullopt;
     if (worn_) {
         const float tw = font->width(WORN_TEXT, sm ? 7.0f : 8.0f);
@@ -431,7 +440,9 @@ std::optional<Rect2> Cell::badge_rect() const {
     return Rect2(4.0f, s.y - (sm ? 17.0f : 19.0f), tw + 7.0f, sm ? 13.0f : 15.0f);
 }
 
-std::vector<glm::vec2> Cell::rune_centres() const {
+std::vector<glm::vec2> Cell::rune_centres() const { return rune_centres_with(badge_rect()); }
+
+std::vector<glm::vec2> Cell::rune_centres_with(const std::optional<Rect2>& badge) const {
     std::vector<glm::vec2> out;
     if (runes_ <= 0) return out;
     const glm::vec2 s = size();
@@ -443,9 +454,7 @@ std::vector<glm::vec2> Cell::rune_centres() const {
         y = s.y - (T::CELL_NUM_BOTTOM + std::max(T::CELL_NUM_H, num_->combined_minimum_size().y) + T::CELL_RUNE_GAP +
                    rr + T::CELL_RUNE_HALO);
     for (int i = 0; i < runes_; ++i) out.push_back({s.x - 8.5f - float(i) * step, y});
-    if (!worn_) return out;
-    const auto badge = badge_rect();
-    if (!badge) return out;
+    if (!worn_ || !badge) return out;
     const float reach = rr + T::CELL_RUNE_HALO;
     const Rect2 zone = badge->grown(T::CELL_RUNE_GAP);
     const bool meets = std::any_of(out.begin(), out.end(), [&](const glm::vec2 c) {
@@ -500,20 +509,20 @@ void Cell::draw_overlay(Canvas& canvas) const {
             if (full) canvas.draw_line(a, b, Color(0.95f, 0.66f, 0.13f, 0.28f), nw + 2.0f, false);
             const glm::vec2 sh{0.9f, 1.0f};
             canvas.draw_line(a + sh, b + sh, Color(0.0f, 0.0f, 0.0f, 0.8f), 0.7f * nw, false);
-            canvas.draw_line(a, b, full ? Color::hex("#ffd36a") : Color(0.86f, 0.8f, 0.7f), 0.55f * nw, true);
+            canvas.draw_line(a, b, full ? BLADE_FULL : Color(0.86f, 0.8f, 0.7f), 0.55f * nw, true);
             const glm::vec2 hi{-0.5f, 0.0f};
             canvas.draw_line(a + hi, b + hi, Color(1.0f, 1.0f, 1.0f, 0.65f), 0.8f, true);
         }
     }
 
+    const auto badge = badge_with(font.get());
     const float rd = sm ? 9.0f : 11.0f;
-    const std::vector<glm::vec2> gems = rune_centres();
+    const std::vector<glm::vec2> gems = runes_ > 0 ? rune_centres_with(badge) : std::vector<glm::vec2>();
     for (const glm::vec2 c : gems) canvas.draw_circle(c, 0.62f * rd, RUNE_COL.with_alpha(0.28f));
 
-    const auto badge = font ? badge_rect() : std::nullopt;
     if (badge) {
         if (worn_)
-            set_box(badge_, Color::hex("#e0961e"), 3.0f, 1.0f, Color::hex("#ffe082"));
+            set_box(badge_, WORN_BG, 3.0f, 1.0f, WORN_EDGE);
         else
             set_box(badge_, POWER_BG, 4.0f, 1.0f, up_ ? T::OK.with_alpha(0.55f) : T::GOLD_L.with_alpha(0.38f));
         canvas.draw_style_box(badge_, *badge);
@@ -531,7 +540,7 @@ void Cell::draw_overlay(Canvas& canvas) const {
         canvas.draw_text(*font,
                          {badge->position.x + (badge->size.x - tw) * 0.5f,
                           centred_baseline(*font, fs, badge->position.y, badge->size.y)},
-                         WORN_TEXT, fs, Color::hex("#241509"));
+                         WORN_TEXT, fs, WORN_INK);
     } else if (badge) {
         const float fs = sm ? 9.0f : 10.0f;
         const float base = centred_baseline(*font, fs, badge->position.y, badge->size.y);

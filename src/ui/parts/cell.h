@@ -108,6 +108,8 @@ private:
     void place_picture();
     void layout_corner();
     void draw_overlay(Canvas& canvas) const;
+    std::optional<Rect2> badge_with(const Font* font) const;
+    std::vector<glm::vec2> rune_centres_with(const std::optional<Rect2>& badge) const;
     Color tint() const;
     bool small() const { return size().x < 62.0f; }
     bool corner_fitted() const;
