@@ -1,5 +1,7 @@
 #include "ui/parts/card.h"
 
+#include <fmt/format.h>
+
 #include "tests/unit/kit/kit_fixture.h"
 #include "tests/unit/kit/log_lines.h"
 
@@ -156,6 +158,24 @@ TEST_F(CardTest, ThePictureCellIsSmallerOnALandscapePhone) {
     set_view({844, 390});
     card->show_item({{"n", "Меч"}});
     EXPECT_EQ(card->pic()->custom_minimum_size().x, T::LAND_CARD_IMG);
+}
+
+TEST_F(CardTest, TheDriverLineNamesTheFirstEnabledServerButtonElseTheOwnOne) {
+    test::LogLines lines;
+    card->show_item({{"btns", json::array({button({}, "Нет места"), button({})})}});
+    ui.layout();
+    run(0.8);
+    GoldButton* second = nullptr;
+    for (const auto& c : card->acts()->children())
+        if (auto* b = dynamic_cast<GoldButton*>(c.get()); b && !b->is_disabled()) second = b;
+    ASSERT_NE(second, nullptr);
+    const glm::vec2 p = second->screen_rect().center();
+    EXPECT_TRUE(lines.has(fmt::format("G2 card Продать|{} {}", int(p.x), int(p.y))));
+    card->show_item({{"on", json::array({"onGo", {1}})}});
+    ui.layout();
+    run(0.8);
+    const glm::vec2 q = card->on_button()->screen_rect().center();
+    EXPECT_TRUE(lines.has(fmt::format("G1 card Надеть {} {}", int(q.x), int(q.y))));
 }
 
 TEST_F(CardTest, AVenueEntryShowsItsCornerNoteOnTheCard) {

@@ -154,6 +154,47 @@ TEST_F(ItemDialogTest, AnItemWithoutPowerIsAPlainThingAndAnEmptySlotNameReadsIte
     EXPECT_TRUE(has(t, "Ступень: "));
 }
 
+json long_item() {
+    json props = json::array();
+    for (int i = 0; i < 60; ++i) props.push_back(json::array({"Свойство " + std::to_string(i), std::to_string(i)}));
+    return {{"n", "Свиток"}, {"p", props}};
+}
+
+TEST_F(ItemDialogTest, ALongItemScrollsInsideAPanelOfTheScreenHeight) {
+    ItemDialog* d = open(long_item());
+    EXPECT_EQ(d->panel()->size().y, 844 - 2 * T::GAP);
+    ASSERT_GT(d->scroll()->max_scroll(), 0.0f);
+    d->scroll()->set_scroll_vertical(120);
+    d->refresh(long_item());
+    run(0.1);
+    EXPECT_EQ(d->scroll()->scroll_vertical(), 120.0f);
+}
+
+TEST_F(ItemDialogTest, APullDownWithTheBodyScrolledOnlyScrolls) {
+    ItemDialog* d = open(long_item());
+    d->scroll()->set_scroll_vertical(100);
+    const glm::vec2 c = d->panel()->screen_rect().center();
+    const glm::vec2 rest = d->panel()->position();
+    drag(c, c + glm::vec2(0, 80));
+    run(0.5);
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(d->panel()->position(), rest);
+    EXPECT_EQ(d->scroll()->scroll_vertical(), 20.0f);
+}
+
+TEST_F(ItemDialogTest, HoldingAChoiceOrbShowsItsTextAboveIt) {
+    ItemDialog* d = open(block({}));
+    Orb* o = orb(d, 0);
+    const glm::vec2 c = o->screen_rect().center();
+    press(c);
+    run(0.6);
+    ASSERT_TRUE(d->hold_tip()->is_visible());
+    EXPECT_LE(d->hold_tip()->screen_rect().end().y, o->screen_rect().position.y);
+    release(c);
+    EXPECT_FALSE(d->hold_tip()->is_visible());
+    EXPECT_TRUE(picks.empty());
+}
+
 TEST_F(ItemDialogTest, EscapeClosesAndIsConsumed) {
     open({{"n", "Меч"}});
     EXPECT_TRUE(key("Escape"));
