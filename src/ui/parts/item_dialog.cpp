@@ -278,7 +278,11 @@ void ItemDialog::build_header(VBoxContainer* column, const nlohmann::json& e) {
             auto* row = facts->make_child<HBoxContainer>(key);
             row->add_theme_constant_override("separation", 0.0f);
             label(row, key + ": ", "Small", T::ITEM_FS, T::MU);
-            label(row, value, "Small", T::ITEM_FS, colour);
+            // The value wraps, so a narrow phone keeps both fact columns inside the panel.
+            auto* v = label(row, value, "Small", T::ITEM_FS, colour);
+            v->set_autowrap(true);
+            v->set_h_size_flags(SizeFlags::expand_fill);
+            row->set_h_size_flags(SizeFlags::expand_fill);
         };
         fact("Качество", gz->qn, T::tier_ink(own));
         fact("Ячейка", slot_name_.empty() ? "Предмет" : slot_name_, T::INK);
@@ -418,7 +422,9 @@ void ItemDialog::place_later() {
               const glm::vec2 view = d->parent_size();
               const float w = std::min(T::ITEM_DLG_W, view.x - T::SAFE.left - T::SAFE.right - 2.0f * T::GAP);
               const float hmax = view.y - T::SAFE.top - T::SAFE.bottom - 2.0f * T::GAP;
-              const float inner = d->body_ ? d->body_->least_height(w) : 0.0f;
+              // The body is as wide as the panel inside its margins.
+              const Margins m = d->panel_->theme_style_box("panel").content_margins();
+              const float inner = d->body_ ? d->body_->least_height(w - m.left - m.right) : 0.0f;
               const float h = std::min(d->panel_->combined_minimum_size().y + inner, hmax);
               d->panel_->set_size({w, h});
               d->panel_->set_position({T::SAFE.left + (view.x - T::SAFE.left - T::SAFE.right - w) * 0.5f,
