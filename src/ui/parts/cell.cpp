@@ -26,13 +26,6 @@ std::map<std::string, glm::ivec2, std::less<>>& lean_cache() {
 }
 int lean_count = 0;
 
-const std::shared_ptr<CanvasTexture>& skin(const std::string_view path) {
-    static std::map<std::string, std::shared_ptr<CanvasTexture>, std::less<>> loaded;
-    auto it = loaded.find(path);
-    if (it == loaded.end()) it = loaded.emplace(std::string(path), CanvasTexture::load(path)).first;
-    return it->second;
-}
-
 constexpr Color FLOOR_SELECTED = Color::rgba8(0x24, 0x18, 0x0e);
 constexpr Color FLOOR_HOVER = Color::rgba8(0x1a, 0x13, 0x0e);
 constexpr Color FLOOR = Color::rgba8(0x14, 0x10, 0x0c);
@@ -111,6 +104,10 @@ void Cell::ready() {
         fx->set("sh_blur", T::ICON_SH_BLUR);
         fx->set("gloss", T::ICON_GLOSS);
     }
+    // Held by every cell, so the content file is decoded once while any cell lives.
+    frame_tex_ = CanvasTexture::load(FRAME);
+    gem_tex_ = CanvasTexture::load(GEM);
+    ring_tex_ = CanvasTexture::load(RING);
     overlay_ = make_child<Overlay>(this);
     overlay_->set_mouse_filter(MouseFilter::ignore);
     overlay_->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
@@ -412,7 +409,7 @@ void Cell::draw(Canvas& canvas) {
         canvas.draw_style_box(sel_, {{0, 0}, s});
     }
 
-    if (const auto& frame = skin(FRAME)) {
+    if (const auto& frame = frame_tex_) {
         Color ft;
         if (selected)
             ft = T::SEL;
@@ -553,8 +550,8 @@ void Cell::draw_overlay(Canvas& canvas) const {
     }
 
     if (gems.empty()) return;
-    const auto& gem = skin(GEM);
-    const auto& ring = skin(RING);
+    const auto& gem = gem_tex_;
+    const auto& ring = ring_tex_;
     const auto square = [rd](const glm::vec2 c) { return Rect2(c - glm::vec2(rd * 0.5f), glm::vec2(rd)); };
     if (gem)
         for (const glm::vec2 c : gems) canvas.draw_texture(*gem, square(c), RUNE_COL);

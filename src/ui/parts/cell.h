@@ -130,6 +130,9 @@ private:
     Label* num_ = nullptr;
     Overlay* overlay_ = nullptr;
     bool corner_pending_ = false;
+    std::shared_ptr<CanvasTexture> frame_tex_;
+    std::shared_ptr<CanvasTexture> gem_tex_;
+    std::shared_ptr<CanvasTexture> ring_tex_;
 
     // Boxes kept per cell so their meshes are reused from frame to frame.
     mutable StyleBoxFlat floor_;

@@ -27,10 +27,6 @@ Task<void> fetch_icon(Weak<Orb> orb, ItemArt art, std::string path,
     if (Orb* o = orb.get()) done(o, std::move(tex));
 }
 
-const std::shared_ptr<CanvasTexture>& crown_ring() {
-    static const std::shared_ptr<CanvasTexture> tex = CanvasTexture::load(Orb::CROWN_RING);
-    return tex;
-}
 
 }  // namespace
 
@@ -43,6 +39,7 @@ Orb::Orb(std::string name) : Button("", std::move(name)) {
 
 void Orb::ready() {
     Button::ready();
+    crown_ring_ = CanvasTexture::load(CROWN_RING);
     pressed.connect(this, [this] {
         if (skip_) {
             skip_ = false;
@@ -158,7 +155,7 @@ void Orb::draw(Canvas& canvas) {
     const double ms = double(olg::clock().ticks_ms());
 
     if (fill >= 0.0f) {
-        if (const auto& ring = crown_ring()) {
+        if (const auto& ring = crown_ring_) {
             const float half = r * 1.12f;
             canvas.draw_texture(*ring, {c - glm::vec2(half), glm::vec2(2.0f * half)});
         }

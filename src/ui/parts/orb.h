@@ -81,6 +81,7 @@ private:
     bool aiming_ = false;
     glm::vec2 press_at_{0.0f};
     uint64_t icon_counter_ = 0;
+    std::shared_ptr<CanvasTexture> crown_ring_;
 };
 
 }  // namespace olg::ui
