@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
 
 #include <SDL_scancode.h>
 
@@ -17,14 +21,24 @@ using nlohmann::json;
 class SkillBarTest : public test::KitTest {
 protected:
     SkillBarTest() {
-        dir_ = std::filesystem::temp_directory_path() / "kit_skill_bar_prefs";
+        // A folder per test and process: ctest runs tests side by side.
+        dir_ = std::filesystem::temp_directory_path() /
+               ("kit_skill_bar_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
+        if (const char* old = getenv("XDG_DATA_HOME")) old_data_home_ = old;
         setenv("XDG_DATA_HOME", dir_.c_str(), 1);
         bar = layer->make_child<SkillBar>();
         ui.layout();
     }
-    ~SkillBarTest() override { std::filesystem::remove_all(dir_); }
+    ~SkillBarTest() override {
+        if (old_data_home_)
+            setenv("XDG_DATA_HOME", old_data_home_->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        std::filesystem::remove_all(dir_);
+    }
     // The names of the row's columns, in order.
     std::vector<std::string> columns() const {
         std::vector<std::string> out;
@@ -33,6 +47,7 @@ protected:
         return out;
     }
     std::filesystem::path dir_;
+    std::optional<std::string> old_data_home_;
     SkillBar* bar = nullptr;
 };
 
