@@ -424,7 +424,9 @@ void ItemDialog::place_later() {
               const float hmax = view.y - T::SAFE.top - T::SAFE.bottom - 2.0f * T::GAP;
               // The body is as wide as the panel inside its margins.
               const Margins m = d->panel_->theme_style_box("panel").content_margins();
-              const float inner = d->body_ ? d->body_->least_height(w - m.left - m.right) : 0.0f;
+              const float inner = d->body_ ? std::max(d->body_->least_height(w - m.left - m.right),
+                                                      d->body_->combined_minimum_size().y)
+                                           : 0.0f;
               const float h = std::min(d->panel_->combined_minimum_size().y + inner, hmax);
               d->panel_->set_size({w, h});
               d->panel_->set_position({T::SAFE.left + (view.x - T::SAFE.left - T::SAFE.right - w) * 0.5f,
