@@ -6,9 +6,9 @@
 #include <SDL2/SDL_scancode.h>
 
 #include "engine/ui/font.h"
+#include "engine/ui/text_field.h"
 #include "engine/ui/text_platform.h"
 #include "engine/ui/text_utf8.h"
-#include "engine/ui/ui_root.h"
 
 namespace olg {
 namespace {
@@ -302,13 +302,7 @@ bool LineEdit::key_input(const InputEvent& e) {
 
 void LineEdit::focus_enter() {
     queue_redraw();
-    Rect2 caret = caret_rect();
-    if (UiRoot* ui = ui_root()) {
-        const glm::vec2 a = ui->to_window(to_screen(caret.position));
-        const glm::vec2 b = ui->to_window(to_screen(caret.end()));
-        caret = {a, b - a};
-    }
-    TextPlatform::current().start_text_input(caret);
+    text_field::start_input(*this, caret_rect());
 }
 
 void LineEdit::focus_exit() {
@@ -320,10 +314,7 @@ void LineEdit::focus_exit() {
 // ---- drawing ----
 
 void LineEdit::draw(Canvas& canvas) {
-    const Rect2 whole({0.0f, 0.0f}, size());
-    const bool read_only = !editable_ && has_theme_style_box("read_only");
-    canvas.draw_style_box(theme_style_box(read_only ? "read_only" : "normal"), whole);
-    if (has_focus() && has_theme_style_box("focus")) canvas.draw_style_box(theme_style_box("focus"), whole);
+    text_field::draw_frame(canvas, *this, editable_);
 
     const std::shared_ptr<Font> font = theme_font();
     if (!font) return;

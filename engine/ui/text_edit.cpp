@@ -6,9 +6,9 @@
 #include <SDL2/SDL_scancode.h>
 
 #include "engine/ui/font.h"
+#include "engine/ui/text_field.h"
 #include "engine/ui/text_platform.h"
 #include "engine/ui/text_utf8.h"
-#include "engine/ui/ui_root.h"
 
 namespace olg {
 namespace {
@@ -372,13 +372,7 @@ bool TextEdit::key_input(const InputEvent& e) {
 
 void TextEdit::focus_enter() {
     queue_redraw();
-    Rect2 caret = caret_rect();
-    if (UiRoot* ui = ui_root()) {
-        const glm::vec2 a = ui->to_window(to_screen(caret.position));
-        const glm::vec2 b = ui->to_window(to_screen(caret.end()));
-        caret = {a, b - a};
-    }
-    TextPlatform::current().start_text_input(caret);
+    text_field::start_input(*this, caret_rect());
 }
 
 void TextEdit::focus_exit() {
@@ -390,10 +384,7 @@ void TextEdit::focus_exit() {
 // ---- drawing ----
 
 void TextEdit::draw(Canvas& canvas) {
-    const Rect2 whole({0.0f, 0.0f}, size());
-    const bool read_only = !editable_ && has_theme_style_box("read_only");
-    canvas.draw_style_box(theme_style_box(read_only ? "read_only" : "normal"), whole);
-    if (has_focus() && has_theme_style_box("focus")) canvas.draw_style_box(theme_style_box("focus"), whole);
+    text_field::draw_frame(canvas, *this, editable_);
 
     const std::shared_ptr<Font> font = theme_font();
     if (!font) return;
