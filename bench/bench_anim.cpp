@@ -15,17 +15,14 @@
 #include "engine/scene3d/mesh_instance3d.h"
 #include "engine/scene3d/skeleton.h"
 #include "engine/scene3d/skin.h"
+#include "bench/bench_support.h"
 
 namespace {
 
 constexpr int kCharacters = 50;
 constexpr double kFrameBudgetUs = 1000.0;
 
-double thread_cpu_us() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
+using olg::bench::thread_cpu_us;
 
 // The full humanoid rig: trunk and head (7), two arms with five three-jointed fingers and their
 // tips (2 x 24), two legs (2 x 5): 65 bones.

@@ -18,6 +18,7 @@
 #include "engine/ui/ui_root.h"
 #include "ui/game_theme.h"
 #include "ui/parts/tray.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -27,11 +28,7 @@ using nlohmann::json;
 constexpr double kFrameBudgetMs = 2.0;
 constexpr int kCells = 120;
 
-double thread_cpu_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using olg::bench::thread_cpu_ms;
 
 json bag() {
     json list = json::array();
@@ -77,21 +74,13 @@ struct Scene {
     void touch(const int n) { tray->cells()[size_t(n % kCells)]->queue_redraw(); }
 };
 
-void report(benchmark::State& state, const double cpu_ms, const bool check_budget) {
-    const double per_frame = state.iterations() ? cpu_ms / double(state.iterations()) : 0.0;
-    state.counters["cpu_ms_per_frame"] = per_frame;
-    state.counters["budget_ms"] = kFrameBudgetMs;
-    if (check_budget && per_frame > kFrameBudgetMs) state.SkipWithError("layout and drawing over the 2 ms budget");
+void report(benchmark::State& state, double cpu_ms, bool check_budget) {
+    olg::bench::report_frame_cpu(state, cpu_ms, kFrameBudgetMs, check_budget);
 }
 
 void BM_TrayFrameGl(benchmark::State& state) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ::setenv("LP_NUM_THREADS", "2", 0);
-    auto gl_window = Window::create({.title = "bench", .width = 1280, .height = 720, .hidden = true, .vsync = false});
-    if (!gl_window) {
-        state.SkipWithError("no GL context (SDL offscreen driver with Mesa)");
-        return;
-    }
+    auto gl_window = olg::bench::open_window(state);
+    if (!gl_window) return;
     Scene scene;
     if (!scene.sized_right(state)) return;
     CanvasRenderer canvas;

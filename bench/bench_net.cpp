@@ -8,6 +8,7 @@
 
 #include "engine/net/http_client.h"
 #include "tests/support/loopback_server.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ constexpr int kInFlight = 50;
 // A frame's poll must stay a small part of a 16 ms frame.
 constexpr double kPollBudgetUs = 500.0;
 
-double thread_cpu_us() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
+using olg::bench::thread_cpu_us;
 
 HttpRequest rest_call(const olg::test::LoopbackServer& server, const int i) {
     HttpRequest r;

@@ -25,6 +25,7 @@
 #include "engine/scene3d/shader_material.h"
 #include "engine/scene3d/standard_material.h"
 #include "engine/scene3d/world_environment.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -34,11 +35,7 @@ constexpr double kDrawListBudgetMs = 2.0;
 constexpr int kMeshInstances = 2000;
 constexpr int kGrass = 50000;
 
-double thread_cpu_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using olg::bench::thread_cpu_ms;
 
 std::shared_ptr<Mesh> tuft_mesh() {
     MeshSurface s;

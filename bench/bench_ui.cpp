@@ -26,6 +26,7 @@
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/ui_root.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -35,11 +36,7 @@ constexpr double kFrameBudgetMs = 2.0;
 constexpr int kControls = 500;
 constexpr int kLabels = 200;
 
-double thread_cpu_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using olg::bench::thread_cpu_ms;
 
 std::shared_ptr<Theme> window_theme() {
     const nlohmann::json flat = {{"kind", "flat"}, {"bg", "#2a2118"}, {"radius", 8}, {"border", 1},
@@ -134,22 +131,14 @@ struct Scene {
 };
 
 void report(benchmark::State& state, double cpu_ms, bool check_budget) {
-    const double per_frame = state.iterations() ? cpu_ms / double(state.iterations()) : 0.0;
-    state.counters["cpu_ms_per_frame"] = per_frame;
-    state.counters["budget_ms"] = kFrameBudgetMs;
-    if (check_budget && per_frame > kFrameBudgetMs) state.SkipWithError("layout and drawing over the 2 ms budget");
+    olg::bench::report_frame_cpu(state, cpu_ms, kFrameBudgetMs, check_budget);
 }
 
 // A frame in which one price changes: the layout stage (one row lays out again) and drawing
 // everything, into the GL canvas; the GPU's own work (end_frame) is not counted.
 void BM_WindowFrameGl(benchmark::State& state) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ::setenv("LP_NUM_THREADS", "2", 0);
-    auto gl_window = Window::create({.title = "bench", .width = 1280, .height = 720, .hidden = true, .vsync = false});
-    if (!gl_window) {
-        state.SkipWithError("no GL context (SDL offscreen driver with Mesa)");
-        return;
-    }
+    auto gl_window = olg::bench::open_window(state);
+    if (!gl_window) return;
     Scene scene;
     if (!scene.sized_right(state)) return;
     CanvasRenderer canvas;
