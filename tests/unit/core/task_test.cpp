@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "tests/support/log_lines.h"
 
 namespace olg {
 namespace {
@@ -73,18 +74,10 @@ Task<void> escapes() {
     co_await failing();
 }
 
-struct Capture : LogReceiver {
-    std::vector<std::string> errors;
-    void message(std::string_view text, bool is_error) override {
-        if (is_error) errors.emplace_back(text);
-    }
-    void error_report(std::string_view, int, std::string_view, std::string_view) override {}
-};
-
 TEST(Task, ExceptionIsRethrownAtAwaitAndLoggedWhenEscaping) {
     SceneTree tree;
     auto* owner = tree.root()->make_child<Node>("Owner");
-    auto capture = std::make_shared<Capture>();
+    auto capture = std::make_shared<test::LogLines>();
     add_log_receiver(capture);
     std::string seen;
     spawn(owner, catches(seen));
@@ -93,8 +86,8 @@ TEST(Task, ExceptionIsRethrownAtAwaitAndLoggedWhenEscaping) {
     tree.frame(0.016);
     remove_log_receiver(capture);
     EXPECT_EQ(seen, "boom");
-    ASSERT_EQ(capture->errors.size(), 1u);
-    EXPECT_NE(capture->errors[0].find("boom"), std::string::npos);
+    ASSERT_EQ(capture->errors().size(), 1u);
+    EXPECT_NE(capture->errors()[0].find("boom"), std::string::npos);
     tree.frame(0.016);  // the loop goes on
 }
 

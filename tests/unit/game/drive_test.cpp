@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "tests/support/log_lines.h"
 
 namespace olg::game {
 namespace {
@@ -25,12 +26,6 @@ struct FakeHost : DriveHost {
     }
     void quit() override { quit_asked = true; }
     std::string control_path_at(glm::vec2) override { return "/root/Main/Ui/Login/Enter"; }
-};
-
-struct Lines : LogReceiver {
-    std::vector<std::string> lines;
-    void message(std::string_view text, bool) override { lines.emplace_back(text); }
-    void error_report(std::string_view, int, std::string_view, std::string_view) override {}
 };
 
 class DriveTest : public ::testing::Test {
@@ -53,7 +48,7 @@ protected:
     }
     std::vector<std::string> oks() const {
         std::vector<std::string> r;
-        for (const auto& l : lines_->lines)
+        for (const auto& l : lines_->lines())
             if (l.starts_with("Pr1 ok")) r.push_back(l);
         return r;
     }
@@ -61,14 +56,14 @@ protected:
     std::filesystem::path path_;
     SceneTree tree_;
     FakeHost host_;
-    std::shared_ptr<Lines> lines_ = std::make_shared<Lines>();
+    std::shared_ptr<test::LogLines> lines_ = std::make_shared<test::LogLines>();
     Drive* drive_ = nullptr;
 };
 
 TEST_F(DriveTest, ReportsStartAndWaitsForMissingFile) {
     tree_.frame(0.016);
-    ASSERT_FALSE(lines_->lines.empty());
-    EXPECT_EQ(lines_->lines.front(), "Pr1 drive");
+    ASSERT_FALSE(lines_->lines().empty());
+    EXPECT_EQ(lines_->lines().front(), "Pr1 drive");
     EXPECT_TRUE(oks().empty());
 }
 
@@ -149,7 +144,7 @@ TEST_F(DriveTest, ShotKeepsPathWithSpacesWhole) {
     drive_->run_line("shot login /tmp/my shots/a b.png");
     ASSERT_EQ(host_.shots.size(), 1u);
     EXPECT_EQ(host_.shots[0], "/tmp/my shots/a b.png");
-    EXPECT_EQ(lines_->lines.back(), "Pr1 shot login /tmp/my shots/a b.png ok");
+    EXPECT_EQ(lines_->lines().back(), "Pr1 shot login /tmp/my shots/a b.png ok");
 }
 
 TEST_F(DriveTest, MalformedLinesChangeNothing) {
@@ -191,7 +186,7 @@ TEST_F(DriveTest, HoldReleasesAfterItsTime) {
 TEST_F(DriveTest, HoverPrintsControlPathOneFrameLater) {
     drive_->run_line("hover 3 3");
     tree_.frame(0.016);
-    EXPECT_EQ(lines_->lines.back(), "Pr1 hover /root/Main/Ui/Login/Enter");
+    EXPECT_EQ(lines_->lines().back(), "Pr1 hover /root/Main/Ui/Login/Enter");
 }
 
 }  // namespace

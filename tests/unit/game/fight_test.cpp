@@ -17,6 +17,7 @@
 #include "tests/support/e2e_harness.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/gate.h"
 
 namespace olg::game {
 namespace {
@@ -25,24 +26,9 @@ using nlohmann::json;
 using test::Reply;
 using test::SeenRequest;
 using test::WsPeer;
+using test::Gate;
 
 constexpr int64_t kStartUnixMs = 1'000'000;
-
-class Gate {
-public:
-    void open() {
-        const std::lock_guard lock(mutex_);
-        if (!opened_) promise_.set_value();
-        opened_ = true;
-    }
-    void pass() const { future_.wait_for(std::chrono::seconds(5)); }
-
-private:
-    std::mutex mutex_;
-    bool opened_ = false;
-    std::promise<void> promise_;
-    std::shared_future<void> future_ = promise_.get_future().share();
-};
 
 json fight_view(const std::string& res, const std::string& kind = "field", const std::string& scene = "land1",
                 const int64_t t0 = 500) {

@@ -17,6 +17,8 @@
 #include "game/net/api.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/gate.h"
+#include "tests/support/log_lines.h"
 
 namespace olg::game {
 namespace {
@@ -24,40 +26,7 @@ namespace {
 using nlohmann::json;
 using test::Reply;
 using test::SeenRequest;
-
-// Holds a server answer until the test lets it go (bounded, so a failing test cannot hang).
-class Gate {
-public:
-    void open() {
-        const std::lock_guard lock(mutex_);
-        if (!opened_) promise_.set_value();
-        opened_ = true;
-    }
-    void pass() const { future_.wait_for(std::chrono::seconds(5)); }
-
-private:
-    std::mutex mutex_;
-    bool opened_ = false;
-    std::promise<void> promise_;
-    std::shared_future<void> future_ = promise_.get_future().share();
-};
-
-class LineLog : public LogReceiver {
-public:
-    void message(std::string_view text, bool) override {
-        const std::lock_guard lock(mutex_);
-        lines_.emplace_back(text);
-    }
-    void error_report(std::string_view, int, std::string_view, std::string_view) override {}
-    bool has(std::string_view line) const {
-        const std::lock_guard lock(mutex_);
-        return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
+using test::Gate;
 
 Reply json_reply(const json& body, const int status = 200) { return Reply{.status = status, .body = body.dump()}; }
 
@@ -210,7 +179,7 @@ TEST_F(HeroTest, AFailedReadAfterAnActionIsTriedOnceMoreASecondLater) {
     on("/api/hero/view", [&reads](const SeenRequest&) {
         return ++reads == 1 ? json_reply({{"error", "busy"}}, 503) : json_reply(view_with_gz(9));
     });
-    const auto log = std::make_shared<LineLog>();
+    const auto log = std::make_shared<test::LogLines>();
     add_log_receiver(log);
     auto done = start(hero_->act(json::array({"useGo"})));
     ASSERT_TRUE(until([&] { return log->has("G1 view fail busy"); }));

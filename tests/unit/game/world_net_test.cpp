@@ -17,6 +17,7 @@
 #include "tests/support/e2e_harness.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/log_lines.h"
 
 namespace olg::game {
 namespace {
@@ -25,25 +26,6 @@ using nlohmann::json;
 using test::LoopbackServer;
 using test::WsPeer;
 using Phase = WorldNet::Phase;
-
-class LineLog : public LogReceiver {
-public:
-    void message(std::string_view text, bool) override {
-        const std::lock_guard lock(mutex_);
-        lines_.emplace_back(text);
-    }
-    void error_report(std::string_view, int, std::string_view, std::string_view) override {}
-    int count(std::string_view prefix) const {
-        const std::lock_guard lock(mutex_);
-        int n = 0;
-        for (const std::string& l : lines_) n += l.starts_with(prefix) ? 1 : 0;
-        return n;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
 
 // What the server saw, by connection, and how it answers; handlers run on the server's threads.
 class ServerSide {
@@ -142,7 +124,7 @@ protected:
     }
 
     test::ScratchDir dir_;
-    std::shared_ptr<LineLog> log_ = std::make_shared<LineLog>();
+    std::shared_ptr<test::LogLines> log_ = std::make_shared<test::LogLines>();
     ManualClock clock_;
     ClockScope clock_scope_{clock_};
     SceneTree tree_;

@@ -16,6 +16,7 @@
 #include "pack_builder.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/log_lines.h"
 
 namespace olg::game {
 namespace {
@@ -28,20 +29,6 @@ using test::SeenRequest;
 constexpr const char* kEngine = "1.0.0";
 
 std::string public_key() { return read_text_file(OLG_PACK_PUBLIC_KEY).value_or(""); }
-
-struct Lines : LogReceiver {
-    std::mutex m;
-    std::vector<std::string> lines;
-    void message(std::string_view text, bool) override {
-        std::lock_guard l(m);
-        lines.emplace_back(text);
-    }
-    void error_report(std::string_view, int, std::string_view, std::string_view) override {}
-    bool has(const std::string& s) {
-        std::lock_guard l(m);
-        return std::find(lines.begin(), lines.end(), s) != lines.end();
-    }
-};
 
 // A served folder: pck.json and the pack files the test builds, with optional faults.
 class PackUpdateTest : public ::testing::Test {
@@ -115,7 +102,7 @@ protected:
     Reply manifest_reply_{.status = 404};
     std::string extra_bytes_;
     bool cut_ = false;
-    std::shared_ptr<Lines> lines_ = std::make_shared<Lines>();
+    std::shared_ptr<test::LogLines> lines_ = std::make_shared<test::LogLines>();
     std::vector<std::string> titles_;
 };
 
