@@ -2,9 +2,12 @@
 //
 //   auto log = std::make_shared<olg::test::LogLines>();
 //   olg::add_log_receiver(log);   ...   EXPECT_TRUE(log->has("G0 pack 1.4.1"));
+//   olg::test::LogCapture capture;   // or: registered for its own lifetime
+//   EXPECT_TRUE(capture.has("Sheet open"));
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -44,6 +47,21 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
     std::vector<std::string> errors_;
+};
+
+// A LogLines that listens while this object lives.
+class LogCapture {
+public:
+    LogCapture() : lines_(std::make_shared<LogLines>()) { add_log_receiver(lines_); }
+    ~LogCapture() { remove_log_receiver(lines_); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    bool has(std::string_view line) const { return lines_->has(line); }
+    const LogLines& lines() const { return *lines_; }
+
+private:
+    std::shared_ptr<LogLines> lines_;
 };
 
 }  // namespace olg::test

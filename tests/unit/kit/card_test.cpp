@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "tests/unit/kit/kit_fixture.h"
-#include "tests/unit/kit/log_lines.h"
+#include "tests/support/log_lines.h"
 
 namespace olg::ui {
 namespace {
@@ -161,7 +161,7 @@ TEST_F(CardTest, ThePictureCellIsSmallerOnALandscapePhone) {
 }
 
 TEST_F(CardTest, TheDriverLineNamesTheFirstEnabledServerButtonElseTheOwnOne) {
-    test::LogLines lines;
+    olg::test::LogCapture lines;
     card->show_item({{"btns", json::array({button({}, "Нет места"), button({})})}});
     ui.layout();
     run(0.8);

@@ -15,6 +15,7 @@
 #include "engine/ui/color_rect.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/unit/kit/kit_fixture.h"
+#include "tests/unit/kit/kit_shot.h"
 #include "ui/parts/card.h"
 #include "ui/parts/item_dialog.h"
 #include "ui/parts/item_tip.h"
@@ -106,36 +107,14 @@ protected:
                                                    json::array({"fire", 3})})},
                             {"hint", "Бейте со спины"}});
         run(1.0);
-        save(*window, "items_" + tag + ".png");
+        test::draw_and_save(ui, *window, "items_" + tag + ".png");
         if (!phone) return;
         auto* dlg = layer->make_child<ItemDialog>();
         dlg->set_techniques({{"7", {"Рывок", "Вперёд", "8 с", ""}}, {"9", {"Щит", "Блок", "", ""}},
                              {"5", {"Вихрь", "Круговой", "", ""}}});
         dlg->open(sword(), {}, "Оружие");
         run(1.0);
-        save(*window, "items_" + tag + "_dialog.png");
-    }
-
-    void save(Window& window, const std::string& name) {
-        CanvasRenderer renderer;
-        ASSERT_TRUE(renderer.valid());
-        const glm::ivec2 size = window.drawable_size();
-        RenderTarget::bind_default(size);
-        clear_colour({0.0f, 0.0f, 0.0f, 1.0f});
-        ui.layout();
-        renderer.begin_frame(size, ui.interface_scale());
-        ui.draw(renderer);
-        renderer.end_frame();
-        const Image shot = window.read_frame();
-        const std::filesystem::path dir = std::filesystem::path(OLG_BUILD_DIR) / "test_output";
-        std::filesystem::create_directories(dir);
-        ASSERT_TRUE(write_png_file(shot, (dir / name).string()));
-        const glm::u8vec4 corner = pixel_at(shot, 0, 0);
-        int differing = 0;
-        for (int y = 0; y < shot.height; y += 17)
-            for (int x = 0; x < shot.width; x += 17)
-                if (pixel_at(shot, x, y) != corner) ++differing;
-        EXPECT_GT(differing, 100) << name;
+        test::draw_and_save(ui, *window, "items_" + tag + "_dialog.png");
     }
 };
 

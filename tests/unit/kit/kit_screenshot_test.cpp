@@ -16,6 +16,7 @@
 #include "engine/ui/label.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/unit/kit/kit_fixture.h"
+#include "tests/unit/kit/kit_shot.h"
 #include "ui/parts/badge.h"
 #include "ui/parts/bar.h"
 #include "ui/parts/chips.h"
@@ -205,7 +206,7 @@ protected:
         win->set_gold(1250);
         win->set_help(json::array({"items", "bag"}));
         run(1.0);
-        save(*window, "kit_" + tag + "_controls.png");
+        test::draw_and_save(ui, *window, "kit_" + tag + "_controls.png");
 
         auto* toasts = layer->make_child<Toast>();
         toasts->push("Меч воеводы надет");
@@ -222,30 +223,7 @@ protected:
         buttons->add_child(GoldButton::make("Продать"))->set_h_size_flags(SizeFlags::expand_fill);
         buttons->add_child(GoldButton::make("Отмена", false))->set_h_size_flags(SizeFlags::expand_fill);
         run(0.6);
-        save(*window, "kit_" + tag + "_overlays.png");
-    }
-
-    void save(Window& window, const std::string& name) {
-        CanvasRenderer renderer;
-        ASSERT_TRUE(renderer.valid());
-        const glm::ivec2 size = window.drawable_size();
-        RenderTarget::bind_default(size);
-        clear_colour({0.0f, 0.0f, 0.0f, 1.0f});
-        ui.layout();
-        renderer.begin_frame(size, ui.interface_scale());
-        ui.draw(renderer);
-        renderer.end_frame();
-        const Image shot = window.read_frame();
-        const std::filesystem::path dir = std::filesystem::path(OLG_BUILD_DIR) / "test_output";
-        std::filesystem::create_directories(dir);
-        ASSERT_TRUE(write_png_file(shot, (dir / name).string()));
-        // Something was drawn over the whole picture, not one flat colour.
-        const glm::u8vec4 corner = pixel_at(shot, 0, 0);
-        int differing = 0;
-        for (int y = 0; y < shot.height; y += 17)
-            for (int x = 0; x < shot.width; x += 17)
-                if (pixel_at(shot, x, y) != corner) ++differing;
-        EXPECT_GT(differing, 100) << name;
+        test::draw_and_save(ui, *window, "kit_" + tag + "_overlays.png");
     }
 };
 

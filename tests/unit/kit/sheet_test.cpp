@@ -7,7 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "tests/unit/kit/kit_fixture.h"
-#include "tests/unit/kit/log_lines.h"
+#include "tests/support/log_lines.h"
 
 namespace olg::ui {
 namespace {
@@ -73,7 +73,7 @@ TEST_F(SheetTest, SwipeLimitsSideways88AndDown110) {
 }
 
 TEST_F(SheetTest, PrintsItsOpeningAndEverySwipe) {
-    const test::LogLines log;
+    const olg::test::LogCapture log;
     open(2);
     EXPECT_TRUE(log.has("Sheet open"));
     drag(in_holder(), in_holder() + glm::vec2(-60, 0));

@@ -8,7 +8,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_container.h"
 #include "tests/unit/kit/kit_fixture.h"
-#include "tests/unit/kit/log_lines.h"
+#include "tests/support/log_lines.h"
 #include "ui/parts/sheet.h"
 
 namespace olg::ui {
@@ -279,7 +279,7 @@ TEST_F(WinFrameTest, TheCloseButtonClosesOnceAndTheFrameGoesWithItsContent) {
 }
 
 TEST_F(WinFrameTest, PrintsItsPlacesForTheInputDriver) {
-    const test::LogLines log;
+    const olg::test::LogCapture log;
     WinFrame* land = open({800, 600});
     EXPECT_TRUE(log.has("LAND win 450 10 340 580"));
     land->set_help(nlohmann::json::array({"bag", "cells"}));
