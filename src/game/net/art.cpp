@@ -32,7 +32,6 @@ Task<std::shared_ptr<CanvasTexture>> Art::tex(std::string path) {
         co_return it == memory_.end() ? nullptr : it->second;
     }
     loading_.insert(path);
-    // Named before awaiting: GCC 12 may destroy a by-value argument of an awaited call twice.
     Task<std::shared_ptr<CanvasTexture>> loading = load(path);
     std::shared_ptr<CanvasTexture> result = co_await loading;
     if (!self) co_return nullptr;
