@@ -1,6 +1,10 @@
 #include "engine/core/node.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -104,6 +108,16 @@ Node* Node::get_node(std::string_view path) const {
 std::string Node::path() const {
     if (!parent_) return "/" + name_;
     return parent_->path() + "/" + name_;
+}
+
+std::string Node::kind() const {
+    const char* raw = typeid(*this).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    std::string full = status == 0 && plain ? plain : raw;
+    std::free(plain);
+    const size_t colon = full.rfind("::", full.find('<'));
+    return colon == std::string::npos ? full : full.substr(colon + 2);
 }
 
 bool Node::is_ancestor_of(const Node* other) const {

@@ -71,6 +71,8 @@ public:
     }
     Node* find_child(std::string_view name) const;
     std::string path() const;  // from the root, "/root/Main/Hud"
+    // The node's class name without its namespaces ("HBoxContainer"), for development prints.
+    std::string kind() const;
     bool is_ancestor_of(const Node* other) const;
 
     void queue_free();

@@ -105,11 +105,24 @@ void ItemDialog::open(const nlohmann::json& e, const ItemArt& art, const std::st
                 const glm::vec2 c = orb->screen_rect().center();
                 log_info(fmt::format("L14 orb {} {}", int(c.x), int(c.y)));
             }
+        d->report_least_widths();
         for (GoldButton* b : d->footer_buttons()) {
             const glm::vec2 c = b->screen_rect().center();
             log_info(fmt::format("L14 card btn {} {} {}", b->text(), int(c.x), int(c.y)));
         }
     });
+}
+
+void ItemDialog::report_least_widths() const {
+    const auto report = [](const Node* box, const char* tag) {
+        if (!box) return;
+        for (const auto& child : box->children())
+            if (const Control* c = Control::cast(child.get()); c && !c->is_queued_for_deletion())
+                log_info(fmt::format("L14 {} {} {}", tag, c->kind(), int(c->combined_minimum_size().x)));
+    };
+    const Node* column = panel_->find_child("Column");
+    report(column, "min");
+    report(column ? column->find_child("Head") : nullptr, "hd");
 }
 
 void ItemDialog::animate(const double backdrop_to, const double k_to, const double k_time, const bool back_out) {

@@ -68,6 +68,8 @@ protected:
 private:
     void build(const nlohmann::json& e);
     void build_header(VBoxContainer* column, const nlohmann::json& e);
+    // The driver's lines on the least width of each part of the column and of the header.
+    void report_least_widths() const;
     VBoxContainer* section(VBoxContainer* column, const std::string& title);
     void build_techniques(VBoxContainer* column, const nlohmann::json& pr);
     Orb* choice_orb(Control* parent, const nlohmann::json& texts, bool lit);

@@ -87,6 +87,15 @@ TEST(Node, ProcessRunsOverSnapshotSkippingFreedAndDeferringAdded) {
     EXPECT_EQ(processed(), (std::vector<std::string>{"process A", "process C"}));
 }
 
+template <typename T>
+class Holder : public Node {};
+
+TEST(Node, KindIsTheClassNameWithoutNamespaces) {
+    EXPECT_EQ(Node().kind(), "Node");
+    EXPECT_EQ(Probe("p", nullptr).kind(), "Probe");
+    EXPECT_EQ(Holder<Probe>().kind(), "Holder<olg::(anonymous namespace)::Probe>");
+}
+
 TEST(Node, MetaTagsDefaultToNull) {
     Node n("N");
     n.set_meta("id", 42);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "tests/support/log_lines.h"
 #include "tests/unit/kit/kit_fixture.h"
 
 namespace olg::ui {
@@ -193,6 +194,23 @@ TEST_F(ItemDialogTest, HoldingAChoiceOrbShowsItsTextAboveIt) {
     release(c);
     EXPECT_FALSE(d->hold_tip()->is_visible());
     EXPECT_TRUE(picks.empty());
+}
+
+TEST_F(ItemDialogTest, ASecondAfterOpeningItReportsItsPartsForTheDriver) {
+    olg::test::LogCapture log;
+    ItemDialog* d = open(block({}));
+    EXPECT_EQ(log.lines().count("L14 card rect"), 0);
+    run(0.6);
+    const Rect2 r = d->panel()->screen_rect();
+    EXPECT_TRUE(log.has(fmt::format("L14 card rect {} {} {} {}", int(r.position.x), int(r.position.y), int(r.size.x),
+                                    int(r.size.y))));
+    EXPECT_EQ(log.lines().count("L14 orb "), 3);
+    // Header, divider, scroll area and footer; then the header's cell, texts and close button.
+    EXPECT_EQ(log.lines().count("L14 min "), 4);
+    EXPECT_EQ(log.lines().count("L14 min HBoxContainer "), 2);
+    EXPECT_EQ(log.lines().count("L14 min ScrollContainer "), 1);
+    EXPECT_EQ(log.lines().count("L14 hd "), 3);
+    EXPECT_EQ(log.lines().count("L14 card btn "), 2);
 }
 
 TEST_F(ItemDialogTest, EscapeClosesAndIsConsumed) {
