@@ -1,10 +1,14 @@
 // The item and technique widgets drawn by the GL canvas and saved as pictures under the build
 // folder (test_output/items_*.png): a bag tray of every tier, an open card with a quantity form,
 // a tip with the power comparison, a shop row, a row of orbs with running cool-downs and the
-// target frame; on the upright phone the item dialog over them.
+// target frame; on the upright phone the item dialog over them. The pictures come from the
+// stand-in server through the texture cache, as in the game.
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,9 @@
 #include "engine/gfx/render_target.h"
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/color_rect.h"
+#include "game/net/api.h"
+#include "game/net/art.h"
+#include "tests/support/e2e_harness.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/unit/kit/kit_fixture.h"
 #include "tests/unit/kit/kit_shot.h"
@@ -29,8 +36,8 @@ namespace {
 
 using nlohmann::json;
 
-const char* const PICS[] = {"res://ui/icons/swords.png", "res://ui/icons/potion.png", "res://ui/icons/gem.png",
-                            "res://ui/icons/scroll.png", "res://ui/icons/book.png",   "res://ui/icons/bag.png"};
+const char* const PICS[] = {"a/i/mech.png",  "a/i/zelye.png", "a/i/t_vikhr.png",
+                            "a/i/shlem.png", "a/i/shchit.png", "a/i/kolchuga.png"};
 
 json bag() {
     json list = json::array();
@@ -57,10 +64,36 @@ json sword() {
 
 class ItemWidgetsScreenshotTest : public test::KitTest {
 protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(olg::test::e2e_paths().server)) GTEST_SKIP() << "no stand-in server built";
+        ASSERT_TRUE(server_.start_server());
+        setenv("XDG_DATA_HOME", server_.data_home().c_str(), 1);
+        api_ = tree.root()->make_child<game::Api>(server_.server_url());
+        art_ = tree.root()->make_child<game::Art>(api_);
+    }
+
+    // Every picture downloaded and decoded before the widgets ask for them, so the shots do not
+    // depend on how many frames a download takes.
+    void fetch_pictures() {
+        int loaded = 0;
+        for (const char* pic : PICS)
+            spawn(art_, [](game::Art* art, std::string path, int* done) -> Task<void> {
+                if (co_await art->tex(path)) ++*done;
+            }(art_, pic, &loaded));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (loaded < int(std::size(PICS)) && std::chrono::steady_clock::now() < end) {
+            run(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(loaded, int(std::size(PICS)));
+    }
+
     void shoot(const glm::ivec2 px, const std::string& tag) {
         const olg::test::GlLeakExemption exempt;
         auto window = olg::test::open_test_window(px.x, px.y);
         if (!window) GTEST_SKIP() << "no GL context";
+        fetch_pictures();
+        const ItemArt art = ItemArt::of(art_);
         set_view(glm::vec2(window->drawable_size()));
         const glm::vec2 view = ui.viewport_size();
         const bool phone = T::is_phone(view);
@@ -70,14 +103,14 @@ protected:
         auto* tray = layer->make_child<Tray>();
         tray->set_rect({10, 10, phone ? view.x - 20 : 420, 260});
         if (phone) tray->set_cols(5);
-        tray->fill(bag(), [](Cell* c, const json& e) { c->set_item(e); });
+        tray->fill(bag(), [&art](Cell* c, const json& e) { c->set_item(e, art); });
 
         auto* card = layer->make_child<Card>();
         card->set_rect({phone ? 10.0f : 440.0f, phone ? 280.0f : 10.0f, 400, 0});
         json offer = sword();
         offer["in"] = {{"q", {1, 10, 3}}, {"p", 250}, {"fee", 0.05}};
         offer["btns"] = json::array({{{"n", "Выставить"}, {"k", "gold"}, {"a", json::array({"lotGo", {"$q", "$p"}})}}});
-        card->show_item(offer, {}, "Оружие", Card::MODE_TILE);
+        card->show_item(offer, art, "Оружие", Card::MODE_TILE);
 
         auto* tip = layer->make_child<ItemTip>();
         tip->show_tip(sword(), 53);
@@ -85,7 +118,7 @@ protected:
 
         auto* row = layer->make_child<ShopRow>();
         row->set_rect({phone ? 10.0f : 860.0f, phone ? 520.0f : 330.0f, phone ? view.x - 20 : 400, 0});
-        row->set_row({{"n", "Зелье здоровья"}, {"sub", "Лечит 120"}, {"price", 40}, {"t", 2}, {"img", PICS[1]}, {"k", 5}});
+        row->set_row({{"n", "Зелье здоровья"}, {"sub", "Лечит 120"}, {"price", 40}, {"t", 2}, {"img", PICS[1]}, {"k", 5}}, art);
 
         auto* orbs = layer->make_child<HBoxContainer>("Orbs");
         orbs->add_theme_constant_override("separation", 10);
@@ -98,7 +131,7 @@ protected:
             o->clock = [now] { return now; };
             o->set_size_d(i == 3 ? T::SKILL_CROWN : T::SKILL_ORB);
             o->put(buttons[i], i == 3 ? 50.0 : -1.0);
-            o->show_icon(i % 2 ? PICS[2] : "");
+            o->show_icon(i % 2 ? PICS[2] : "", art);
         }
         auto* target = layer->make_child<Target>();
         target->set_position({phone ? 10.0f : 440.0f, phone ? view.y - 260 : view.y - 200});
@@ -112,10 +145,14 @@ protected:
         auto* dlg = layer->make_child<ItemDialog>();
         dlg->set_techniques({{"7", {"Рывок", "Вперёд", "8 с", ""}}, {"9", {"Щит", "Блок", "", ""}},
                              {"5", {"Вихрь", "Круговой", "", ""}}});
-        dlg->open(sword(), {}, "Оружие");
+        dlg->open(sword(), art, "Оружие");
         run(1.0);
         test::draw_and_save(ui, *window, "items_" + tag + "_dialog.png");
     }
+
+    olg::test::E2eHarness server_{olg::test::e2e_paths()};
+    game::Api* api_ = nullptr;
+    game::Art* art_ = nullptr;
 };
 
 TEST_F(ItemWidgetsScreenshotTest, Desktop1280x720) { shoot({1280, 720}, "1280x720"); }
