@@ -12,9 +12,12 @@ namespace {
 SceneTree* current_tree = nullptr;
 }
 
-SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
-    current_tree = this;
-    TaskScheduler::instance().clear();
+SceneTree::SceneTree(const Kind kind) : kind_(kind), root_(std::make_unique<Node>("root")) {
+    // The task queue is the whole process's: only a main tree starts it afresh.
+    if (!is_nested()) {
+        current_tree = this;
+        TaskScheduler::instance().clear();
+    }
     root_->propagate_enter(this);
     root_->propagate_ready();
 }
@@ -23,6 +26,7 @@ SceneTree::~SceneTree() {
     root_->propagate_exit();
     root_->destroy_tasks_deep();
     root_.reset();
+    if (is_nested()) return;
     TaskScheduler::instance().clear();
     if (current_tree == this) current_tree = nullptr;
 }
@@ -38,7 +42,7 @@ void SceneTree::frame(double dt) {
 }
 
 void SceneTree::poll() {
-    TaskScheduler::instance().begin_frame();
+    if (!is_nested()) TaskScheduler::instance().begin_frame();
     // A copy, because a hook may add or remove hooks; a removed one is not called any more.
     const auto hooks = poll_hooks_;
     for (const auto& [id, hook] : hooks) {
@@ -84,7 +88,7 @@ void SceneTree::advance(double dt) {
     const auto tweens = tweens_;
     for (const auto& tw : tweens) tw->step(dt);
     std::erase_if(tweens_, [](const std::shared_ptr<Tween>& tw) { return !tw->is_running(); });
-    TaskScheduler::instance().run(game_time_);
+    if (!is_nested()) TaskScheduler::instance().run(game_time_);
 }
 
 void SceneTree::add_stage(int order, Hook stage) {

@@ -8,8 +8,15 @@
 //   SceneTree tree;                  // becomes SceneTree::current()
 //   tree.root()->make_child<Main>();
 //   tree.frame(1.0 / 60.0);
+//
+// A nested tree (SceneTree tree(SceneTree::Kind::nested)) lives inside a node of the current tree
+// (a sub-viewport) and is stepped by that node. It never becomes current() and leaves the
+// process-wide task queue alone: its nodes' coroutines are resumed, on the current tree's game
+// clock, by the current tree's task phase, and still die with their nodes. Its own timers,
+// tweens, stages and frees run in its own frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,12 +32,16 @@ class Tween;
 
 class SceneTree {
 public:
-    SceneTree();
+    enum class Kind : uint8_t { main, nested };
+
+    explicit SceneTree(Kind kind = Kind::main);
     ~SceneTree();
     SceneTree(const SceneTree&) = delete;
     SceneTree& operator=(const SceneTree&) = delete;
 
     static SceneTree* current();
+
+    bool is_nested() const { return kind_ == Kind::nested; }
 
     Node* root() const { return root_.get(); }
 
@@ -76,6 +87,7 @@ public:
 private:
     void collect(Node* node, std::vector<Weak<Node>>& out, bool processing_only) const;
 
+    Kind kind_;
     std::unique_ptr<Node> root_;
     std::vector<std::pair<uint64_t, Hook>> poll_hooks_;
     uint64_t next_hook_id_ = 1;
