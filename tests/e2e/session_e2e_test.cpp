@@ -22,6 +22,9 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kEnterButton = "640 458";
 constexpr const char* kModeLink = "640 499";
 constexpr const char* kServerLink = "640 531";
+// The settings window at 1280x720, centred, and the gold button of the question over it.
+constexpr const char* kLogoutButton = "640 204";
+constexpr const char* kAskYes = "740 400";
 
 std::vector<json> joins(const json& seen) {
     std::vector<json> out;
@@ -147,6 +150,29 @@ TEST(SessionE2e, EveryDriverCommandWorksAgainstTheLoginScreen) {
     EXPECT_EQ(read_png(path).width, 390);
     run.drive("quit");
     EXPECT_TRUE(eventually([&] { return !run.client().running(); }, 10000));
+}
+
+TEST(SessionE2e, LogoutFromTheSettingsWindowShowsTheLoginScreenAndForgetsTheSession) {
+    E2eHarness run(e2e_paths());
+    ASSERT_TRUE(run.start_server());
+    ASSERT_TRUE(run.start_client({"--nopck", "--ui=settings"}));
+    ASSERT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
+    log_in(run, "tester", "tester1");
+    ASSERT_TRUE(run.wait_line("^G5 settings$"));
+    ASSERT_TRUE(std::filesystem::exists(user_file(run, "session")));
+    ASSERT_TRUE(screen_shows(run, "/Settings/Logout", 20000, kLogoutButton));
+    std::filesystem::create_directories(OLG_BUILD_DIR "/test_output");
+    run.drive("shot settings " OLG_BUILD_DIR "/test_output/settings_1280x720.png");
+    ASSERT_TRUE(run.wait_line("^Pr1 shot settings .* ok$"));
+    run.drive(std::string("click ") + kLogoutButton);
+    ASSERT_TRUE(run.wait_line("^G4 ask Выйти из игры\\?$"));
+    run.drive("shot ask " OLG_BUILD_DIR "/test_output/settings_ask_1280x720.png");
+    ASSERT_TRUE(run.wait_line("^Pr1 shot ask .* ok$"));
+    ASSERT_TRUE(screen_shows(run, "/Buttons/", 20000, kAskYes));
+    run.drive(std::string("click ") + kAskYes);
+    ASSERT_TRUE(eventually([&] { return count_http(run.seen(), "POST", "/api/auth/logout") == 1; }));
+    EXPECT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
+    EXPECT_FALSE(std::filesystem::exists(user_file(run, "session")));
 }
 
 TEST(SessionE2e, ServerSwitchWritesServerTxtAndScreenshotsAtTwoSizes) {

@@ -3,9 +3,13 @@
 #include "engine/core/log.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/label.h"
+#include "game/launch_options.h"
+#include "game/launch_string.h"
+#include "game/ui/settings.h"
 #include "ui/parts/gold_button.h"
 #include "ui/parts/modal.h"
 #include "ui/parts/toast.h"
+#include "ui/parts/win_frame.h"
 
 namespace olg::game {
 
@@ -17,6 +21,20 @@ void Hud::ready() {
     set_anchors_and_offsets_preset(LayoutPreset::full_rect);
     toasts_ = make_child<ui::Toast>();
     toasts_->place();
+    open_window(start_window(launch_options().ui, launch_options().hash));
+}
+
+std::string Hud::start_window(const std::string& ui_option, const std::string& hash) {
+    return ui_option.empty() ? LaunchString::parse(hash).ui : ui_option;
+}
+
+void Hud::open_window(const std::string& kind) {
+    if (kind != "settings") return;
+    if (ui::WinFrame* open = window_.get()) open->close();
+    auto frame = std::make_unique<ui::WinFrame>();
+    frame->setup("Настройки", CanvasTexture::load("ui/icons/gear.png"), std::make_unique<Settings>());
+    frame->set_bounds({-1, 0});
+    window_ = add_child(std::move(frame));
 }
 
 void Hud::toast(const std::string& text, bool err, double sec) {

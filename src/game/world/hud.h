@@ -1,6 +1,6 @@
 // Hud: the 2D layer over the world. This first cut carries what the client core needs of it: the
-// toast stack (`toast`) and the awaitable yes-or-no question (`ask`); the rest of the HUD comes
-// with its own issue.
+// toast stack (`toast`), the awaitable yes-or-no question (`ask`) and the window named by "--ui="
+// or "#u=" at start (only "settings" so far); the rest of the HUD comes with its own issue.
 #pragma once
 
 #include <memory>
@@ -13,6 +13,7 @@
 namespace olg::ui {
 class Modal;
 class Toast;
+class WinFrame;
 }  // namespace olg::ui
 
 namespace olg::game {
@@ -27,6 +28,10 @@ public:
     // Resolves true for the gold button, false for "Отмена" or when a newer question replaces it.
     Task<bool> ask(std::string title, std::string text, std::string btn);
 
+    // "--ui=" wins over "#u=" at the very start of "--hash="; "" when neither names a window.
+    static std::string start_window(const std::string& ui_option, const std::string& hash);
+    void open_window(const std::string& kind);
+
 protected:
     void ready() override;
 
@@ -34,6 +39,7 @@ private:
     void resolve(bool answer);
 
     ui::Toast* toasts_ = nullptr;
+    Weak<ui::WinFrame> window_;
     Weak<ui::Modal> question_;
     std::shared_ptr<Completion<bool>> answer_;
 };
