@@ -186,6 +186,11 @@ std::string Window::video_driver() const {
 
 bool Window::is_offscreen() const { return video_driver() == "offscreen"; }
 
+bool Window::has_input_focus() const {
+    if (!window_) return false;
+    return is_offscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
 glm::ivec2 Window::window_size() const {
     glm::ivec2 size{0};
     if (window_) SDL_GetWindowSize(window_, &size.x, &size.y);

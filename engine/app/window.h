@@ -74,6 +74,9 @@ public:
     std::string gl_version() const;
     std::string video_driver() const;
     bool is_offscreen() const;
+    // Whether the window has the keyboard focus; an offscreen window, steered by injected input
+    // only, always counts as focused.
+    bool has_input_focus() const;
 
     glm::ivec2 window_size() const;
     glm::ivec2 drawable_size() const;

@@ -161,6 +161,7 @@ Task<void> Main::enter() {
     if (Hero* old = hero.get()) tree()->free_now(old);
     if (Fight* old = fight.get()) tree()->free_now(old);
     Hero* h = make_child<Hero>(api, char_id);
+    if (window_) h->set_focus_query([w = window_] { return w->has_input_focus(); });
     hero = h;
     fight = make_child<Fight>(api, char_id, net);
 
