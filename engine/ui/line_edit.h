@@ -11,8 +11,8 @@
 //
 // Keys: Left/Right (Shift selects), Home/End, Backspace, Delete, Ctrl+A, Ctrl+C / Ctrl+X / Ctrl+V
 // through TextPlatform's clipboard (copy and cut do nothing in secret mode), Enter submits. Escape
-// and Tab are left to others. Control characters never enter the text; malformed UTF-8 becomes
-// U+FFFD.
+// and Tab are left to others. A double click selects a word (the whole text in secret mode).
+// Control characters never enter the text; malformed UTF-8 becomes U+FFFD.
 //
 // Theme "LineEdit": styles "normal", "focus" (drawn over while focused), "read_only"; colours
 // "font_color", "font_placeholder_color", "selection_color", "caret_color";
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/ui/control.h"
+#include "engine/ui/text_buffer.h"
 
 namespace olg {
 
@@ -35,15 +36,15 @@ public:
 
     // Cleaned (control characters out) and cut to the length limit; the caret goes to the end.
     void set_text(std::string_view text);
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return buffer_.text(); }
     void clear() { set_text(""); }
-    size_t length() const { return length_; }
+    size_t length() const { return buffer_.length(); }
 
     void set_placeholder(std::string text);
     const std::string& placeholder() const { return placeholder_; }
     // Most characters the text may hold; 0: no limit. A shorter limit cuts the text now.
     void set_max_length(size_t characters);
-    size_t max_length() const { return max_length_; }
+    size_t max_length() const { return buffer_.max_length(); }
     void set_secret(bool on);
     bool is_secret() const { return secret_; }
     void set_secret_character(std::string character);
@@ -51,15 +52,15 @@ public:
     bool is_editable() const { return editable_; }
 
     // ---- caret and selection, in characters ----
-    size_t caret_column() const { return caret_; }
+    size_t caret_column() const { return buffer_.caret(); }
     void set_caret_column(size_t column);
-    bool has_selection() const { return anchor_ != caret_; }
-    size_t selection_from() const { return std::min(anchor_, caret_); }
-    size_t selection_to() const { return std::max(anchor_, caret_); }
+    bool has_selection() const { return buffer_.has_selection(); }
+    size_t selection_from() const { return buffer_.selection_from(); }
+    size_t selection_to() const { return buffer_.selection_to(); }
     void select(size_t from, size_t to);
-    void select_all() { select(0, length_); }
-    void deselect() { anchor_ = caret_; }
-    std::string selected_text() const;
+    void select_all() { select(0, buffer_.length()); }
+    void deselect() { buffer_.deselect(); }
+    std::string selected_text() const { return buffer_.selected_text(); }
 
     // As if typed: replaces the selection, honours the length limit. False when nothing fit.
     bool insert_text_at_caret(std::string_view text);
@@ -81,8 +82,6 @@ protected:
 
 private:
     bool key_input(const InputEvent& event);
-    void erase_selection();
-    void erase_range(size_t from, size_t to);
     void move_caret(size_t column, bool extend);
     void changed();
     size_t column_at(float local_x) const;
@@ -91,15 +90,11 @@ private:
     void keep_caret_visible();
     Rect2 caret_rect() const;
 
-    std::string text_;
-    size_t length_ = 0;  // characters
+    TextBuffer buffer_{TextBuffer::Lines::one};
     std::string placeholder_;
-    size_t max_length_ = 0;
     bool secret_ = false;
     std::string secret_char_ = "\u2022";
     bool editable_ = true;
-    size_t caret_ = 0;
-    size_t anchor_ = 0;
     float scroll_x_ = 0.0f;
     bool selecting_ = false;
     mutable std::vector<float> stops_;

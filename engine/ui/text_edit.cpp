@@ -13,26 +13,6 @@
 namespace olg {
 namespace {
 
-// Text from outside as the field may hold it: valid UTF-8, line breaks as "\n", no other control
-// characters (C0, DEL, C1).
-std::string clean(std::string_view text) {
-    const std::string valid = utf8_sanitize(text);
-    std::string out;
-    out.reserve(valid.size());
-    size_t at = 0;
-    while (at < valid.size()) {
-        const char32_t cp = utf8_next(valid, at);
-        if (cp == '\r') {
-            if (at < valid.size() && valid[at] == '\n') ++at;
-            out += '\n';
-            continue;
-        }
-        if (cp != '\n' && (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F))) continue;
-        utf8_append(out, cp);
-    }
-    return out;
-}
-
 // Wheel step in lines.
 constexpr float wheel_lines = 3.0f;
 
@@ -47,11 +27,7 @@ TextEdit::TextEdit(std::string text, std::string name) : Control(std::move(name)
 // ---- content ----
 
 void TextEdit::set_text(std::string_view text) {
-    std::string cleaned = clean(text);
-    if (max_length_ > 0 && utf8_length(cleaned) > max_length_) cleaned = utf8_prefix(cleaned, max_length_);
-    text_ = std::move(cleaned);
-    length_ = utf8_length(text_);
-    caret_ = anchor_ = length_;
+    buffer_.set_text(text);
     ++generation_;
     wanted_x_ = -1.0f;
     keep_caret_visible();
@@ -59,19 +35,12 @@ void TextEdit::set_text(std::string_view text) {
 }
 
 void TextEdit::set_placeholder(std::string text) {
-    placeholder_ = clean(text);
+    placeholder_ = buffer_.clean(text);
     queue_redraw();
 }
 
 void TextEdit::set_max_length(size_t characters) {
-    max_length_ = characters;
-    if (max_length_ > 0 && length_ > max_length_) {
-        text_ = utf8_prefix(text_, max_length_);
-        length_ = max_length_;
-        caret_ = std::min(caret_, length_);
-        anchor_ = std::min(anchor_, length_);
-        changed();
-    }
+    if (buffer_.set_max_length(characters)) changed();
 }
 
 void TextEdit::set_editable(bool on) {
@@ -89,59 +58,27 @@ void TextEdit::theme_changed() {
 void TextEdit::set_caret(size_t character) { move_caret(character, false); }
 
 void TextEdit::move_caret(size_t character, bool extend) {
-    caret_ = std::min(character, length_);
-    if (!extend) anchor_ = caret_;
+    buffer_.move_caret(character, extend);
     keep_caret_visible();
     queue_redraw();
 }
 
 void TextEdit::select(size_t from, size_t to) {
-    anchor_ = std::min(from, length_);
-    caret_ = std::min(to, length_);
+    buffer_.select(from, to);
     keep_caret_visible();
     queue_redraw();
 }
 
 void TextEdit::deselect() {
-    anchor_ = caret_;
+    buffer_.deselect();
     queue_redraw();
-}
-
-std::string TextEdit::selected_text() const {
-    const size_t from = utf8_offset(text_, selection_from());
-    const size_t to = utf8_offset(text_, selection_to());
-    return text_.substr(from, to - from);
-}
-
-void TextEdit::erase_range(size_t from, size_t to) {
-    const size_t a = utf8_offset(text_, from);
-    const size_t b = utf8_offset(text_, to);
-    text_.erase(a, b - a);
-    length_ -= to - from;
-    caret_ = anchor_ = from;
 }
 
 bool TextEdit::insert_text_at_caret(std::string_view text) {
     if (!editable_) return false;
-    std::string piece = clean(text);
-    const bool had_selection = has_selection();
-    size_t count = utf8_length(piece);
-    if (max_length_ > 0) {
-        const size_t kept = length_ - (selection_to() - selection_from());
-        const size_t room = max_length_ - std::min(max_length_, kept);
-        if (count > room) {
-            piece = utf8_prefix(piece, room);
-            count = room;
-        }
-    }
-    if (count == 0 && !had_selection) return false;
-    if (had_selection) erase_range(selection_from(), selection_to());
-    text_.insert(utf8_offset(text_, caret_), piece);
-    length_ += count;
-    caret_ += count;
-    anchor_ = caret_;
-    changed();
-    return count > 0;
+    const TextBuffer::Insert done = buffer_.insert(text);
+    if (done.changed) changed();
+    return done.fit;
 }
 
 void TextEdit::changed() {
@@ -149,7 +86,7 @@ void TextEdit::changed() {
     wanted_x_ = -1.0f;
     keep_caret_visible();
     queue_redraw();
-    text_changed.emit(text_);
+    text_changed.emit(buffer_.text());
 }
 
 // ---- shown lines ----
@@ -175,15 +112,15 @@ const std::vector<TextEdit::Line>& TextEdit::lines() const {
     lines_size_ = fs;
     lines_.clear();
     if (!font) {
-        lines_.push_back({0, text_.size(), 0, length_, std::vector<float>(length_ + 1, 0.0f)});
+        lines_.push_back({0, buffer_.text().size(), 0, buffer_.length(), std::vector<float>(buffer_.length() + 1, 0.0f)});
         return lines_;
     }
     // Leave room for the caret at the end of a full line.
     const float wrap_width = std::max(width - theme_constant("caret_width", 1.0f), 1.0f);
     size_t byte = 0, character = 0;
-    for (const TextLine& t : font->wrap(text_, fs, wrap_width)) {
-        character += utf8_length(std::string_view(text_).substr(byte, t.begin - byte));
-        const std::string_view piece = std::string_view(text_).substr(t.begin, t.end - t.begin);
+    for (const TextLine& t : font->wrap(buffer_.text(), fs, wrap_width)) {
+        character += utf8_length(std::string_view(buffer_.text()).substr(byte, t.begin - byte));
+        const std::string_view piece = std::string_view(buffer_.text()).substr(t.begin, t.end - t.begin);
         Line line{t.begin, t.end, character, character + utf8_length(piece), font->caret_stops(piece, fs)};
         line.stops.resize(line.last - line.first + 1, line.stops.empty() ? 0.0f : line.stops.back());
         character = line.last;
@@ -191,15 +128,15 @@ const std::vector<TextEdit::Line>& TextEdit::lines() const {
         lines_.push_back(std::move(line));
     }
     // A text ending in a line break has an empty last line to put the caret on.
-    if (lines_.empty() || lines_.back().last < length_)
-        lines_.push_back({text_.size(), text_.size(), length_, length_, {0.0f}});
+    if (lines_.empty() || lines_.back().last < buffer_.length())
+        lines_.push_back({buffer_.text().size(), buffer_.text().size(), buffer_.length(), buffer_.length(), {0.0f}});
     return lines_;
 }
 
 std::string TextEdit::line_text(size_t line) const {
     const std::vector<Line>& all = lines();
     if (line >= all.size()) return {};
-    return text_.substr(all[line].begin, all[line].end - all[line].begin);
+    return buffer_.text().substr(all[line].begin, all[line].end - all[line].begin);
 }
 
 size_t TextEdit::line_of(size_t character) const {
@@ -229,9 +166,9 @@ size_t TextEdit::character_at(glm::vec2 local) const {
 
 Rect2 TextEdit::caret_rect() const {
     const Rect2 inner = inner_rect();
-    const size_t line = line_of(caret_);
+    const size_t line = line_of(buffer_.caret());
     const Line& l = lines()[line];
-    const float x = l.stops[std::min(caret_ - l.first, l.stops.size() - 1)];
+    const float x = l.stops[std::min(buffer_.caret() - l.first, l.stops.size() - 1)];
     const float h = line_height();
     return {inner.position.x + x, inner.position.y + h * float(line) - scroll_y_, theme_constant("caret_width", 1.0f),
             h};
@@ -249,7 +186,7 @@ void TextEdit::set_scroll(float y) {
 void TextEdit::keep_caret_visible() {
     const Rect2 inner = inner_rect();
     const float h = line_height();
-    const float top = h * float(line_of(caret_));
+    const float top = h * float(line_of(buffer_.caret()));
     if (top < scroll_y_) scroll_y_ = top;
     if (top + h > scroll_y_ + inner.size.y) scroll_y_ = top + h - inner.size.y;
     scroll_y_ = std::clamp(scroll_y_, 0.0f, max_scroll());
@@ -266,15 +203,15 @@ glm::vec2 TextEdit::minimum_size() const {
 // ---- input ----
 
 void TextEdit::move_vertically(int count, bool extend) {
-    const size_t line = line_of(caret_);
+    const size_t line = line_of(buffer_.caret());
     const Line& l = lines()[line];
-    if (wanted_x_ < 0.0f) wanted_x_ = l.stops[std::min(caret_ - l.first, l.stops.size() - 1)];
+    if (wanted_x_ < 0.0f) wanted_x_ = l.stops[std::min(buffer_.caret() - l.first, l.stops.size() - 1)];
     const float keep = wanted_x_;
-    size_t target = caret_;
+    size_t target = buffer_.caret();
     if (count < 0)
         target = line == 0 ? 0 : character_on_line(line - 1, keep);
     else
-        target = line + 1 >= lines().size() ? length_ : character_on_line(line + 1, keep);
+        target = line + 1 >= lines().size() ? buffer_.length() : character_on_line(line + 1, keep);
     move_caret(target, extend);
     wanted_x_ = keep;
 }
@@ -294,7 +231,10 @@ bool TextEdit::gui_input(const InputEvent& event) {
             if (event.pressed) {
                 wanted_x_ = -1.0f;
                 move_caret(character_at(event.position), event.shift);
-                if (event.double_click) select_all();
+                if (event.double_click) {
+                    const auto [from, to] = buffer_.word_at(buffer_.caret());
+                    select(from, to);
+                }
                 selecting_ = true;
             } else {
                 selecting_ = false;
@@ -322,48 +262,33 @@ bool TextEdit::key_input(const InputEvent& e) {
     };
     switch (e.scancode) {
         case SDL_SCANCODE_LEFT:
-            horizontal(has_selection() && !shift ? selection_from() : (caret_ > 0 ? caret_ - 1 : 0));
+            horizontal(has_selection() && !shift ? selection_from() : (buffer_.caret() > 0 ? buffer_.caret() - 1 : 0));
             return true;
         case SDL_SCANCODE_RIGHT:
-            horizontal(has_selection() && !shift ? selection_to() : caret_ + 1);
+            horizontal(has_selection() && !shift ? selection_to() : buffer_.caret() + 1);
             return true;
         case SDL_SCANCODE_UP: move_vertically(-1, shift); return true;
         case SDL_SCANCODE_DOWN: move_vertically(1, shift); return true;
-        case SDL_SCANCODE_HOME: horizontal(e.ctrl ? 0 : lines()[line_of(caret_)].first); return true;
-        case SDL_SCANCODE_END: horizontal(e.ctrl ? length_ : lines()[line_of(caret_)].last); return true;
+        case SDL_SCANCODE_HOME: horizontal(e.ctrl ? 0 : lines()[line_of(buffer_.caret())].first); return true;
+        case SDL_SCANCODE_END: horizontal(e.ctrl ? buffer_.length() : lines()[line_of(buffer_.caret())].last); return true;
         case SDL_SCANCODE_BACKSPACE:
         case SDL_SCANCODE_DELETE:
-            if (!editable_) return true;
-            if (has_selection())
-                erase_range(selection_from(), selection_to());
-            else if (e.scancode == SDL_SCANCODE_BACKSPACE && caret_ > 0)
-                erase_range(caret_ - 1, caret_);
-            else if (e.scancode == SDL_SCANCODE_DELETE && caret_ < length_)
-                erase_range(caret_, caret_ + 1);
-            else
-                return true;
-            changed();
+            if (editable_ && buffer_.erase(e.scancode == SDL_SCANCODE_BACKSPACE)) changed();
             return true;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER: insert_text_at_caret("\n"); return true;
         default: break;
     }
-    if (e.ctrl) {
-        switch (e.scancode) {
-            case SDL_SCANCODE_A: select_all(); return true;
-            case SDL_SCANCODE_C:
-                if (has_selection()) TextPlatform::current().set_clipboard(selected_text());
-                return true;
-            case SDL_SCANCODE_X:
-                if (editable_ && has_selection()) {
-                    TextPlatform::current().set_clipboard(selected_text());
-                    erase_range(selection_from(), selection_to());
-                    changed();
-                }
-                return true;
-            case SDL_SCANCODE_V: insert_text_at_caret(TextPlatform::current().clipboard()); return true;
-            default: return false;
-        }
+    switch (buffer_.shortcut(e, editable_, true)) {
+        case TextBuffer::Edit::changed: changed(); return true;
+        case TextBuffer::Edit::moved:
+            wanted_x_ = -1.0f;
+            keep_caret_visible();
+            queue_redraw();
+            return true;
+        case TextBuffer::Edit::none:
+            if (e.ctrl) return false;
+            break;
     }
     if (e.alt || e.text.empty()) return false;
     insert_text_at_caret(e.text);
@@ -395,7 +320,7 @@ void TextEdit::draw(Canvas& canvas) {
     const Color ink = theme_color("font_color");
 
     canvas.push_clip(inner);
-    if (text_.empty()) {
+    if (buffer_.text().empty()) {
         if (!placeholder_.empty())
             canvas.draw_text(*font, {inner.position.x, std::round(inner.position.y + ascent)}, placeholder_, fs,
                              theme_color("font_placeholder_color", ink.with_alpha(ink.a * 0.6f)));
@@ -415,7 +340,7 @@ void TextEdit::draw(Canvas& canvas) {
         }
         if (l.end > l.begin)
             canvas.draw_text(*font, {inner.position.x, std::round(top + ascent)},
-                             std::string_view(text_).substr(l.begin, l.end - l.begin), fs, ink);
+                             std::string_view(buffer_.text()).substr(l.begin, l.end - l.begin), fs, ink);
     }
     if (has_focus() && editable_) canvas.draw_rect(caret_rect(), theme_color("caret_color", ink));
     canvas.pop_clip();

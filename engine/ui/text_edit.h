@@ -11,7 +11,7 @@
 // Keys: Left/Right, Up/Down (by shown line, keeping the caret's x), Home/End (the shown line),
 // Ctrl+Home/Ctrl+End (the whole text), Shift with any of them selects; Backspace, Delete, Enter
 // (a line break), Ctrl+A, Ctrl+C / Ctrl+X / Ctrl+V through TextPlatform's clipboard. Tab and Escape
-// are left to others. "\r\n" and "\r" become "\n"; other control characters never enter the text;
+// are left to others. A double click selects a word. "\r\n" and "\r" become "\n"; other control characters never enter the text;
 // malformed UTF-8 becomes U+FFFD.
 //
 // Theme "TextEdit": styles "normal", "focus" (drawn over while focused), "read_only"; colours
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/ui/control.h"
+#include "engine/ui/text_buffer.h"
 
 namespace olg {
 
@@ -35,27 +36,27 @@ public:
 
     // Cleaned and cut to the length limit; the caret goes to the end.
     void set_text(std::string_view text);
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return buffer_.text(); }
     void clear() { set_text(""); }
-    size_t length() const { return length_; }
+    size_t length() const { return buffer_.length(); }
 
     void set_placeholder(std::string text);
     // Most characters the text may hold; 0: no limit. A shorter limit cuts the text now.
     void set_max_length(size_t characters);
-    size_t max_length() const { return max_length_; }
+    size_t max_length() const { return buffer_.max_length(); }
     void set_editable(bool on);
     bool is_editable() const { return editable_; }
 
     // ---- caret and selection, in characters from the start ----
-    size_t caret() const { return caret_; }
+    size_t caret() const { return buffer_.caret(); }
     void set_caret(size_t character);
-    bool has_selection() const { return anchor_ != caret_; }
-    size_t selection_from() const { return std::min(anchor_, caret_); }
-    size_t selection_to() const { return std::max(anchor_, caret_); }
+    bool has_selection() const { return buffer_.has_selection(); }
+    size_t selection_from() const { return buffer_.selection_from(); }
+    size_t selection_to() const { return buffer_.selection_to(); }
     void select(size_t from, size_t to);
-    void select_all() { select(0, length_); }
+    void select_all() { select(0, buffer_.length()); }
     void deselect();
-    std::string selected_text() const;
+    std::string selected_text() const { return buffer_.selected_text(); }
 
     // As if typed: replaces the selection, honours the length limit. False when nothing fit.
     bool insert_text_at_caret(std::string_view text);
@@ -64,7 +65,7 @@ public:
     size_t line_count() const { return lines().size(); }
     std::string line_text(size_t line) const;
     // The shown line the caret is on.
-    size_t caret_line() const { return line_of(caret_); }
+    size_t caret_line() const { return line_of(buffer_.caret()); }
     // The character nearest to a local point.
     size_t character_at(glm::vec2 local) const;
     // The caret's rectangle, local coordinates.
@@ -104,17 +105,12 @@ private:
     bool key_input(const InputEvent& event);
     void move_caret(size_t character, bool extend);
     void move_vertically(int lines, bool extend);
-    void erase_range(size_t from, size_t to);
     void changed();
     void keep_caret_visible();
 
-    std::string text_;
-    size_t length_ = 0;
+    TextBuffer buffer_{TextBuffer::Lines::many};
     std::string placeholder_;
-    size_t max_length_ = 0;
     bool editable_ = true;
-    size_t caret_ = 0;
-    size_t anchor_ = 0;
     float scroll_y_ = 0.0f;
     float wanted_x_ = -1.0f;  // kept over Up/Down moves
     bool selecting_ = false;

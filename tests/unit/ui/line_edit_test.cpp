@@ -144,6 +144,19 @@ TEST_F(LineEditTest, APressPutsTheCaretAtTheNearestCharacterBoundary) {
     EXPECT_EQ(field->selected_text(), "Ёжик");
 }
 
+TEST_F(LineEditTest, ADoubleClickSelectsAWordButTheWholeOfAPassword) {
+    text_input("Ёжик в тумане");
+    const float inside_last = 4 + test::test_font()->width("Ёжик в ту", 16);
+    button({inside_last, 10}, MouseButton::left, true, true);
+    release({inside_last, 10});
+    EXPECT_EQ(field->selected_text(), "тумане");
+    field->set_secret(true);
+    button({inside_last, 10}, MouseButton::left, true, true);
+    release({inside_last, 10});
+    EXPECT_EQ(field->selection_from(), 0u);
+    EXPECT_EQ(field->selection_to(), field->length());
+}
+
 TEST_F(LineEditTest, PlaceholderShowsWhileEmptyAndTypingNeedsTheFocus) {
     field->set_placeholder("Сказать… (Enter)");
     RecordingCanvas canvas;
