@@ -91,13 +91,24 @@ void SceneTree::advance(double dt) {
     if (!is_nested()) TaskScheduler::instance().run(game_time_);
 }
 
-void SceneTree::add_stage(int order, Hook stage) {
-    stages_.emplace_back(order, std::move(stage));
-    std::stable_sort(stages_.begin(), stages_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+uint64_t SceneTree::add_stage(int order, Hook stage) {
+    const uint64_t id = next_hook_id_++;
+    stages_.push_back(Stage{order, id, std::move(stage)});
+    std::stable_sort(stages_.begin(), stages_.end(), [](const Stage& a, const Stage& b) { return a.order < b.order; });
+    return id;
+}
+
+void SceneTree::remove_stage(uint64_t id) {
+    std::erase_if(stages_, [id](const Stage& s) { return s.id == id; });
 }
 
 void SceneTree::run_stages() {
-    for (auto& [order, stage] : stages_) stage();
+    // A copy, because a stage may add or remove stages; a removed one is not run any more.
+    const auto stages = stages_;
+    for (const Stage& stage : stages) {
+        const bool still = std::any_of(stages_.begin(), stages_.end(), [&](const Stage& s) { return s.id == stage.id; });
+        if (still) stage.hook();
+    }
 }
 
 void SceneTree::queue_free(Node* node) { free_queue_.emplace_back(node); }

@@ -62,7 +62,9 @@ public:
     // Returns an id for remove_poll_hook.
     uint64_t add_poll_hook(Hook hook);
     void remove_poll_hook(uint64_t id);
-    void add_stage(int order, Hook stage);
+    // Returns an id for remove_stage; stages of the same order run in the order they were added.
+    uint64_t add_stage(int order, Hook stage);
+    void remove_stage(uint64_t id);
     using InputHandler = std::function<bool(InputEvent&)>;  // true: handled
     void add_input_handler(InputHandler handler) { input_handlers_.push_back(std::move(handler)); }
     Signal<const InputEvent&> input_observed;  // sees every event first
@@ -91,7 +93,12 @@ private:
     std::unique_ptr<Node> root_;
     std::vector<std::pair<uint64_t, Hook>> poll_hooks_;
     uint64_t next_hook_id_ = 1;
-    std::vector<std::pair<int, Hook>> stages_;
+    struct Stage {
+        int order;
+        uint64_t id;
+        Hook hook;
+    };
+    std::vector<Stage> stages_;
     std::vector<InputHandler> input_handlers_;
     std::vector<Weak<Node>> free_queue_;
     std::vector<Weak<Timer>> timers_;

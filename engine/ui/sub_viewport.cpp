@@ -102,6 +102,13 @@ void SubViewport::enter_tree() {
     Control::enter_tree();
     if (!screen_ui_.default_theme() && ui_root() && ui_root()->default_theme())
         screen_ui_.set_default_theme(ui_root()->default_theme());
+    render_stage_ = tree()->add_stage(render_stage_order, [this] { render_screen(); });
+}
+
+void SubViewport::exit_tree() {
+    tree()->remove_stage(render_stage_);
+    render_stage_ = 0;
+    Control::exit_tree();
 }
 
 void SubViewport::process(const double dt) {
@@ -114,27 +121,27 @@ void SubViewport::process(const double dt) {
 void SubViewport::draw(Canvas& canvas) {
     const Rect2 picture = picture_rect();
     if (picture.empty()) return;
-    auto* gl_canvas = dynamic_cast<CanvasRenderer*>(&canvas);
-    if (gl_canvas && gl_canvas->valid() && render_screen()) {
+    if (picture_)
         canvas.draw_texture(*picture_, picture);
-        return;
-    }
-    canvas.draw_rect(picture, background_);
+    else
+        canvas.draw_rect(picture, background_);
 }
 
-bool SubViewport::render_screen() {
-    if (!gl_ready()) return false;
+void SubViewport::render_screen() {
+    if (!gl_ready() || !is_visible_in_tree()) return;
     const glm::ivec2 pixels = glm::max(glm::ivec2(glm::round(glm::vec2(screen_size_) * screen_scale())), glm::ivec2(1));
     if (!target_.valid() || target_.size() != pixels) {
+        // The control's drawing names the texture: it is drawn anew with the new one.
         picture_.reset();
+        queue_redraw();
         target_ = RenderTarget::create(pixels.x, pixels.y, {.depth = false});
-        if (!target_.valid()) return false;
+        if (!target_.valid()) return;
         picture_ = CanvasTexture::from_gl(&target_.colour(), name(), true);
     }
     if (!screen_canvas_) screen_canvas_ = std::make_unique<CanvasRenderer>();
-    if (!screen_canvas_->valid() || !picture_) return false;
+    if (!screen_canvas_->valid() || !picture_) return;
 
-    // The outer frame is being gathered into the target bound now: it gets it back as it was.
+    // The frame's own target (the screen, or where the 3D view drew) is bound again afterwards.
     GLint outer_target = 0;
     GLint outer_viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &outer_target);
@@ -150,7 +157,6 @@ bool SubViewport::render_screen() {
 
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(outer_target));
     glViewport(outer_viewport[0], outer_viewport[1], outer_viewport[2], outer_viewport[3]);
-    return true;
 }
 
 // ---- input ----

@@ -13,12 +13,13 @@
 // Everything under screen_root() lives in the nested tree: it gets process, timers, tweens and
 // tasks (resumed by the outer tree's task phase) and its pop-ups open in the nested interface, so
 // they are kept inside the emulated screen. The nested frame runs in this control's process step
-// with the outer delta. Pointer events on the control (press, release, motion, wheel, and touch
+// with the outer delta; the screen is drawn into its texture in a stage of the outer tree just
+// before the interface is drawn (render_stage_order), and the control draws that texture. Pointer events on the control (press, release, motion, wheel, and touch
 // through early input) are mapped into the screen and routed there; a press inside takes the outer
 // focus, and while this control has it, keys and typed text go in to the screen's own focus.
 // The control is laid out from its own rectangle: the picture keeps the screen's aspect inside it.
-// Without GL (a recording canvas) the screen still lays out and takes input; only its background
-// rectangle is drawn.
+// Without GL (headless, a recording canvas) the screen still lays out and takes input; the control
+// draws only its background rectangle where the picture would be.
 #pragma once
 
 #include <memory>
@@ -39,6 +40,9 @@ class CanvasTexture;
 
 class SubViewport : public Control {
 public:
+    // After the 3D view, before the interface's layers are drawn.
+    static constexpr int render_stage_order = UiRoot::draw_stage_order - 10;
+
     explicit SubViewport(glm::ivec2 screen_size = {390, 844}, std::string name = "SubViewport");
     ~SubViewport() override;
 
@@ -83,14 +87,15 @@ protected:
     void cancel_press() override;
     void mouse_exit() override;
     void enter_tree() override;
+    void exit_tree() override;
 
 private:
     // The event in the screen's window pixels: held buttons are kept to those pressed inside.
     bool deliver(InputEvent event);
     bool inside_screen(glm::vec2 inner) const;
     void update_screen_window();
-    // Draws the screen into its texture; false without GL or when the target cannot be made.
-    bool render_screen();
+    // Draws the screen into its texture (with GL, while the control is shown).
+    void render_screen();
 
     glm::ivec2 screen_size_;
     Color background_ = Color::black();
@@ -100,6 +105,7 @@ private:
 
     uint32_t held_buttons_ = 0;       // buttons whose press went into the screen
     std::vector<int> touches_;        // fingers that went down on the screen
+    uint64_t render_stage_ = 0;
 
     std::unique_ptr<CanvasRenderer> screen_canvas_;
     RenderTarget target_;

@@ -1,6 +1,6 @@
-// A nested scene tree inside a node of the main tree: it must leave the main tree's current slot
-// and the process-wide task queue alone, while its own nodes keep process, timers, tweens and
-// tasks that die with them.
+// Frame stages that come and go, and a nested scene tree inside a node of the main tree: it must
+// leave the main tree's current slot and the process-wide task queue alone, while its own nodes
+// keep process, timers, tweens and tasks that die with them.
 #include "engine/core/scene_tree.h"
 
 #include <memory>
@@ -46,6 +46,26 @@ Task<void> tick_every_frame(int* ticks) {
 Task<void> after_seconds(double seconds, std::shared_ptr<int> done) {
     co_await wait(seconds);
     ++*done;
+}
+
+TEST(SceneTreeStages, RunByOrderAndARemovedOneNoLongerRuns) {
+    SceneTree tree;
+    std::vector<int> ran;
+    tree.add_stage(300, [&ran] { ran.push_back(300); });
+    const uint64_t gone = tree.add_stage(200, [&ran] { ran.push_back(200); });
+    uint64_t later = 0;
+    // A stage that removes one due after it in the same frame.
+    tree.add_stage(100, [&] {
+        ran.push_back(100);
+        tree.remove_stage(later);
+    });
+    later = tree.add_stage(250, [&ran] { ran.push_back(250); });
+    tree.frame(0.1);
+    EXPECT_EQ(ran, (std::vector<int>{100, 200, 300}));
+    ran.clear();
+    tree.remove_stage(gone);
+    tree.frame(0.1);
+    EXPECT_EQ(ran, (std::vector<int>{100, 300}));
 }
 
 TEST(NestedSceneTree, NeitherBecomesCurrentNorClearsTheMainTreesTasks) {

@@ -1,6 +1,6 @@
 // A screenshot of one panel holding each of the further controls (check box, spin box, tab
-// container, drop-down open, multi-line edit, rich label, tooltip), drawn by the GL canvas, to
-// look at: build/test_output/ui_controls_panel.png.
+// container, drop-down open, multi-line edit, rich label, tooltip, a phone screen with its own
+// drop-down open), drawn by the GL canvas, to look at: build/test_output/ui_controls_panel.png.
 #include <filesystem>
 
 #include "engine/core/clock.h"
@@ -10,11 +10,13 @@
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/glyph_atlas.h"
+#include "engine/ui/label.h"
 #include "engine/ui/option_button.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/popup_menu.h"
 #include "engine/ui/rich_label.h"
 #include "engine/ui/spin_box.h"
+#include "engine/ui/sub_viewport.h"
 #include "engine/ui/tab_container.h"
 #include "engine/ui/text_edit.h"
 #include "engine/ui/theme.h"
@@ -118,8 +120,27 @@ TEST_F(ControlsPanelShotTest, PanelWithEachControl) {
     chat->set_markup("[color=#8ab4ff][b]Вася:[/b][/color] кто идёт в подземелье? [color=#e8b04a]"
                      "[Клинок зари][/color]");
 
+    // A 390 x 844 phone screen at 0.4, its drop-down near the bottom kept inside it.
+    auto* phone = panel->make_child<SubViewport>(glm::ivec2{390, 844}, "Phone");
+    phone->set_rect({532, 20, 156, 338});
+    phone->set_background(Color::hex("#140e09"));
+    auto* stage = phone->screen()->make_child<Panel>("Stage");
+    stage->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
+    auto* title = stage->make_child<Label>("Телефон 390×844", "Title");
+    title->add_theme_font_size_override(40);
+    title->set_position({30, 40});
+    auto* enter = stage->make_child<Button>("Войти", "Enter");
+    enter->add_theme_font_size_override(36);
+    enter->set_rect({30, 360, 330, 80});
+    auto* city = stage->make_child<OptionButton>("City");
+    city->add_theme_font_size_override(36);
+    city->set_rect({30, 740, 330, 70});
+    for (const char* t : {"Северград", "Озёрск", "Ладога"}) city->add_item(t);
+    city->popup()->add_theme_font_size_override(36);
+
     tree.frame(1.0 / 60.0);
     report->grab_focus();
+    city->show_popup();
     quality->show_popup();
     InputEvent hover;
     hover.kind = InputEvent::Kind::mouse_motion;
@@ -153,6 +174,10 @@ TEST_F(ControlsPanelShotTest, PanelWithEachControl) {
     EXPECT_TRUE(quality->popup()->is_open());
     EXPECT_GT(menu.size.y, 60.0f);
     EXPECT_EQ(ui.tooltips().shown_for(), count);
+    const Rect2 inner_menu = city->popup()->screen_rect();
+    EXPECT_TRUE(city->popup()->is_open());
+    EXPECT_LE(inner_menu.end().y, 740.0f) << "flipped above the drop-down, inside the screen";
+    EXPECT_GE(inner_menu.position.y, 0.0f);
 }
 
 }  // namespace

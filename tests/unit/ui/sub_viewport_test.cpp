@@ -314,24 +314,29 @@ TEST_F(SubViewportGlTest, DrawsTheScreenScaledIntoTheWindow) {
     panel->set_rect({0, 0, 100, 100});
     auto* after_phone = layer->make_child<ColorRect>(Color::hex("#30c040"), "After");
     after_phone->set_rect({100, 20, 40, 40});
-    tree.frame(1.0 / 60.0);
 
+    // As the frame loop does it: the window bound and cleared, then the stages, then the layers.
     CanvasRenderer canvas;
     ASSERT_TRUE(canvas.valid());
-    for (int i = 0; i < 2; ++i) {  // the second frame reuses the screen's target
+    const auto draw_frame = [&] {
         RenderTarget::bind_default(window().drawable_size());
         clear_colour({0, 0, 0, 1});
+        tree.frame(1.0 / 60.0);
         canvas.begin_frame(window().drawable_size(), ui.interface_scale());
         ui.draw(canvas);
         canvas.end_frame();
-    }
+    };
+    draw_frame();
+    EXPECT_TRUE(test::pixel_near(window().read_frame(), 35, 45, Color::hex("#e03020").to_rgba8(), 6));
+    panel->set_color(Color::hex("#e0c020"));
+    draw_frame();  // the same target, drawn anew
     const Image shot = window().read_frame();
-    EXPECT_TRUE(test::pixel_near(shot, 35, 45, Color::hex("#e03020").to_rgba8(), 6)) << "the panel, top half";
+    EXPECT_TRUE(test::pixel_near(shot, 35, 45, Color::hex("#e0c020").to_rgba8(), 6)) << "the panel, top half";
     EXPECT_TRUE(test::pixel_near(shot, 35, 95, Color::hex("#2040c0").to_rgba8(), 6)) << "the background below it";
     EXPECT_TRUE(test::pixel_near(shot, 5, 45, {0, 0, 0, 255}, 2)) << "left of the picture";
     EXPECT_TRUE(test::pixel_near(shot, 35, 125, {0, 0, 0, 255}, 2)) << "below the picture";
     EXPECT_TRUE(test::pixel_near(shot, 120, 40, Color::hex("#30c040").to_rgba8(), 6))
-        << "drawing after the screen goes on into the window";
+        << "the window's target was bound again after the screen was drawn";
 }
 
 }  // namespace
