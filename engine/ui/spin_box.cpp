@@ -9,6 +9,7 @@
 #include <SDL2/SDL_scancode.h>
 
 #include "engine/core/log.h"
+#include "engine/core/timer.h"
 #include "engine/ui/line_edit.h"
 
 namespace olg {
@@ -137,7 +138,11 @@ glm::vec2 SpinBox::minimum_size() const {
 bool SpinBox::gui_input(const InputEvent& event) {
     switch (event.kind) {
         case InputEvent::Kind::mouse_button:
-            if (!event.pressed) return event.button == MouseButton::left;
+            if (!event.pressed) {
+                if (event.button != MouseButton::left) return false;
+                stop_repeat();
+                return true;
+            }
             if (event.button == MouseButton::wheel_up || event.button == MouseButton::wheel_down) {
                 apply_text();
                 step_by(event.button == MouseButton::wheel_up ? 1 : -1);
@@ -146,7 +151,9 @@ bool SpinBox::gui_input(const InputEvent& event) {
             if (event.button != MouseButton::left) return false;
             if (up_rect().has_point(event.position) || down_rect().has_point(event.position)) {
                 apply_text();
-                step_by(up_rect().has_point(event.position) ? 1 : -1);
+                const int direction = up_rect().has_point(event.position) ? 1 : -1;
+                step_by(direction);
+                start_repeat(direction);
                 return true;
             }
             return false;
@@ -160,6 +167,27 @@ bool SpinBox::gui_input(const InputEvent& event) {
             return false;
         default: return false;
     }
+}
+
+void SpinBox::start_repeat(const int direction) {
+    if (!repeat_) {
+        repeat_ = make_child<Timer>(REPEAT_DELAY, true);
+        repeat_->timeout.connect(this, [this] {
+            step_by(repeat_direction_);
+            repeat_->start(REPEAT_EVERY);
+        });
+    }
+    repeat_direction_ = direction;
+    repeat_->start(REPEAT_DELAY);
+}
+
+void SpinBox::exit_tree() {
+    stop_repeat();
+    Control::exit_tree();
+}
+
+void SpinBox::stop_repeat() {
+    if (repeat_) repeat_->stop();
 }
 
 // ---- drawing ----

@@ -1,5 +1,6 @@
 // SpinBox: a whole number between a minimum and a maximum, typed into its field or stepped with
-// the arrows beside it, the Up/Down keys while the field has the focus, or the wheel over it.
+// the arrows beside it (held down, an arrow repeats), the Up/Down keys while the field has the
+// focus, or the wheel over it.
 //
 //   auto* count = row->make_child<SpinBox>();
 //   count->set_range(1, 99);
@@ -24,6 +25,7 @@
 namespace olg {
 
 class LineEdit;
+class Timer;
 
 class SpinBox : public Control {
 public:
@@ -55,21 +57,30 @@ public:
 
     Signal<int64_t> value_changed;
 
+    // A held arrow steps again after REPEAT_DELAY, then every REPEAT_EVERY seconds.
+    static constexpr double REPEAT_DELAY = 0.4;
+    static constexpr double REPEAT_EVERY = 0.08;
+
     glm::vec2 minimum_size() const override;
 
 protected:
     void draw(Canvas& canvas) override;
     bool gui_input(const InputEvent& event) override;
     void theme_changed() override;
+    void exit_tree() override;
 
 private:
     float arrow_width() const { return theme_constant("arrow_width", 18.0f); }
+    void start_repeat(int direction);
+    void stop_repeat();
     // The field's text as the value (clamped), or the field back to the value.
     void apply_text();
     void change(int64_t value, bool signal);
     void show_value();
 
     LineEdit* field_ = nullptr;
+    Timer* repeat_ = nullptr;
+    int repeat_direction_ = 0;
     int64_t min_ = 0;
     int64_t max_ = 100;
     int64_t step_ = 1;

@@ -91,6 +91,23 @@ TEST_F(SpinBoxTest, ArrowsKeysAndWheelStepWithinTheRange) {
     EXPECT_EQ(values, (std::vector<int64_t>{15, 5, 1, 11, 21, 11, 99}));
 }
 
+TEST_F(SpinBoxTest, AHeldArrowRepeatsAfterADelayUntilReleased) {
+    const auto hold_for = [this](double seconds) {
+        for (double t = 0.0; t < seconds - 1e-9; t += 1.0 / 60.0) frame();
+    };
+    const glm::vec2 up = spin->to_screen(spin->up_rect().center());
+    press(up);
+    EXPECT_EQ(spin->value(), 6);
+    hold_for(SpinBox::REPEAT_DELAY - 0.05);
+    EXPECT_EQ(spin->value(), 6) << "no repeat before the delay";
+    hold_for(0.05 + SpinBox::REPEAT_EVERY * 3);
+    EXPECT_GE(spin->value(), 9);
+    release(up);
+    const int64_t let_go = spin->value();
+    hold_for(1.0);
+    EXPECT_EQ(spin->value(), let_go);
+}
+
 TEST_F(SpinBoxTest, MinimumAboveMaximumClosesTheRangeOnTheMinimum) {
     spin->set_range(50, 10);
     EXPECT_EQ(spin->minimum(), 50);
