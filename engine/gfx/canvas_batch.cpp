@@ -74,6 +74,26 @@ void CanvasBatch::add_triangles(std::span<const CanvasVertex> vertices, std::spa
     command.index_count += uint32_t(whole);
 }
 
+void CanvasBatch::add_prepared(const CanvasState& state, const CanvasMaterial* material,
+                               std::span<const CanvasVertex> vertices, std::span<const uint32_t> indices) {
+    if ((state.clip && state.clip->empty()) || vertices.empty() || indices.size() < 3) return;
+    const CanvasState current = state_;
+    state_ = state;
+    if (material)
+        set_material(*material);
+    else
+        clear_material();
+    CanvasCommand& command = command_for_current_state();
+    state_ = current;
+    const auto base = uint32_t(vertices_.size());
+    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    const size_t whole = indices.size() - indices.size() % 3;
+    const size_t start = indices_.size();
+    indices_.resize(start + whole);
+    for (size_t i = 0; i < whole; ++i) indices_[start + i] = base + indices[i];
+    command.index_count += uint32_t(whole);
+}
+
 void CanvasBatch::add_quad(const CanvasVertex& a, const CanvasVertex& b, const CanvasVertex& c, const CanvasVertex& d) {
     const CanvasVertex corners[4] = {a, b, c, d};
     static constexpr uint32_t order[6] = {0, 1, 2, 0, 2, 3};

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/ui/canvas_list.h"
 #include "engine/ui/style_box.h"
 
 namespace olg {
@@ -171,5 +172,7 @@ void Canvas::pop_modulate() {
 }
 
 void Canvas::draw_style_box(const StyleBox& box, const Rect2& rect) { box.draw(*this, rect); }
+
+void Canvas::draw_list(const CanvasList& list) { list.replay(*this); }
 
 }  // namespace olg

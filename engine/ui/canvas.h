@@ -31,6 +31,7 @@
 namespace olg {
 
 class CanvasEffect;
+class CanvasList;
 class CanvasTexture;
 class Font;
 class StyleBox;
@@ -106,11 +107,12 @@ public:
     void set_scale(float scale);
 
     // Transform stack, in logical pixels; each push is applied inside the current transform.
-    void push_transform(const glm::mat3& local);
+    // The stacks are virtual so that a recording canvas (CanvasRecorder) can keep them as operations.
+    virtual void push_transform(const glm::mat3& local);
     void push_translate(glm::vec2 offset);
     // Scale about a pivot (in the current space): what a control's scale and pivot do.
     void push_scale(glm::vec2 factors, glm::vec2 pivot = {0, 0});
-    void pop_transform();
+    virtual void pop_transform();
     // Current logical → logical transform (without the interface scale).
     const glm::mat3& transform() const { return transforms_.back(); }
     // Current transform applied to a point: where it lands in logical screen pixels.
@@ -118,14 +120,14 @@ public:
 
     // Clip stack (scissor): the rectangle is in the current space; its screen bounding box is
     // intersected with the current clip. An empty clip drops everything drawn until popped.
-    void push_clip(const Rect2& local);
-    void pop_clip();
+    virtual void push_clip(const Rect2& local);
+    virtual void pop_clip();
     // Current clip in logical screen pixels; nullopt when nothing clips.
     const std::optional<Rect2>& clip() const { return clips_.back(); }
 
     // Modulate stack: every colour drawn is multiplied by the product of the pushed colours.
-    void push_modulate(const Color& color);
-    void pop_modulate();
+    virtual void push_modulate(const Color& color);
+    virtual void pop_modulate();
     const Color& modulate() const { return modulates_.back(); }
 
     // Stack depths, for callers that restore after drawing children.
@@ -143,6 +145,9 @@ public:
                                     const Color& bottom_right, const Color& bottom_left) = 0;
     // The box draws itself through this canvas (StyleBox::draw); the recording canvas also notes it.
     virtual void draw_style_box(const StyleBox& box, const Rect2& rect);
+    // A style box's primitives follow (a recorded box replayed without drawing it again); only
+    // canvases that report boxes (RecordingCanvas) care. The box is named, never read.
+    virtual void begin_style_box(const StyleBox* /*box*/, std::string_view /*kind*/, const Rect2& /*rect*/) {}
 
     // `source` in texture pixels (nullopt: the whole texture). The tint may exceed 1 to brighten.
     virtual void draw_texture(const CanvasTexture& texture, const Rect2& rect, const Color& tint = Color::white(),
@@ -187,6 +192,11 @@ public:
     // A null effect draws plainly (it still needs a pop).
     virtual void push_effect(std::shared_ptr<const CanvasEffect> effect) = 0;
     virtual void pop_effect() = 0;
+
+    // A recorded list of drawing (CanvasList) under the current transform, clip and modulate:
+    // the same as drawing its operations again. The GL canvas keeps what a list made and reuses
+    // it while the list and the state it is drawn under stay the same.
+    virtual void draw_list(const CanvasList& list);
 
 protected:
     Canvas();

@@ -3,6 +3,7 @@
 namespace olg {
 
 void CanvasEffect::set(const std::string_view name, Value value) {
+    ++revision_;
     for (Parameter& p : parameters_)
         if (p.name == name) {
             p.value = std::move(value);

@@ -13,6 +13,7 @@
 //   canvas.push_effect(fx);  canvas.draw_texture(*icon, rect);  canvas.pop_effect();
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,10 +56,13 @@ public:
     const Value* get(std::string_view name) const;
     bool has(std::string_view name) const { return get(name) != nullptr; }
     const std::vector<Parameter>& parameters() const { return parameters_; }
+    // Counts every set(): a canvas that keeps what it made with the effect knows it changed.
+    uint64_t revision() const { return revision_; }
 
 private:
     std::shared_ptr<const CanvasEffectShader> shader_;
     std::vector<Parameter> parameters_;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace olg

@@ -11,6 +11,7 @@
 #include "engine/gfx/gl_state.h"
 #include "engine/ui/canvas_effect.h"
 #include "engine/ui/canvas_geometry.h"
+#include "engine/ui/canvas_list.h"
 #include "engine/ui/canvas_texture.h"
 #include "engine/ui/font.h"
 #include "engine/ui/glyph_atlas.h"
@@ -49,6 +50,46 @@ std::vector<glm::vec2> outline_normals(const std::span<const glm::vec2> pts) {
     return normals;
 }
 
+uint64_t next_renderer_id() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+// What a list made in the batch, in window pixels, and everything that made it so.
+struct CompiledList final : CanvasListCache {
+    glm::mat3 to_window{1.0f};
+    std::optional<Rect2> clip;
+    Color modulate;
+    uint64_t atlas_generation = 0;
+    std::vector<uint64_t> effect_revisions;
+    std::vector<const Texture*> textures;  // GL textures of the list's pictures
+    struct Part {
+        CanvasState state;  // material -1: it is kept whole below
+        std::optional<CanvasMaterial> material;
+        uint32_t first_vertex = 0, vertex_count = 0;
+        uint32_t first_index = 0, index_count = 0;  // indices relative to the part's first vertex
+    };
+    std::vector<Part> parts;
+    std::vector<CanvasVertex> vertices;
+    std::vector<uint32_t> indices;
+};
+
+bool same_effects(const CanvasList& list, const std::vector<uint64_t>& revisions) {
+    const auto& effects = list.effects();
+    if (effects.size() != revisions.size()) return false;
+    for (size_t i = 0; i < effects.size(); ++i)
+        if ((effects[i] ? effects[i]->revision() : 0) != revisions[i]) return false;
+    return true;
+}
+
+bool same_textures(const CanvasList& list, const std::vector<const Texture*>& textures) {
+    const auto& pictures = list.textures();
+    if (pictures.size() != textures.size()) return false;
+    for (size_t i = 0; i < pictures.size(); ++i)
+        if (pictures[i]->gl_texture() != textures[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 struct CanvasRenderer::Impl {
@@ -81,7 +122,7 @@ struct CanvasRenderer::Impl {
 };
 
 CanvasRenderer::CanvasRenderer(GlyphAtlas* atlas)
-    : impl_(std::make_unique<Impl>()), atlas_(atlas ? *atlas : GlyphAtlas::shared()) {}
+    : impl_(std::make_unique<Impl>()), atlas_(atlas ? *atlas : GlyphAtlas::shared()), id_(next_renderer_id()) {}
 
 CanvasRenderer::~CanvasRenderer() = default;
 
@@ -512,6 +553,80 @@ void CanvasRenderer::draw_text(const Font& font, const glm::vec2 baseline, const
     if (outline.size > 0.0f && outline.color.a > 0.0f)
         emit(font.glyph_quads(text, size, s, outline.size, atlas_), outline.color);
     emit(font.glyph_quads(text, size, s, 0.0f, atlas_), color);
+}
+
+void CanvasRenderer::draw_list(const CanvasList& list) {
+    Impl& im = *impl_;
+    // An effect from outside the list, or pushes the list leaves behind, would change what the
+    // triangles mean: such lists are simply drawn again.
+    if (list.empty() || !list.balanced() || !im.effects.empty()) {
+        list.replay(*this);
+        return;
+    }
+    if (im.atlas_generation != atlas_.generation()) {
+        im.pages.clear();
+        im.atlas_generation = atlas_.generation();
+    }
+    const float s = scale();
+    glm::mat3 to_window(1.0f);
+    to_window[0][0] = s;
+    to_window[1][1] = s;
+    to_window = to_window * transform();
+
+    if (const auto* made = static_cast<const CompiledList*>(list.cache(id_));
+        made && made->to_window == to_window && made->clip == clip() && made->modulate == modulate() &&
+        made->atlas_generation == im.atlas_generation && same_effects(list, made->effect_revisions) &&
+        same_textures(list, made->textures)) {
+        const std::span<const CanvasVertex> vertices(made->vertices);
+        const std::span<const uint32_t> indices(made->indices);
+        for (const CompiledList::Part& part : made->parts)
+            batch_.add_prepared(part.state, part.material ? &*part.material : nullptr,
+                                vertices.subspan(part.first_vertex, part.vertex_count),
+                                indices.subspan(part.first_index, part.index_count));
+        return;
+    }
+
+    auto made = std::make_unique<CompiledList>();
+    made->to_window = to_window;
+    made->clip = clip();
+    made->modulate = modulate();
+    for (const auto& effect : list.effects()) made->effect_revisions.push_back(effect ? effect->revision() : 0);
+    for (const CanvasTexture* picture : list.textures()) made->textures.push_back(picture->gl_texture());
+    const size_t first_command = batch_.commands().size();
+    const auto first_index = static_cast<uint32_t>(batch_.indices().size());
+    list.replay(*this);
+    // Glyphs drawn for the first time may have filled the atlas and started it over.
+    made->atlas_generation = atlas_.generation();
+    if (made->atlas_generation != im.atlas_generation) return;
+
+    // The list's geometry may have joined the command that was last before it.
+    const auto& commands = batch_.commands();
+    const auto& vertices = batch_.vertices();
+    const auto& indices = batch_.indices();
+    size_t k = first_command > 0 ? first_command - 1 : 0;
+    for (; k < commands.size(); ++k) {
+        const CanvasCommand& command = commands[k];
+        const uint32_t from = std::max(command.first_index, first_index);
+        const uint32_t to = command.first_index + command.index_count;
+        if (to <= from) continue;
+        uint32_t low = indices[from], high = indices[from];
+        for (uint32_t i = from; i < to; ++i) {
+            low = std::min(low, indices[i]);
+            high = std::max(high, indices[i]);
+        }
+        CompiledList::Part part;
+        part.state = command.state;
+        part.state.material = -1;
+        if (command.state.material >= 0) part.material = batch_.materials()[static_cast<size_t>(command.state.material)];
+        part.first_vertex = static_cast<uint32_t>(made->vertices.size());
+        part.vertex_count = high - low + 1;
+        part.first_index = static_cast<uint32_t>(made->indices.size());
+        part.index_count = to - from;
+        made->vertices.insert(made->vertices.end(), vertices.begin() + low, vertices.begin() + high + 1);
+        for (uint32_t i = from; i < to; ++i) made->indices.push_back(indices[i] - low);
+        made->parts.push_back(std::move(part));
+    }
+    list.set_cache(id_, std::move(made));
 }
 
 const Texture* CanvasRenderer::page_texture(const int page) {

@@ -76,6 +76,9 @@ public:
                    const TextOutline& outline = {}) override;
     void push_effect(std::shared_ptr<const CanvasEffect> effect) override;
     void pop_effect() override;
+    // A balanced list drawn again under the same transform, clip, modulate and glyph atlas, with
+    // its effects unchanged, costs a copy of the triangles it made the first time.
+    void draw_list(const CanvasList& list) override;
 
 private:
     struct Impl;
@@ -90,6 +93,7 @@ private:
     Batch2D batch2d_;
     CanvasBatch batch_;
     glm::ivec2 target_size_{0};
+    const uint64_t id_;  // names this renderer's caches in the lists it drew
 };
 
 }  // namespace olg

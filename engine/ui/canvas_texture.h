@@ -27,7 +27,7 @@
 
 namespace olg {
 
-class CanvasTexture {
+class CanvasTexture : public std::enable_shared_from_this<CanvasTexture> {
 public:
     // From a decoded picture (straight alpha RGBA8). Null (logged) for an empty picture.
     static std::shared_ptr<CanvasTexture> from_image(Image image, std::string name = {},

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/ui/canvas_layer.h"
+#include "engine/ui/canvas_list.h"
 #include "engine/ui/theme.h"
 #include "engine/ui/input_router.h"
 #include "engine/ui/ui_root.h"
@@ -145,8 +146,11 @@ void Control::apply_rect(glm::vec2 position, glm::vec2 size) {
     position_ = position;
     size_ = size;
     if (!moved && !resized_now) return;
+    if (!resized_now) {
+        request_frame();
+        return;
+    }
     queue_redraw();
-    if (!resized_now) return;
     mark_layout_dirty();
     resize_children();
     size_changed();
@@ -322,13 +326,13 @@ void Control::set_stretch_ratio(float ratio) {
 void Control::set_scale(glm::vec2 scale) {
     if (scale == scale_) return;
     scale_ = scale;
-    queue_redraw();
+    request_frame();
 }
 
 void Control::set_pivot_offset(glm::vec2 pivot) {
     if (pivot == pivot_) return;
     pivot_ = pivot;
-    queue_redraw();
+    request_frame();
 }
 
 void Control::set_visible(bool visible) {
@@ -355,28 +359,33 @@ bool Control::is_visible_in_tree() const {
 void Control::set_modulate(const Color& color) {
     if (color == modulate_) return;
     modulate_ = color;
-    queue_redraw();
+    request_frame();
 }
 
 void Control::set_self_modulate(const Color& color) {
     if (color == self_modulate_) return;
     self_modulate_ = color;
-    queue_redraw();
+    request_frame();
 }
 
 void Control::set_clip_contents(bool clip) {
     if (clip == clip_contents_) return;
     clip_contents_ = clip;
-    queue_redraw();
+    request_frame();
 }
 
 void Control::set_z_index(int z) {
     if (z == z_index_) return;
     z_index_ = z;
-    queue_redraw();
+    request_frame();
 }
 
 void Control::queue_redraw() {
+    redraw_queued_ = true;
+    if (ui_) ui_->request_redraw();
+}
+
+void Control::request_frame() {
     if (ui_) ui_->request_redraw();
 }
 

@@ -19,6 +19,12 @@
 // children from least sizes and size flags; a child moved by hand stays put until its container
 // lays out again.
 //
+// Drawing is retained: what draw() drew is recorded once (CanvasList, local coordinates) and
+// replayed every frame under the control's transform, clip and modulate, so moving, scaling or
+// fading a control never draws it again. It is recorded again after queue_redraw(), a size or
+// theme change, or at another interface scale: a control whose look follows its own state
+// calls queue_redraw() when that state changes.
+//
 // Scale and pivot change drawing and hit-testing, never layout. Modulate is inherited by the
 // children, self-modulate is not. z is relative to the parent; within a layer higher z draws later
 // and is hit first, ties in tree order.
@@ -46,6 +52,7 @@
 
 namespace olg {
 
+class CanvasList;
 class Container;
 class Font;
 class Theme;
@@ -180,8 +187,11 @@ public:
     void set_z_index(int z);
     int z_index() const { return z_index_; }
 
-    // Asks for a new frame of the interface (state that changes the look calls it).
+    // The look changed: the control's drawing is recorded again for the next frame (state that
+    // changes the look calls it).
     void queue_redraw();
+    // What draw() (or draw_over()) recorded last; null before the control was first drawn.
+    const CanvasList* drawn_list(bool over = false) const { return drawn_[over ? 1 : 0].get(); }
 
     // ---- input ----
     void set_mouse_filter(MouseFilter filter) { mouse_filter_ = filter; }
@@ -294,6 +304,9 @@ protected:
 
     // The parent when it is a control.
     Control* parent_control() const { return cast(parent()); }
+    // For a part drawn from its parent's state (an overlay that draws the parent's marks): it is
+    // recorded again whenever the parent is.
+    void set_drawn_with_parent(bool on) { drawn_with_parent_ = on; }
     // This control as a container, or null.
     virtual Container* as_container() { return nullptr; }
 
@@ -311,6 +324,8 @@ private:
     void resize_children();
     void notify_theme_changed();
     void mark_layout_dirty();
+    // A new frame without recording anything again (moved, faded, reordered).
+    void request_frame();
     void theme_changed_here();
     void connect_theme();
     // The layout stage's check: true when the least size changed since it was last reported.
@@ -359,6 +374,11 @@ private:
     std::optional<float> font_size_override_;
 
     UiRoot* ui_ = nullptr;
+
+    // Recorded drawing: [0] draw(), [1] draw_over(); made by UiRoot::draw.
+    std::unique_ptr<CanvasList> drawn_[2];
+    bool redraw_queued_ = true;
+    bool drawn_with_parent_ = false;
 };
 
 }  // namespace olg

@@ -66,7 +66,7 @@ struct GlyphQuad {
     glm::vec2 uv1{0.0f};   // bottom right
 };
 
-class Font {
+class Font : public std::enable_shared_from_this<Font> {
 public:
     // Content paths, read through the font file reader (default: the content file system, and
     // for "fonts/<file>" the system's copy when the content has none). The same files give the

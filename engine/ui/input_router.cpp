@@ -211,6 +211,7 @@ void InputRouter::update_hover(Control* hit) {
     for (const auto& w : leaving) {
         if (Control* c = w.get(); c && c->hovered_) {
             c->hovered_ = false;
+            c->queue_redraw();
             c->mouse_exit();
             c->mouse_exited.emit();
         }
@@ -218,6 +219,7 @@ void InputRouter::update_hover(Control* hit) {
     for (const auto& w : entering) {
         if (Control* c = w.get(); c && !c->hovered_) {
             c->hovered_ = true;
+            c->queue_redraw();
             c->mouse_enter();
             c->mouse_entered.emit();
         }
@@ -301,6 +303,7 @@ void InputRouter::forget(const Node* subtree, bool notify) {
     hovered_ = std::move(keep);
     for (Control* c : gone) {
         c->hovered_ = false;
+        c->queue_redraw();
         if (!notify) continue;
         c->mouse_exit();
         c->mouse_exited.emit();

@@ -99,13 +99,17 @@ void RecordingCanvas::draw_gradient_rect(const Rect2& rect, const Color& top_lef
 }
 
 void RecordingCanvas::draw_style_box(const StyleBox& box, const Rect2& rect) {
+    begin_style_box(&box, box.kind(), rect);
+    box.draw(*this, rect);
+}
+
+void RecordingCanvas::begin_style_box(const StyleBox* box, const std::string_view kind, const Rect2& rect) {
     CanvasOp& op = record(CanvasOp::Kind::style_box);
     op.rect = rect;
     op.screen_rect = screen_bounds(corners(rect));
     op.color = modulate();
-    op.style_box = &box;
-    op.style_kind = std::string(box.kind());
-    box.draw(*this, rect);
+    op.style_box = box;
+    op.style_kind = std::string(kind);
 }
 
 void RecordingCanvas::draw_texture(const CanvasTexture& texture, const Rect2& rect, const Color& tint,

@@ -83,6 +83,7 @@ public:
     void draw_gradient_rect(const Rect2& rect, const Color& top_left, const Color& top_right,
                             const Color& bottom_right, const Color& bottom_left) override;
     void draw_style_box(const StyleBox& box, const Rect2& rect) override;
+    void begin_style_box(const StyleBox* box, std::string_view kind, const Rect2& rect) override;
     void draw_texture(const CanvasTexture& texture, const Rect2& rect, const Color& tint = Color::white(),
                       const std::optional<Rect2>& source = std::nullopt) override;
     void draw_textured_polygon(const CanvasTexture& texture, std::span<const glm::vec2> points,

@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/ui/canvas_layer.h"
+#include "engine/ui/canvas_list.h"
+#include "engine/ui/canvas_recorder.h"
 #include "engine/ui/container.h"
 #include "engine/ui/control.h"
 #include "engine/ui/input_router.h"
@@ -37,7 +39,8 @@ bool shown(const CanvasLayer* layer) {
 }  // namespace
 
 UiRoot::UiRoot(SceneTree& tree) : tree_(tree), alive_(std::make_shared<bool>(true)),
-      router_(std::make_unique<InputRouter>(*this)), tooltips_(std::make_unique<Tooltips>(*this)) {
+      router_(std::make_unique<InputRouter>(*this)), tooltips_(std::make_unique<Tooltips>(*this)),
+      recorder_(std::make_unique<CanvasRecorder>()) {
     if (of(&tree)) log_error("UiRoot: the scene tree already has an interface");
     registry().emplace_back(&tree, this);
     const std::weak_ptr<bool> alive = alive_;
@@ -218,23 +221,30 @@ std::vector<UiRoot::Item> UiRoot::drawing_order() const {
         if (!shown(layer)) continue;
         const size_t start = out.size();
         for (const auto& child : layer->children())
-            collect(child.get(), {0.0f, 0.0f}, {1.0f, 1.0f}, std::nullopt, Color::white(), 0, out);
+            collect(child.get(), {0.0f, 0.0f}, {1.0f, 1.0f}, std::nullopt, Color::white(), 0, false, out);
         std::stable_sort(out.begin() + long(start), out.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
     }
     return out;
 }
 
 void UiRoot::collect(Node* node, glm::vec2 origin, glm::vec2 scale, const std::optional<Rect2>& clip,
-                     const Color& modulate, int z, std::vector<Item>& out) const {
+                     const Color& modulate, int z, const bool parent_redrawn, std::vector<Item>& out) const {
     if (CanvasLayer::cast(node)) return;
     auto* c = Control::cast(node);
     if (!c) {
         // A plain node starts a new top: its controls are placed in the layer's space.
         for (const auto& child : node->children())
-            collect(child.get(), {0.0f, 0.0f}, {1.0f, 1.0f}, std::nullopt, Color::white(), 0, out);
+            collect(child.get(), {0.0f, 0.0f}, {1.0f, 1.0f}, std::nullopt, Color::white(), 0, false, out);
         return;
     }
     if (!c->visible_ || c->is_queued_for_deletion()) return;
+    // A queued redraw is taken here, where the parents are seen before their children.
+    const bool redrawn = c->redraw_queued_ || (c->drawn_with_parent_ && parent_redrawn);
+    if (redrawn) {
+        c->redraw_queued_ = false;
+        for (const auto& list : c->drawn_)
+            if (list) list->invalidate();
+    }
     const glm::vec2 s = scale * c->scale_;
     const glm::vec2 o = origin + scale * (c->position_ + c->pivot_ * (1.0f - c->scale_));
     const Color inherited = modulate * c->modulate_;
@@ -246,7 +256,7 @@ void UiRoot::collect(Node* node, glm::vec2 origin, glm::vec2 scale, const std::o
         own_clip = clip ? clip->intersection(own) : own;
     }
     out.push_back(Item{c, o, s, own_clip, inherited * c->self_modulate_, cz, false});
-    for (const auto& child : node->children()) collect(child.get(), o, s, own_clip, inherited, cz, out);
+    for (const auto& child : node->children()) collect(child.get(), o, s, own_clip, inherited, cz, redrawn, out);
     if (c->draws_over_children()) out.push_back(Item{c, o, s, own_clip, inherited * c->self_modulate_, cz, true});
 }
 
@@ -265,10 +275,19 @@ void UiRoot::draw(Canvas& canvas) {
         m[2][1] = item.origin.y;
         canvas.push_transform(m);
         canvas.push_modulate(item.modulate);
-        if (item.over)
-            item.control->draw_over(canvas);
-        else
-            item.control->draw(canvas);
+        Control& c = *item.control;
+        std::unique_ptr<CanvasList>& list = c.drawn_[item.over ? 1 : 0];
+        if (!list) list = std::make_unique<CanvasList>();
+        if (!list->valid_at(canvas.scale())) {
+            const bool over = item.over;
+            recorder_->record(*list, canvas.scale(), [&c, over](Canvas& recorder) {
+                if (over)
+                    c.draw_over(recorder);
+                else
+                    c.draw(recorder);
+            });
+        }
+        canvas.draw_list(*list);
         // A control that forgot a pop does not shift everything after it.
         while (canvas.modulate_depth() > modulates) canvas.pop_modulate();
         while (canvas.transform_depth() > transforms) canvas.pop_transform();

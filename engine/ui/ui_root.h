@@ -31,6 +31,7 @@
 namespace olg {
 
 class CanvasLayer;
+class CanvasRecorder;
 class Control;
 class InputRouter;
 class Node;
@@ -74,7 +75,8 @@ public:
     // The layout stage: least sizes that really changed, anchors, containers; repeated until
     // nothing moves (a wrapped text's height follows the width it was given).
     void layout();
-    // Every visible layer by level, each control by z then tree order.
+    // Every visible layer by level, each control by z then tree order. Each control's drawing
+    // is replayed from what it recorded; controls whose look changed record again first.
     void draw(Canvas& canvas);
     // Something changed since the last draw (a frame loop may skip drawing otherwise).
     bool needs_redraw() const { return redraw_; }
@@ -122,8 +124,9 @@ private:
     void adopt(Node* node);
     void release(Node* node);
     std::vector<CanvasLayer*> sorted_layers() const;
+    // `parent_redrawn`: the parent control records again this frame.
     void collect(Node* node, glm::vec2 origin, glm::vec2 scale, const std::optional<Rect2>& clip,
-                 const Color& modulate, int z, std::vector<Item>& out) const;
+                 const Color& modulate, int z, bool parent_redrawn, std::vector<Item>& out) const;
     bool check_minimum_sizes(Node* node);
     bool place(Node* node, glm::vec2 parent_size);
     void viewport_resized();
@@ -137,6 +140,7 @@ private:
     std::shared_ptr<Theme> default_theme_;
     std::unique_ptr<InputRouter> router_;
     std::unique_ptr<Tooltips> tooltips_;
+    std::unique_ptr<CanvasRecorder> recorder_;
     bool layout_dirty_ = true;
     bool redraw_ = true;
 };

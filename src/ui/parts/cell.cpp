@@ -71,7 +71,7 @@ Task<void> corner_at_frame_end(Weak<Cell> cell, std::function<void(Cell*)> fn) {
 // The marks over the picture: drawn by the cell, above all of its children.
 class Cell::Overlay : public Control {
 public:
-    explicit Overlay(const Cell* cell) : Control("Overlay"), cell_(cell) {}
+    explicit Overlay(const Cell* cell) : Control("Overlay"), cell_(cell) { set_drawn_with_parent(true); }
 
 protected:
     void draw(Canvas& canvas) override { cell_->draw_overlay(canvas); }
@@ -347,6 +347,8 @@ void Cell::layout_corner() {
     }
     num_->set_text(fitted);
     num_->set_visible(!fitted.empty());
+    // The rune gems make room for the corner text.
+    queue_redraw();
 }
 
 void Cell::theme_changed() {
