@@ -11,6 +11,7 @@
 #include "engine/io/json_read.h"
 #include "engine/ui/flow_container.h"
 #include "engine/ui/grid_container.h"
+#include "engine/ui/rich_label.h"
 #include "engine/ui/texture_rect.h"
 #include "game/hero.h"
 #include "game/main.h"
@@ -288,14 +289,13 @@ void ItemDialog::build_header(VBoxContainer* column, const nlohmann::json& e) {
         facts->add_theme_constant_override("h_separation", T::GAP);
         facts->add_theme_constant_override("v_separation", 1.0f);
         const auto fact = [&](const std::string& key, const std::string& value, const Color& colour) {
-            auto* row = facts->make_child<HBoxContainer>(key);
-            row->add_theme_constant_override("separation", 0.0f);
-            label(row, key + ": ", "Small", T::ITEM_FS, T::MU);
-            // The value wraps, so a narrow phone keeps both fact columns inside the panel.
-            auto* v = label(row, value, "Small", T::ITEM_FS, colour);
-            v->set_autowrap(true);
-            v->set_h_size_flags(SizeFlags::expand_fill);
-            row->set_h_size_flags(SizeFlags::expand_fill);
+            // One text wrapped at its spaces, so a narrow phone puts the value under its key
+            // instead of breaking words.
+            auto* line = facts->make_child<RichLabel>(key);
+            line->add_theme_font_size_override(T::ITEM_FS);
+            line->append_text(key + ": ", {.color = T::MU});
+            line->append_text(value, {.color = colour});
+            line->set_h_size_flags(SizeFlags::expand_fill);
         };
         fact("Качество", gz->qn, T::tier_ink(own));
         fact("Ячейка", slot_name_.empty() ? "Предмет" : slot_name_, T::INK);

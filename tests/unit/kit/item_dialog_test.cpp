@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/ui/rich_label.h"
 #include "tests/support/log_lines.h"
 #include "tests/unit/kit/kit_fixture.h"
 
@@ -12,6 +13,7 @@ using nlohmann::json;
 
 void texts_under(const Node* n, std::vector<std::string>& out) {
     if (auto* l = dynamic_cast<const Label*>(n); l && !n->is_queued_for_deletion()) out.push_back(l->text());
+    if (auto* r = dynamic_cast<const RichLabel*>(n); r && !n->is_queued_for_deletion()) out.push_back(r->plain_text());
     for (const auto& c : n->children())
         if (!c->is_queued_for_deletion()) texts_under(c.get(), out);
 }
@@ -146,13 +148,14 @@ TEST_F(ItemDialogTest, AnItemWithoutPowerIsAPlainThingAndAnEmptySlotNameReadsIte
     ItemDialog* d = open({{"n", "Камень"}});
     auto t = texts(d);
     EXPECT_TRUE(has(t, "Предмет"));
-    EXPECT_FALSE(has(t, "Качество: "));
+    EXPECT_FALSE(has(t, "Качество: Добротный"));
     d->refresh({{"n", "Меч"}, {"gz", {{"g", 12}, {"qn", "Добротный"}, {"tn", "Редкий"}}}});
     t = texts(d);
     EXPECT_TRUE(has(t, "Снаряжение"));
-    EXPECT_TRUE(has(t, "Ячейка: "));
-    EXPECT_EQ(std::count(t.begin(), t.end(), "Предмет"), 1);
-    EXPECT_TRUE(has(t, "Ступень: "));
+    EXPECT_TRUE(has(t, "Качество: Добротный"));
+    EXPECT_TRUE(has(t, "Ячейка: Предмет"));
+    EXPECT_FALSE(has(t, "Предмет")) << "the kind line of a thing with power";
+    EXPECT_TRUE(has(t, "Ступень: Редкий"));
 }
 
 json long_item() {
