@@ -2,7 +2,8 @@
 //
 // Everything is given in logical pixels; the canvas multiplies by the interface scale (1..4) to
 // reach window pixels. Two canvases implement it: RecordingCanvas (headless tests: a list of what
-// was drawn where) and CanvasRenderer (the batched GL one).
+// was drawn where) and CanvasRenderer (the batched GL one); CanvasRecorder keeps a control's
+// drawing as a CanvasList that either of them replays.
 //
 //   canvas.push_translate(control_position);
 //   canvas.push_clip({{0, 0}, size});

@@ -583,8 +583,10 @@ void CanvasRenderer::draw_list(const CanvasList& list) {
             batch_.add_prepared(part.state, part.material ? &*part.material : nullptr,
                                 vertices.subspan(part.first_vertex, part.vertex_count),
                                 indices.subspan(part.first_index, part.index_count));
+        ++lists_reused_;
         return;
     }
+    ++lists_made_;
 
     auto made = std::make_unique<CompiledList>();
     made->to_window = to_window;

@@ -46,6 +46,10 @@ public:
     // The geometry gathered so far this frame (after end_frame: the last frame's).
     const CanvasBatch& batch() const { return batch_; }
     int last_draw_calls() const { return batch2d_.last_draw_calls(); }
+    // Lists drawn from the triangles kept from before, and lists whose triangles were made
+    // (again), since this renderer was made.
+    uint64_t lists_reused() const { return lists_reused_; }
+    uint64_t lists_made() const { return lists_made_; }
     glm::ivec2 target_size() const { return target_size_; }
 
     void draw_rect(const Rect2& rect, const Color& color) override;
@@ -94,6 +98,8 @@ private:
     CanvasBatch batch_;
     glm::ivec2 target_size_{0};
     const uint64_t id_;  // names this renderer's caches in the lists it drew
+    uint64_t lists_reused_ = 0;
+    uint64_t lists_made_ = 0;
 };
 
 }  // namespace olg

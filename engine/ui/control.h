@@ -190,8 +190,6 @@ public:
     // The look changed: the control's drawing is recorded again for the next frame (state that
     // changes the look calls it).
     void queue_redraw();
-    // What draw() (or draw_over()) recorded last; null before the control was first drawn.
-    const CanvasList* drawn_list(bool over = false) const { return drawn_[over ? 1 : 0].get(); }
 
     // ---- input ----
     void set_mouse_filter(MouseFilter filter) { mouse_filter_ = filter; }

@@ -96,6 +96,8 @@ void ScrollContainer::sort_children() {
     const float before = scroll_;
     scroll_ = std::clamp(scroll_, 0.0f, std::round(std::max(size.y - inner.size.y, 0.0f)));
     c->set_rect({{x, inner.position.y - scroll_}, size});
+    // The bar follows the content's height and the scroll.
+    queue_redraw();
     if (scroll_ != before) scrolled.emit(scroll_);
 }
 

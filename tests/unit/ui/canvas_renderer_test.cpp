@@ -8,6 +8,8 @@
 
 #include "engine/gfx/pixels.h"
 #include "engine/ui/canvas_effect.h"
+#include "engine/ui/canvas_list.h"
+#include "engine/ui/canvas_recorder.h"
 #include "engine/ui/canvas_texture.h"
 #include "engine/ui/font.h"
 #include "engine/ui/glyph_atlas.h"
@@ -282,6 +284,114 @@ TEST_F(CanvasRendererTest, RedrawingTheSameTextRasterisesNothingNew) {
     EXPECT_EQ(after.rasterised, before.rasterised);
     EXPECT_EQ(after.shaped, before.shaped);
     EXPECT_EQ(after.quad_builds, before.quad_builds);
+}
+
+// What a frame put into the batch, to compare drawing a list with drawing directly.
+struct BatchShot {
+    std::vector<CanvasVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<CanvasCommand> commands;
+    std::vector<CanvasMaterial> materials;
+};
+
+BatchShot shot_of(const CanvasBatch& batch) {
+    return {batch.vertices(), batch.indices(), batch.commands(), batch.materials()};
+}
+
+void expect_same_batch(const BatchShot& a, const BatchShot& b) {
+    ASSERT_EQ(a.vertices.size(), b.vertices.size());
+    for (size_t i = 0; i < a.vertices.size(); ++i) {
+        EXPECT_EQ(a.vertices[i].position, b.vertices[i].position) << i;
+        EXPECT_EQ(a.vertices[i].uv, b.vertices[i].uv) << i;
+        EXPECT_EQ(a.vertices[i].colour, b.vertices[i].colour) << i;
+    }
+    EXPECT_EQ(a.indices, b.indices);
+    ASSERT_EQ(a.commands.size(), b.commands.size());
+    for (size_t i = 0; i < a.commands.size(); ++i) {
+        EXPECT_EQ(a.commands[i].state, b.commands[i].state) << i;
+        EXPECT_EQ(a.commands[i].first_index, b.commands[i].first_index) << i;
+        EXPECT_EQ(a.commands[i].index_count, b.commands[i].index_count) << i;
+    }
+    EXPECT_EQ(a.materials, b.materials);
+}
+
+TEST_F(CanvasRendererTest, ADrawnListMakesTheSameTrianglesAsDrawingDirectlyAndReusesThem) {
+    auto grey = CanvasTexture::from_image(make_image(4, 4, {100, 100, 100, 255}), "grey");
+    StyleBoxFlat box;
+    box.bg_color = Color::hex("#335577");
+    box.set_radius_all(6);
+    box.shadow_size = 3;
+    box.set_border_all(1);
+    const auto shader = std::make_shared<CanvasEffectShader>(
+        "amount", "uniform float amount;\nvec4 fragment(vec4 colour, vec2 uv) { return colour * amount; }");
+    const auto fx = std::make_shared<CanvasEffect>(shader);
+    fx->set("amount", 0.5f);
+    const auto draw = [&](Canvas& c) {
+        c.draw_style_box(box, {4, 4, 60, 30});
+        c.draw_texture(*grey, {10, 10, 20, 20}, Color(1.5f, 1.2f, 1.0f, 1.0f));
+        c.push_clip({0, 0, 40, 40});
+        c.draw_line({0, 0}, {30, 12}, Color::white(), 1.5f);
+        c.pop_clip();
+        c.push_effect(fx);
+        c.draw_texture(*grey, {40, 10, 20, 20});
+        c.pop_effect();
+        c.draw_text(*font(), {6, 50}, "Войти", 14.0f, Color::hex("#f2e6c8"), {2.0f, Color::black()});
+    };
+    CanvasList list;
+    CanvasRecorder recorder;
+    struct Outer {
+        const char* name;
+        glm::vec2 offset;
+        float zoom;
+        std::optional<Rect2> clip;
+        Color modulate;
+        float scale;
+    };
+    const Outer cases[] = {
+        {"plain", {0, 0}, 1.0f, std::nullopt, Color::white(), 1.0f},
+        {"moved by a fraction", {20.3f, 7.6f}, 1.0f, std::nullopt, Color::white(), 1.0f},
+        {"zoomed", {5, 5}, 1.5f, std::nullopt, Color::white(), 1.0f},
+        {"clipped", {5, 5}, 1.0f, Rect2(10, 10, 30, 30), Color::white(), 1.0f},
+        {"faded", {5, 5}, 1.0f, std::nullopt, Color(1, 1, 1, 0.4f), 1.0f},
+        {"at interface scale 2", {5, 5}, 1.0f, Rect2(0, 0, 120, 100), Color::white(), 2.0f},
+    };
+    for (const Outer& o : cases) {
+        SCOPED_TRACE(o.name);
+        const auto frame = [&](const std::function<void()>& body) {
+            begin(o.scale);
+            canvas_->draw_rect({0, 0, 3, 3}, Color::white());
+            if (o.clip) canvas_->push_clip(*o.clip);
+            canvas_->push_translate(o.offset);
+            canvas_->push_scale({o.zoom, o.zoom});
+            canvas_->push_modulate(o.modulate);
+            body();
+            canvas_->pop_modulate();
+            canvas_->pop_transform();
+            canvas_->pop_transform();
+            if (o.clip) canvas_->pop_clip();
+            canvas_->draw_rect({0, 0, 3, 3}, Color::white());
+            const BatchShot shot = shot_of(canvas_->batch());
+            finish();
+            return shot;
+        };
+        const BatchShot direct = frame([&] { draw(*canvas_); });
+        if (!list.valid_at(o.scale)) recorder.record(list, o.scale, draw);
+        const uint64_t made = canvas_->lists_made(), reused = canvas_->lists_reused();
+        const BatchShot first = frame([&] { canvas_->draw_list(list); });
+        const BatchShot again = frame([&] { canvas_->draw_list(list); });
+        expect_same_batch(direct, first);
+        expect_same_batch(direct, again);
+        EXPECT_EQ(canvas_->lists_made(), made + 1);
+        EXPECT_EQ(canvas_->lists_reused(), reused + 1);
+
+        // An effect's new parameter reaches the kept triangles: they are made again.
+        fx->set("amount", 0.25f);
+        const BatchShot direct_after = frame([&] { draw(*canvas_); });
+        const BatchShot list_after = frame([&] { canvas_->draw_list(list); });
+        expect_same_batch(direct_after, list_after);
+        EXPECT_EQ(canvas_->lists_made(), made + 2);
+        fx->set("amount", 0.5f);
+    }
 }
 
 }  // namespace
