@@ -75,7 +75,8 @@ void CanvasBatch::add_triangles(std::span<const CanvasVertex> vertices, std::spa
 }
 
 void CanvasBatch::add_prepared(const CanvasState& state, const CanvasMaterial* material,
-                               std::span<const CanvasVertex> vertices, std::span<const uint32_t> indices) {
+                               std::span<const CanvasVertex> vertices, std::span<const uint32_t> indices,
+                               const glm::vec2 offset) {
     if ((state.clip && state.clip->empty()) || vertices.empty() || indices.size() < 3) return;
     const CanvasState current = state_;
     state_ = state;
@@ -87,6 +88,8 @@ void CanvasBatch::add_prepared(const CanvasState& state, const CanvasMaterial* m
     state_ = current;
     const auto base = uint32_t(vertices_.size());
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    if (offset != glm::vec2(0.0f))
+        for (size_t i = base; i < vertices_.size(); ++i) vertices_[i].position += offset;
     const size_t whole = indices.size() - indices.size() % 3;
     const size_t start = indices_.size();
     indices_.resize(start + whole);

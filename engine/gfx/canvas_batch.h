@@ -83,11 +83,11 @@ public:
     // A convex polygon (either winding) with its edge faded over `feather` pixels: half inside,
     // half outside the outline, so shapes keep their size and look smooth.
     void add_convex_aa(std::span<const glm::vec2> points, glm::u8vec4 colour, float feather = 1.0f);
-    // Geometry made earlier, already in target pixels (the transform is not applied), drawn with
-    // the given state and material (null: the plain shader) instead of the current ones, which
-    // stay as they are. Indices must be in range: they come from a batch.
+    // Geometry made earlier, already in target pixels (the transform is not applied; `offset`
+    // moves it), drawn with the given state and material (null: the plain shader) instead of the
+    // current ones, which stay as they are. Indices must be in range: they come from a batch.
     void add_prepared(const CanvasState& state, const CanvasMaterial* material, std::span<const CanvasVertex> vertices,
-                      std::span<const uint32_t> indices);
+                      std::span<const uint32_t> indices, glm::vec2 offset = {0.0f, 0.0f});
 
     const std::vector<CanvasVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }

@@ -17,6 +17,7 @@ void CanvasList::clear() {
     keep_.clear();
     valid_ = false;
     balanced_ = true;
+    clips_ = false;
     cache_owner_ = 0;
     cache_.reset();
 }

@@ -58,6 +58,8 @@ public:
     // Every push is popped again, never below where it started: a canvas may then stand in
     // what the list made for the list itself.
     bool balanced() const { return balanced_; }
+    // It pushes clips of its own (they move with it).
+    bool clips() const { return clips_; }
     // How many times the list was recorded (tests, statistics).
     uint64_t recordings() const { return recordings_; }
     // The effects it pushes, in order (their parameters are read when it is replayed).
@@ -126,6 +128,7 @@ private:
     float scale_ = 1.0f;
     bool valid_ = false;
     bool balanced_ = true;
+    bool clips_ = false;
     uint64_t recordings_ = 0;
     mutable uint64_t cache_owner_ = 0;
     mutable std::unique_ptr<CanvasListCache> cache_;

@@ -66,7 +66,9 @@ void CanvasRecorder::pop_transform() {
 void CanvasRecorder::push_clip(const Rect2& local) {
     Canvas::push_clip(local);
     ++clips_;
-    if (list_) list_->ops_.emplace_back(CanvasList::PushClip{local});
+    if (!list_) return;
+    list_->ops_.emplace_back(CanvasList::PushClip{local});
+    list_->clips_ = true;
 }
 
 void CanvasRecorder::pop_clip() {

@@ -573,33 +573,40 @@ void CanvasRenderer::draw_list(const CanvasList& list) {
     to_window[1][1] = s;
     to_window = to_window * transform();
 
-    if (const auto* made = static_cast<const CompiledList*>(list.cache(id_));
-        made && made->to_window == to_window && made->clip == clip() && made->modulate == modulate() &&
-        made->atlas_generation == im.atlas_generation && same_effects(list, made->effect_revisions) &&
-        same_textures(list, made->textures)) {
+    const auto* made = static_cast<const CompiledList*>(list.cache(id_));
+    // Moved by whole window pixels (a scrolled list, a dragged window), the same triangles move
+    // along: glyphs stay on the pixel grid they were snapped to. Clips of the list's own would
+    // have to move too: such lists are made again.
+    const glm::vec2 shift = made ? glm::vec2(to_window[2]) - glm::vec2(made->to_window[2]) : glm::vec2(0.0f);
+    const glm::vec2 whole = glm::round(shift);
+    const bool whole_pixels = (whole == glm::vec2(0.0f) || !list.clips()) && std::fabs(shift.x - whole.x) < 1e-3f &&
+                              std::fabs(shift.y - whole.y) < 1e-3f;
+    if (made && whole_pixels && made->to_window[0] == to_window[0] && made->to_window[1] == to_window[1] &&
+        made->clip == clip() && made->modulate == modulate() && made->atlas_generation == im.atlas_generation &&
+        same_effects(list, made->effect_revisions) && same_textures(list, made->textures)) {
         const std::span<const CanvasVertex> vertices(made->vertices);
         const std::span<const uint32_t> indices(made->indices);
         for (const CompiledList::Part& part : made->parts)
             batch_.add_prepared(part.state, part.material ? &*part.material : nullptr,
                                 vertices.subspan(part.first_vertex, part.vertex_count),
-                                indices.subspan(part.first_index, part.index_count));
+                                indices.subspan(part.first_index, part.index_count), whole);
         ++lists_reused_;
         return;
     }
     ++lists_made_;
 
-    auto made = std::make_unique<CompiledList>();
-    made->to_window = to_window;
-    made->clip = clip();
-    made->modulate = modulate();
-    for (const auto& effect : list.effects()) made->effect_revisions.push_back(effect ? effect->revision() : 0);
-    for (const CanvasTexture* picture : list.textures()) made->textures.push_back(picture->gl_texture());
+    auto fresh = std::make_unique<CompiledList>();
+    fresh->to_window = to_window;
+    fresh->clip = clip();
+    fresh->modulate = modulate();
+    for (const auto& effect : list.effects()) fresh->effect_revisions.push_back(effect ? effect->revision() : 0);
+    for (const CanvasTexture* picture : list.textures()) fresh->textures.push_back(picture->gl_texture());
     const size_t first_command = batch_.commands().size();
     const auto first_index = static_cast<uint32_t>(batch_.indices().size());
     list.replay(*this);
     // Glyphs drawn for the first time may have filled the atlas and started it over.
-    made->atlas_generation = atlas_.generation();
-    if (made->atlas_generation != im.atlas_generation) return;
+    fresh->atlas_generation = atlas_.generation();
+    if (fresh->atlas_generation != im.atlas_generation) return;
 
     // The list's geometry may have joined the command that was last before it.
     const auto& commands = batch_.commands();
@@ -620,15 +627,15 @@ void CanvasRenderer::draw_list(const CanvasList& list) {
         part.state = command.state;
         part.state.material = -1;
         if (command.state.material >= 0) part.material = batch_.materials()[static_cast<size_t>(command.state.material)];
-        part.first_vertex = static_cast<uint32_t>(made->vertices.size());
+        part.first_vertex = static_cast<uint32_t>(fresh->vertices.size());
         part.vertex_count = high - low + 1;
-        part.first_index = static_cast<uint32_t>(made->indices.size());
+        part.first_index = static_cast<uint32_t>(fresh->indices.size());
         part.index_count = to - from;
-        made->vertices.insert(made->vertices.end(), vertices.begin() + low, vertices.begin() + high + 1);
-        for (uint32_t i = from; i < to; ++i) made->indices.push_back(indices[i] - low);
-        made->parts.push_back(std::move(part));
+        fresh->vertices.insert(fresh->vertices.end(), vertices.begin() + low, vertices.begin() + high + 1);
+        for (uint32_t i = from; i < to; ++i) fresh->indices.push_back(indices[i] - low);
+        fresh->parts.push_back(std::move(part));
     }
-    list.set_cache(id_, std::move(made));
+    list.set_cache(id_, std::move(fresh));
 }
 
 const Texture* CanvasRenderer::page_texture(const int page) {

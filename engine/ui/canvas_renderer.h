@@ -80,8 +80,9 @@ public:
                    const TextOutline& outline = {}) override;
     void push_effect(std::shared_ptr<const CanvasEffect> effect) override;
     void pop_effect() override;
-    // A balanced list drawn again under the same transform, clip, modulate and glyph atlas, with
-    // its effects unchanged, costs a copy of the triangles it made the first time.
+    // A balanced list drawn again under the same transform (or one moved by whole window
+    // pixels), clip, modulate and glyph atlas, with its effects unchanged, costs a copy of the
+    // triangles it made the first time.
     void draw_list(const CanvasList& list) override;
 
 private:

@@ -55,6 +55,7 @@ UiRoot::UiRoot(SceneTree& tree) : tree_(tree), alive_(std::make_shared<bool>(tru
 
 UiRoot::~UiRoot() {
     alive_.reset();
+    if (default_theme_ && default_theme_connection_) default_theme_->changed.disconnect(default_theme_connection_);
     release(tree_.root());
     auto& roots = registry();
     std::erase_if(roots, [this](const auto& entry) { return entry.second == this; });
@@ -124,7 +125,17 @@ void UiRoot::viewport_resized() {
 }
 
 void UiRoot::set_default_theme(std::shared_ptr<Theme> theme) {
+    if (default_theme_ && default_theme_connection_) default_theme_->changed.disconnect(default_theme_connection_);
+    default_theme_connection_ = 0;
     default_theme_ = std::move(theme);
+    // An edit of the theme reaches the controls drawn with it, as a new theme would.
+    if (default_theme_) {
+        const std::weak_ptr<bool> alive = alive_;
+        default_theme_connection_ = default_theme_->changed.connect([alive, this] {
+            if (!alive.lock()) return;
+            for (CanvasLayer* layer : sorted_layers()) layer->notify_controls_theme_changed();
+        });
+    }
     for (CanvasLayer* layer : sorted_layers()) layer->notify_controls_theme_changed();
 }
 

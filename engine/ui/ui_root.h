@@ -138,6 +138,7 @@ private:
     glm::vec2 window_size_{0.0f};
     float scale_ = 1.0f;
     std::shared_ptr<Theme> default_theme_;
+    ConnectionId default_theme_connection_ = 0;
     std::unique_ptr<InputRouter> router_;
     std::unique_ptr<Tooltips> tooltips_;
     std::unique_ptr<CanvasRecorder> recorder_;

@@ -283,39 +283,49 @@ TEST(RetainedDrawing, WhatChangesTheLookRecordsAgainAndWhatPlacesItOnlyReplays) 
     struct Case {
         const char* name;
         std::function<void(Shown&)> change;
-        bool records_again;
+        int recordings;  // how many times it records again
         Rect2 screen_rect;
         Color colour;
     };
     const Color grey = Color::hex("#808080");
     const Case cases[] = {
-        {"nothing", [](Shown&) {}, false, {100, 100, 40, 20}, grey},
-        {"queue_redraw", [](Shown& s) { s.swatch->colour = Color::white(); s.swatch->queue_redraw(); }, true,
+        {"nothing", [](Shown&) {}, 0, {100, 100, 40, 20}, grey},
+        {"queue_redraw", [](Shown& s) { s.swatch->colour = Color::white(); s.swatch->queue_redraw(); }, 1,
          {100, 100, 40, 20}, Color::white()},
-        {"a new size", [](Shown& s) { s.swatch->set_size({60, 20}); }, true, {100, 100, 60, 20}, grey},
-        {"a theme override", [](Shown& s) { s.swatch->add_theme_color_override("tint", Color::black()); }, true,
+        {"a new size", [](Shown& s) { s.swatch->set_size({60, 20}); }, 1, {100, 100, 60, 20}, grey},
+        {"a theme override", [](Shown& s) { s.swatch->add_theme_color_override("tint", Color::black()); }, 1,
          {100, 100, 40, 20}, Color::black()},
-        {"a new layer theme", [](Shown& s) { s.layer->set_theme(test::plain_theme()); }, true, {100, 100, 40, 20},
+        {"a new layer theme", [](Shown& s) { s.layer->set_theme(test::plain_theme()); }, 1, {100, 100, 40, 20},
          grey},
-        {"a new default theme", [](Shown& s) { s.ui.set_default_theme(test::plain_theme()); }, true,
+        {"a new default theme", [](Shown& s) { s.ui.set_default_theme(test::plain_theme()); }, 1,
          {100, 100, 40, 20}, grey},
-        {"another interface scale", [](Shown& s) { s.ui.set_interface_scale(2.0f); }, true, {100, 100, 40, 20},
+        {"an edit of the default theme",
+         [](Shown& s) { s.ui.default_theme()->set_color("Control", "tint", Color::hex("#102030")); }, 1,
+         {100, 100, 40, 20}, Color::hex("#102030")},
+        {"an edit of the layer's theme",
+         [](Shown& s) {
+             s.layer->set_theme(test::plain_theme());
+             s.draw();
+             s.layer->theme()->set_color("Control", "tint", Color::hex("#302010"));
+         },
+         2, {100, 100, 40, 20}, Color::hex("#302010")},
+        {"another interface scale", [](Shown& s) { s.ui.set_interface_scale(2.0f); }, 1, {100, 100, 40, 20},
          grey},
-        {"moved", [](Shown& s) { s.swatch->set_position({10.5f, 20}); }, false, {10.5f, 20, 40, 20}, grey},
-        {"its parent moved", [](Shown& s) { s.frame->set_position({-30, 5}); }, false, {70, 105, 40, 20}, grey},
-        {"faded", [](Shown& s) { s.swatch->set_modulate(Color(1, 1, 1, 0.25f)); }, false, {100, 100, 40, 20},
+        {"moved", [](Shown& s) { s.swatch->set_position({10.5f, 20}); }, 0, {10.5f, 20, 40, 20}, grey},
+        {"its parent moved", [](Shown& s) { s.frame->set_position({-30, 5}); }, 0, {70, 105, 40, 20}, grey},
+        {"faded", [](Shown& s) { s.swatch->set_modulate(Color(1, 1, 1, 0.25f)); }, 0, {100, 100, 40, 20},
          grey * Color(1, 1, 1, 0.25f)},
-        {"its parent faded", [](Shown& s) { s.frame->set_modulate(Color(0.5f, 1, 1, 1)); }, false,
+        {"its parent faded", [](Shown& s) { s.frame->set_modulate(Color(0.5f, 1, 1, 1)); }, 0,
          {100, 100, 40, 20}, grey * Color(0.5f, 1, 1, 1)},
-        {"self-modulated", [](Shown& s) { s.swatch->set_self_modulate(Color(1, 0, 0, 1)); }, false,
+        {"self-modulated", [](Shown& s) { s.swatch->set_self_modulate(Color(1, 0, 0, 1)); }, 0,
          {100, 100, 40, 20}, grey * Color(1, 0, 0, 1)},
         {"scaled about its pivot",
          [](Shown& s) {
              s.swatch->set_pivot_offset({20, 10});
              s.swatch->set_scale({2, 2});
          },
-         false, {80, 90, 80, 40}, grey},
-        {"clipped by its parent", [](Shown& s) { s.frame->set_clip_contents(true); }, false, {100, 100, 40, 20},
+         0, {80, 90, 80, 40}, grey},
+        {"clipped by its parent", [](Shown& s) { s.frame->set_clip_contents(true); }, 0, {100, 100, 40, 20},
          grey},
     };
     for (const Case& k : cases) {
@@ -325,13 +335,13 @@ TEST(RetainedDrawing, WhatChangesTheLookRecordsAgainAndWhatPlacesItOnlyReplays) 
         k.change(s);
         s.ui.layout();
         const CanvasOp op = s.draw();
-        EXPECT_EQ(s.swatch->draws, k.records_again ? 2 : 1);
+        EXPECT_EQ(s.swatch->draws, 1 + k.recordings);
         EXPECT_EQ(op.screen_rect, k.screen_rect);
         EXPECT_EQ(op.color, k.colour);
         EXPECT_EQ(op.scale, s.ui.interface_scale());
         // Drawn again unchanged: nothing records.
         s.draw();
-        EXPECT_EQ(s.swatch->draws, k.records_again ? 2 : 1);
+        EXPECT_EQ(s.swatch->draws, 1 + k.recordings);
     }
 }
 

@@ -394,5 +394,60 @@ TEST_F(CanvasRendererTest, ADrawnListMakesTheSameTrianglesAsDrawingDirectlyAndRe
     }
 }
 
+TEST_F(CanvasRendererTest, AListMovedByWholePixelsMovesItsTrianglesAndAnyOtherMoveMakesThemAgain) {
+    StyleBoxFlat box;
+    box.bg_color = Color::hex("#335577");
+    box.set_radius_all(5);
+    const auto plain = [&](Canvas& c) {
+        c.draw_style_box(box, {0, 0, 40, 20});
+        c.draw_text(*font(), {4, 15}, "Сумка", 13.0f, Color::white());
+    };
+    const auto clipping = [&](Canvas& c) {
+        c.push_clip({0, 0, 20, 10});
+        plain(c);
+        c.pop_clip();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Canvas&)> draw;
+        glm::vec2 moved;
+        bool reused;
+    };
+    const Case cases[] = {
+        {"whole pixels", plain, {3, -7}, true},
+        {"a fraction of a pixel", plain, {0.5f, 0}, false},
+        {"whole pixels with a clip of its own", clipping, {3, 0}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CanvasList list;
+        CanvasRecorder().record(list, 1.0f, k.draw);
+        const auto frame = [&](glm::vec2 at, const std::function<void()>& body) {
+            begin();
+            canvas_->push_translate(at);
+            body();
+            canvas_->pop_transform();
+            const BatchShot shot = shot_of(canvas_->batch());
+            finish();
+            return shot;
+        };
+        frame({20.25f, 30}, [&] { canvas_->draw_list(list); });
+        const uint64_t reused = canvas_->lists_reused();
+        const glm::vec2 at = glm::vec2(20.25f, 30) + k.moved;
+        const BatchShot moved = frame(at, [&] { canvas_->draw_list(list); });
+        const BatchShot direct = frame(at, [&] { k.draw(*canvas_); });
+        EXPECT_EQ(canvas_->lists_reused(), reused + (k.reused ? 1 : 0));
+        ASSERT_EQ(moved.vertices.size(), direct.vertices.size());
+        for (size_t i = 0; i < moved.vertices.size(); ++i) {
+            EXPECT_NEAR(moved.vertices[i].position.x, direct.vertices[i].position.x, 1e-3f) << i;
+            EXPECT_NEAR(moved.vertices[i].position.y, direct.vertices[i].position.y, 1e-3f) << i;
+            EXPECT_EQ(moved.vertices[i].colour, direct.vertices[i].colour) << i;
+        }
+        EXPECT_EQ(moved.indices, direct.indices);
+        ASSERT_EQ(moved.commands.size(), direct.commands.size());
+        for (size_t i = 0; i < moved.commands.size(); ++i) EXPECT_EQ(moved.commands[i].state, direct.commands[i].state);
+    }
+}
+
 }  // namespace
 }  // namespace olg
