@@ -3,7 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cmath>
+
+#include <glm/common.hpp>
 
 #include "engine/core/log.h"
 #include "engine/gfx/gl_caps.h"

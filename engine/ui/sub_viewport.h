@@ -43,7 +43,7 @@ public:
     // After the 3D view, before the interface's layers are drawn.
     static constexpr int render_stage_order = UiRoot::draw_stage_order - 10;
 
-    explicit SubViewport(glm::ivec2 screen_size = {390, 844}, std::string name = "SubViewport");
+    explicit SubViewport(glm::ivec2 screen_size, std::string name = "SubViewport");
     ~SubViewport() override;
 
     // ---- the emulated screen ----
