@@ -14,9 +14,10 @@
 // tasks (resumed by the outer tree's task phase) and its pop-ups open in the nested interface, so
 // they are kept inside the emulated screen. The nested frame runs in this control's process step
 // with the outer delta; the screen is drawn into its texture in a stage of the outer tree just
-// before the interface is drawn (render_stage_order), and the control draws that texture. Pointer events on the control (press, release, motion, wheel, and touch
-// through early input) are mapped into the screen and routed there; a press inside takes the outer
-// focus, and while this control has it, keys and typed text go in to the screen's own focus.
+// before the interface is drawn (render_stage_order), and the control draws that texture.
+// Pointer events on the control (press, release, motion, wheel, and touch through early input)
+// are mapped into the screen and routed there; a press on it takes the outer focus, and while
+// this control has it, keys and typed text go in to the screen's own focus.
 // The control is laid out from its own rectangle: the picture keeps the screen's aspect inside it.
 // Without GL (headless, a recording canvas) the screen still lays out and takes input; the control
 // draws only its background rectangle where the picture would be.
