@@ -13,6 +13,9 @@ namespace olg {
 namespace {
 
 const std::string empty_text;
+// A press that moves further than this is a drag that scrolls, not a choice.
+constexpr float kDragSlop = 8.0f;
+constexpr float kWheelRows = 3.0f;
 
 }  // namespace
 
@@ -65,14 +68,17 @@ void PopupMenu::set_highlighted(int item) {
 
 void PopupMenu::open_below(const Rect2& anchor, int highlighted) {
     const glm::vec2 view = parent_size();
-    glm::vec2 size = combined_minimum_size();
+    glm::vec2 size = glm::max(full_size(), combined_minimum_size());
     size.x = std::max(size.x, anchor.size.x);
     size = glm::min(size, view);
     glm::vec2 at{anchor.position.x, anchor.end().y};
     if (at.y + size.y > view.y && anchor.position.y - size.y >= 0.0f) at.y = anchor.position.y - size.y;
     at = glm::clamp(at, glm::vec2(0.0f), glm::max(view - size, glm::vec2(0.0f)));
     set_rect({at, size});
+    scroll_ = 0.0f;
+    dragged_ = false;
     set_highlighted(highlighted);
+    keep_in_view(highlighted_);
     show();
 }
 
@@ -95,6 +101,7 @@ void PopupMenu::step_highlight(int direction) {
         at = at < 0 ? (direction > 0 ? 0 : item_count() - 1) : (at + direction + item_count()) % item_count();
         if (!items_[size_t(at)].disabled) {
             set_highlighted(at);
+            keep_in_view(at);
             return;
         }
     }
@@ -108,24 +115,55 @@ float PopupMenu::row_height() const {
     return line + theme_constant("v_separation", 8.0f);
 }
 
+Rect2 PopupMenu::inner_rect() const { return theme_style_box("panel").content_rect({{0.0f, 0.0f}, size()}); }
+
 Rect2 PopupMenu::item_rect(int item) const {
     if (!valid(item)) return {};
-    const Rect2 inner = theme_style_box("panel").content_rect({{0.0f, 0.0f}, size()});
+    const Rect2 inner = inner_rect();
     const float h = row_height();
-    return {inner.position.x, inner.position.y + h * float(item), inner.size.x, h};
+    return {inner.position.x, inner.position.y + h * float(item) - scroll_, inner.size.x, h};
+}
+
+float PopupMenu::max_scroll() const {
+    return std::max(row_height() * float(item_count()) - inner_rect().size.y, 0.0f);
+}
+
+void PopupMenu::set_scroll(float y) {
+    const float to = std::clamp(y, 0.0f, max_scroll());
+    if (to == scroll_) return;
+    scroll_ = to;
+    queue_redraw();
+}
+
+void PopupMenu::keep_in_view(int item) {
+    if (!valid(item)) return;
+    const Rect2 inner = inner_rect();
+    const Rect2 r = item_rect(item);
+    if (r.position.y < inner.position.y)
+        set_scroll(scroll_ - (inner.position.y - r.position.y));
+    else if (r.end().y > inner.end().y)
+        set_scroll(scroll_ + (r.end().y - inner.end().y));
 }
 
 int PopupMenu::item_at(glm::vec2 local) const {
+    if (!inner_rect().has_point(local)) return -1;
     for (int i = 0; i < item_count(); ++i)
         if (item_rect(i).has_point(local)) return i;
     return -1;
 }
 
-glm::vec2 PopupMenu::minimum_size() const {
+glm::vec2 PopupMenu::full_size() const {
     float width = 0.0f;
     if (const std::shared_ptr<Font> font = theme_font())
         for (const Item& item : items_) width = std::max(width, std::ceil(font->width(item.text, theme_font_size())));
     return theme_style_box("panel").minimum_size() + glm::vec2(width, row_height() * float(item_count()));
+}
+
+glm::vec2 PopupMenu::minimum_size() const {
+    // One row high at least: a long list scrolls instead of pushing past the screen.
+    const glm::vec2 full = full_size();
+    const float one_row = theme_style_box("panel").minimum_size().y + row_height() * float(std::min(item_count(), 1));
+    return {full.x, std::min(full.y, one_row)};
 }
 
 // ---- input ----
@@ -156,12 +194,27 @@ bool PopupMenu::early_input(const InputEvent& event) {
 
 bool PopupMenu::gui_input(const InputEvent& event) {
     if (event.kind == InputEvent::Kind::mouse_motion) {
+        if (event.button_mask & button_mask(MouseButton::left)) {
+            dragged_ = dragged_ || std::abs(event.position.y - press_y_) > kDragSlop;
+            if (dragged_) set_scroll(scroll_ - event.relative.y);
+        }
         const int over = item_at(event.position);
         if (over >= 0 && over != highlighted_) set_highlighted(over);
         return true;
     }
-    if (event.kind != InputEvent::Kind::mouse_button || event.button != MouseButton::left) return true;
-    if (!event.pressed) choose(item_at(event.position));
+    if (event.kind != InputEvent::Kind::mouse_button) return true;
+    if (event.button == MouseButton::wheel_up || event.button == MouseButton::wheel_down) {
+        if (event.pressed)
+            set_scroll(scroll_ + (event.button == MouseButton::wheel_down ? 1.0f : -1.0f) * kWheelRows * row_height());
+        return true;
+    }
+    if (event.button != MouseButton::left) return true;
+    if (event.pressed) {
+        press_y_ = event.position.y;
+        dragged_ = false;
+    } else if (!dragged_) {
+        choose(item_at(event.position));
+    }
     return true;
 }
 
@@ -176,10 +229,11 @@ void PopupMenu::draw(Canvas& canvas) {
     const float fs = theme_font_size();
     const FontMetrics m = font->metrics(fs);
     const Color ink = theme_color("font_color");
-    const Rect2 inner = theme_style_box("panel").content_rect({{0.0f, 0.0f}, size()});
+    const Rect2 inner = inner_rect();
     canvas.push_clip(inner);
     for (int i = 0; i < item_count(); ++i) {
         const Rect2 r = item_rect(i);
+        if (r.end().y < inner.position.y || r.position.y > inner.end().y) continue;
         const Item& item = items_[size_t(i)];
         Color colour = ink;
         if (item.disabled) {

@@ -10,7 +10,8 @@
 //   menu->open_below(screen_rect(), current);
 //
 // It opens below the anchor, or above it when there is no room below, and is always kept inside
-// the viewport (a list taller than the viewport is cut to it). Theme "PopupMenu": style "panel";
+// the viewport. A list taller than the viewport is cut to it and scrolls: the wheel, a drag (a
+// drag chooses nothing) and the highlight moved by keys, which is always kept in view. Theme "PopupMenu": style "panel";
 // "hover" behind the highlighted item; colours "font_color", "font_hover_color",
 // "font_disabled_color"; constant "v_separation" (added to each row's line height, 8).
 #pragma once
@@ -49,14 +50,21 @@ public:
     void set_highlighted(int item);
     int highlighted() const { return highlighted_; }
 
-    // Local coordinates; empty for an index out of range.
+    // Local coordinates, scrolled; empty for an index out of range.
     Rect2 item_rect(int item) const;
+    // Only items inside the panel's content are found.
     int item_at(glm::vec2 local) const;
+
+    float scroll() const { return scroll_; }
+    void set_scroll(float y);
+    float max_scroll() const;
 
     Signal<int> index_pressed;
     Signal<> closed;
 
     glm::vec2 minimum_size() const override;
+    // Every item shown: the size the menu opens at when the screen has room.
+    glm::vec2 full_size() const;
 
 protected:
     void draw(Canvas& canvas) override;
@@ -73,9 +81,14 @@ private:
     float row_height() const;
     void step_highlight(int direction);
     void choose(int item);
+    Rect2 inner_rect() const;
+    void keep_in_view(int item);
 
     std::vector<Item> items_;
     int highlighted_ = -1;
+    float scroll_ = 0.0f;
+    float press_y_ = 0.0f;
+    bool dragged_ = false;
 };
 
 }  // namespace olg

@@ -107,6 +107,49 @@ TEST_F(OptionButtonTest, MenuStaysInsideTheScreenNearItsEdges) {
     EXPECT_GE(r.position.y, 0.0f);
 }
 
+TEST_F(OptionButtonTest, AListTallerThanTheScreenScrollsAndKeepsTheHighlightInView) {
+    quality->clear();
+    for (int i = 0; i < 60; ++i) quality->add_item("Город " + std::to_string(i));
+    quality->set_rect({100, 10, 160, 30});
+    frame();
+    click({150, 25});
+    frame();
+    ASSERT_TRUE(menu().is_open());
+    const Rect2 r = menu().screen_rect();
+    EXPECT_GE(r.position.y, 0.0f);
+    EXPECT_LE(r.end().y, 600.0f);
+    ASSERT_GT(menu().max_scroll(), 0.0f);
+
+    // Keys walk past the bottom edge: the list follows the highlight.
+    const int want = menu().highlighted() < 0 ? 39 : menu().highlighted() + 40;
+    for (int i = 0; i < 40; ++i) key("Down");
+    EXPECT_EQ(menu().highlighted(), want);
+    EXPECT_GT(menu().scroll(), 0.0f);
+    EXPECT_LE(on_item(want).y, r.end().y);
+    EXPECT_GE(on_item(want).y, r.position.y);
+
+    // The wheel scrolls back; a click then picks the item under the pointer, not by its unscrolled row.
+    wheel(r.center(), false);
+    const float scrolled = menu().scroll();
+    wheel(r.center(), false);
+    EXPECT_LT(menu().scroll(), scrolled);
+    const glm::vec2 at = r.center();
+    const int under = menu().item_at(menu().to_local(at));
+    ASSERT_GE(under, 0);
+
+    // A drag scrolls and chooses nothing.
+    press(at);
+    for (int i = 1; i <= 5; ++i) move(at + glm::vec2(0.0f, -8.0f * float(i)));
+    release(at + glm::vec2(0.0f, -40.0f));
+    EXPECT_TRUE(menu().is_open());
+    EXPECT_TRUE(picks.empty());
+
+    const int now_under = menu().item_at(menu().to_local(at));
+    click(at);
+    EXPECT_EQ(picks, std::vector<int>{now_under});
+    EXPECT_NE(now_under, under) << "the drag moved the list";
+}
+
 TEST_F(OptionButtonTest, ButtonIsAsWideAsItsWidestItemAndMenuGoesWithIt) {
     EXPECT_GT(quality->combined_minimum_size().x, test::test_font()->width("Среднее", 16));
     quality->select(9);  // logged, nothing changes
