@@ -126,6 +126,8 @@ void TabContainer::sort_children() {
     const Rect2 inner = theme_style_box("panel").content_rect(body);
     for (Control* c : page_controls())
         if (c->is_visible()) fit_child_in_rect(c, inner);
+    // The panel starts below the bar, whose height may have changed.
+    queue_redraw();
 }
 
 void TabContainer::draw(Canvas& canvas) {
