@@ -603,10 +603,11 @@ void CanvasRenderer::draw_list(const CanvasList& list) {
     for (const CanvasTexture* picture : list.textures()) fresh->textures.push_back(picture->gl_texture());
     const size_t first_command = batch_.commands().size();
     const auto first_index = static_cast<uint32_t>(batch_.indices().size());
+    fresh->atlas_generation = im.atlas_generation;
     list.replay(*this);
-    // Glyphs drawn for the first time may have filled the atlas and started it over.
-    fresh->atlas_generation = atlas_.generation();
-    if (fresh->atlas_generation != im.atlas_generation) return;
+    // Glyphs drawn for the first time may have filled the atlas and started it over: what was
+    // drawn before that used the old pages.
+    if (atlas_.generation() != fresh->atlas_generation) return;
 
     // The list's geometry may have joined the command that was last before it.
     const auto& commands = batch_.commands();

@@ -449,5 +449,26 @@ TEST_F(CanvasRendererTest, AListMovedByWholePixelsMovesItsTrianglesAndAnyOtherMo
     }
 }
 
+TEST_F(CanvasRendererTest, ACachedListIsMadeAgainAfterTheGlyphAtlasStartsOver) {
+    const auto draw = [](Canvas& c) { c.draw_text(*font(), {4, 20}, "Заново", 15.0f, Color::white()); };
+    CanvasList list;
+    CanvasRecorder().record(list, 1.0f, draw);
+    begin();
+    canvas_->draw_list(list);
+    finish();
+    atlas_.clear();
+    const uint64_t made = canvas_->lists_made();
+    begin();
+    draw(*canvas_);
+    const BatchShot direct = shot_of(canvas_->batch());
+    finish();
+    begin();
+    canvas_->draw_list(list);
+    const BatchShot again = shot_of(canvas_->batch());
+    finish();
+    EXPECT_EQ(canvas_->lists_made(), made + 1);
+    expect_same_batch(direct, again);
+}
+
 }  // namespace
 }  // namespace olg
