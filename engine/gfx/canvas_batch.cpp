@@ -1,6 +1,7 @@
 #include "engine/gfx/canvas_batch.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 
@@ -68,9 +69,13 @@ void CanvasBatch::add_triangles(std::span<const CanvasVertex> vertices, std::spa
     }
     CanvasCommand& command = command_for_current_state();
     const auto base = uint32_t(vertices_.size());
-    for (const CanvasVertex& v : vertices) vertices_.push_back({apply(v.position), v.uv, v.colour});
+    vertices_.resize(base + vertices.size());
+    CanvasVertex* out = vertices_.data() + base;
+    for (const CanvasVertex& v : vertices) *out++ = {apply(v.position), v.uv, v.colour};
     const size_t whole = indices.size() - indices.size() % 3;
-    for (size_t i = 0; i < whole; ++i) indices_.push_back(base + indices[i]);
+    const size_t start = indices_.size();
+    indices_.resize(start + whole);
+    for (size_t i = 0; i < whole; ++i) indices_[start + i] = base + indices[i];
     command.index_count += uint32_t(whole);
 }
 
@@ -86,14 +91,19 @@ void CanvasBatch::add_prepared(const CanvasState& state, const CanvasMaterial* m
         clear_material();
     CanvasCommand& command = command_for_current_state();
     state_ = current;
+    // A copy of every kept triangle every frame: plain memory copies, not vertex by vertex.
     const auto base = uint32_t(vertices_.size());
-    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    vertices_.resize(base + vertices.size());
+    CanvasVertex* placed = vertices_.data() + base;
+    std::memcpy(placed, vertices.data(), vertices.size() * sizeof(CanvasVertex));
     if (offset != glm::vec2(0.0f))
-        for (size_t i = base; i < vertices_.size(); ++i) vertices_[i].position += offset;
+        for (size_t i = 0; i < vertices.size(); ++i) placed[i].position += offset;
     const size_t whole = indices.size() - indices.size() % 3;
     const size_t start = indices_.size();
     indices_.resize(start + whole);
-    for (size_t i = 0; i < whole; ++i) indices_[start + i] = base + indices[i];
+    uint32_t* out = indices_.data() + start;
+    const uint32_t* in = indices.data();
+    for (size_t i = 0; i < whole; ++i) out[i] = base + in[i];
     command.index_count += uint32_t(whole);
 }
 
