@@ -195,8 +195,8 @@ public:
     virtual void pop_effect() = 0;
 
     // A recorded list of drawing (CanvasList) under the current transform, clip and modulate:
-    // the same as drawing its operations again. The GL canvas keeps what a list made and reuses
-    // it while the list and the state it is drawn under stay the same.
+    // the same as drawing its operations again. The GL canvas keeps the triangles a list made
+    // and reuses them while the list and the state it is drawn under stay the same.
     virtual void draw_list(const CanvasList& list);
 
 protected:
