@@ -3,8 +3,10 @@
 #include "engine/core/log.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/label.h"
+#include "game/hero.h"
 #include "game/launch_options.h"
 #include "game/launch_string.h"
+#include "game/main.h"
 #include "game/ui/settings.h"
 #include "ui/parts/gold_button.h"
 #include "ui/parts/modal.h"
@@ -34,7 +36,13 @@ void Hud::open_window(const std::string& kind) {
     auto frame = std::make_unique<ui::WinFrame>();
     frame->setup("Настройки", CanvasTexture::load("ui/icons/gear.png"), std::make_unique<Settings>());
     frame->set_bounds({-1, 0});
-    window_ = add_child(std::move(frame));
+    ui::WinFrame* shown = add_child(std::move(frame));
+    window_ = shown;
+    const Main* main = Main::of(this);
+    if (Hero* hero = main ? main->hero.get() : nullptr) {
+        shown->set_gold(hero->v.gold());
+        hero->changed.connect(shown, [shown](const HeroView& v) { shown->set_gold(v.gold()); });
+    }
 }
 
 void Hud::toast(const std::string& text, bool err, double sec) {
