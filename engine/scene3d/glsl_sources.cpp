@@ -6,6 +6,23 @@ namespace olg::glsl {
 // snippets use VERTEX as a variable, so every stage starts by taking those back.
 #define OLG_STAGE_START "#undef VERTEX\n#undef FRAGMENT\n"
 
+// What the surface stages hand on, written once so the two sides cannot drift apart; `q` is
+// "out" in the vertex stage and "in" in the fragment stage.
+#define OLG_SURFACE_VARYINGS(q)      \
+    q " vec3 olg_v_world;\n"         \
+    q " vec3 olg_v_normal;\n"        \
+    q " vec2 olg_v_uv;\n"            \
+    q " vec4 olg_v_colour;\n"        \
+    q " vec4 olg_v_instance_colour;\n"
+#define OLG_BILLBOARD_VARYINGS(q) \
+    q " vec2 olg_v_uv;\n"         \
+    q " vec4 olg_v_colour;\n"     \
+    q " vec3 olg_v_world;\n"
+
+// Fragment stages drawn over fullscreen_vertex; the passes that filter one source texture add it.
+#define OLG_FULLSCREEN_FRAGMENT_START OLG_STAGE_START "in vec2 olg_uv;\nlayout(location = 0) out vec4 olg_out_colour;\n"
+#define OLG_SOURCE_PASS_START OLG_FULLSCREEN_FRAGMENT_START "uniform sampler2D olg_source;\n"
+
 const std::string_view scene_block = R"(
 layout(std140) uniform OlgScene {
     mat4 olg_view;
@@ -46,7 +63,23 @@ vec3 olg_to_srgb(vec3 c) {
 vec2 olg_panorama_uv(vec3 d) {
     return vec2(atan(d.x, -d.z) / (2.0 * OLG_PI) + 0.5, asin(clamp(d.y, -1.0, 1.0)) / OLG_PI + 0.5);
 }
+// Exponential fog toward the camera. Additive colour fades to nothing instead of toward the fog's
+// colour, since whatever lies behind it is fogged already.
+vec3 olg_fogged(vec3 c, vec3 world, bool additive) {
+    if (olg_fog.w <= 0.0) return c;
+    float fog = 1.0 - exp(-olg_fog.w * length(olg_camera.xyz - world));
+    return additive ? c * (1.0 - fog) : mix(c, olg_fog.rgb, fog);
+}
 )";
+
+std::string scene_stage(const std::string_view stage) {
+    std::string text;
+    text.reserve(scene_block.size() + common.size() + stage.size());
+    text += scene_block;
+    text += common;
+    text += stage;
+    return text;
+}
 
 const std::string_view surface_vertex_head = OLG_STAGE_START R"(
 layout(location = 0) in vec3 olg_a_position;
@@ -67,12 +100,7 @@ layout(location = 11) in vec4 olg_a_instance_colour;
 
 uniform mat4 olg_model;
 uniform mat4 olg_pass_view_projection;
-
-out vec3 olg_v_world;
-out vec3 olg_v_normal;
-out vec2 olg_v_uv;
-out vec4 olg_v_colour;
-out vec4 olg_v_instance_colour;
+)" OLG_SURFACE_VARYINGS("out") R"(
 
 vec3 VERTEX;
 vec3 NORMAL;
@@ -116,12 +144,7 @@ void main() {
 }
 )";
 
-const std::string_view surface_fragment_head = OLG_STAGE_START R"(
-in vec3 olg_v_world;
-in vec3 olg_v_normal;
-in vec2 olg_v_uv;
-in vec4 olg_v_colour;
-in vec4 olg_v_instance_colour;
+const std::string_view surface_fragment_head = OLG_STAGE_START OLG_SURFACE_VARYINGS("in") R"(
 layout(location = 0) out vec4 olg_out_colour;
 
 uniform highp sampler2DShadow olg_shadow_map;
@@ -274,14 +297,11 @@ void main() {
 #endif
     colour += EMISSION;
 #ifdef OLG_FOG
-    if (olg_fog.w > 0.0) {
-        float fog = 1.0 - exp(-olg_fog.w * length(olg_camera.xyz - WORLD_POSITION));
 #ifdef OLG_BLEND_ADD
-        colour *= 1.0 - fog;
+    colour = olg_fogged(colour, WORLD_POSITION, true);
 #else
-        colour = mix(colour, olg_fog.rgb, fog);
+    colour = olg_fogged(colour, WORLD_POSITION, false);
 #endif
-    }
 #endif
 #if defined(OLG_BLEND_ADD)
     olg_out_colour = vec4(colour * clamp(ALPHA, 0.0, 1.0), 0.0);
@@ -338,9 +358,7 @@ void main() {
 }
 )";
 
-const std::string_view sky_fragment_head = OLG_STAGE_START R"(
-in vec2 olg_uv;
-layout(location = 0) out vec4 olg_out_colour;
+const std::string_view sky_fragment_head = OLG_FULLSCREEN_FRAGMENT_START R"(
 vec3 EYEDIR;
 vec3 COLOUR;
 #define SUN_DIRECTION (olg_sun_direction.xyz)
@@ -367,9 +385,7 @@ void main() {
 }
 )";
 
-const std::string_view post_fragment_head = OLG_STAGE_START R"(
-in vec2 olg_uv;
-layout(location = 0) out vec4 olg_out_colour;
+const std::string_view post_fragment_head = OLG_FULLSCREEN_FRAGMENT_START R"(
 uniform sampler2D SCREEN_TEXTURE;
 uniform vec2 olg_screen_size;
 uniform float olg_time;
@@ -390,10 +406,7 @@ void main() {
 }
 )";
 
-const std::string_view tonemap_fragment = OLG_STAGE_START R"(
-in vec2 olg_uv;
-layout(location = 0) out vec4 olg_out_colour;
-uniform sampler2D olg_source;
+const std::string_view tonemap_fragment = OLG_SOURCE_PASS_START R"(
 uniform sampler2D olg_glow;
 uniform float olg_glow_intensity;  // 0: no glow
 uniform float olg_exposure;
@@ -425,10 +438,7 @@ void main() {
 }
 )";
 
-const std::string_view glow_bright_fragment = OLG_STAGE_START R"(
-in vec2 olg_uv;
-layout(location = 0) out vec4 olg_out_colour;
-uniform sampler2D olg_source;
+const std::string_view glow_bright_fragment = OLG_SOURCE_PASS_START R"(
 uniform vec2 olg_texel;  // one texel of the source
 uniform float olg_threshold;
 uniform float olg_exposure;
@@ -440,10 +450,7 @@ void main() {
 }
 )";
 
-const std::string_view glow_down_fragment = OLG_STAGE_START R"(
-in vec2 olg_uv;
-layout(location = 0) out vec4 olg_out_colour;
-uniform sampler2D olg_source;
+const std::string_view glow_down_fragment = OLG_SOURCE_PASS_START R"(
 uniform vec2 olg_texel;
 void main() {
     vec2 h = olg_texel * 0.5;
@@ -454,10 +461,7 @@ void main() {
 }
 )";
 
-const std::string_view glow_up_fragment = OLG_STAGE_START R"(
-in vec2 olg_uv;
-layout(location = 0) out vec4 olg_out_colour;
-uniform sampler2D olg_source;
+const std::string_view glow_up_fragment = OLG_SOURCE_PASS_START R"(
 uniform vec2 olg_texel;
 void main() {
     vec2 h = olg_texel * 0.5;
@@ -469,10 +473,7 @@ void main() {
 }
 )";
 
-const std::string_view copy_fragment = OLG_STAGE_START R"(
-in vec2 olg_uv;
-layout(location = 0) out vec4 olg_out_colour;
-uniform sampler2D olg_source;
+const std::string_view copy_fragment = OLG_SOURCE_PASS_START R"(
 void main() { olg_out_colour = texture(olg_source, olg_uv); }
 )";
 
@@ -607,9 +608,7 @@ layout(location = 1) in vec2 olg_a_corner;  // offset in the camera plane: x rig
 layout(location = 2) in vec2 olg_a_uv;
 layout(location = 3) in vec4 olg_a_colour;  // linear, straight alpha
 uniform float olg_fixed_size;  // 1: offsets are per unit of view depth (constant size on screen)
-out vec2 olg_v_uv;
-out vec4 olg_v_colour;
-out vec3 olg_v_world;
+)" OLG_BILLBOARD_VARYINGS("out") R"(
 void main() {
     vec4 centre = olg_view * vec4(olg_a_centre, 1.0);
     float scale = olg_fixed_size > 0.5 ? max(-centre.z, 0.0) : 1.0;
@@ -621,10 +620,7 @@ void main() {
 }
 )";
 
-const std::string_view billboard_fragment = OLG_STAGE_START R"(
-in vec2 olg_v_uv;
-in vec4 olg_v_colour;
-in vec3 olg_v_world;
+const std::string_view billboard_fragment = OLG_STAGE_START OLG_BILLBOARD_VARYINGS("in") R"(
 layout(location = 0) out vec4 olg_out_colour;
 uniform sampler2D olg_texture;
 uniform float olg_coverage_only;  // 1: the texture's alpha masks the colour (glyphs)
@@ -638,10 +634,7 @@ void main() {
     } else {
         c *= t;
     }
-    if (olg_use_fog > 0.5 && olg_fog.w > 0.0) {
-        float fog = 1.0 - exp(-olg_fog.w * length(olg_camera.xyz - olg_v_world));
-        c.rgb = olg_add > 0.5 ? c.rgb * (1.0 - fog) : mix(c.rgb, olg_fog.rgb, fog);
-    }
+    if (olg_use_fog > 0.5) c.rgb = olg_fogged(c.rgb, olg_v_world, olg_add > 0.5);
     if (c.a <= 0.002) discard;
     olg_out_colour = olg_add > 0.5 ? vec4(c.rgb * c.a, 0.0) : c;
 }

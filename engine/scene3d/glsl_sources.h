@@ -5,6 +5,7 @@
 // (OLG_UNSHADED, OLG_ALPHA_SCISSOR, OLG_SKINNED, ...), set by the program cache.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace olg::glsl {
@@ -18,7 +19,10 @@ inline constexpr unsigned kFirstMaterialUnit = 0;
 inline constexpr int kMaxBones = 128;
 
 extern const std::string_view scene_block;     // layout(std140) uniform OlgScene {...}
-extern const std::string_view common;          // helpers both stages use (sRGB, constants)
+extern const std::string_view common;          // helpers both stages use (sRGB, fog, constants)
+
+// How every 3D stage starts: scene_block and common, then the stage's own text.
+std::string scene_stage(std::string_view stage);
 extern const std::string_view surface_vertex_head;
 extern const std::string_view surface_vertex_main;
 extern const std::string_view surface_fragment_head;

@@ -49,10 +49,7 @@ GpuCommon::GpuCommon() {
 }
 
 Shader fullscreen_program(std::string_view name, std::string_view fragment_body, std::string_view defines) {
-    std::string fragment(glsl::scene_block);
-    fragment += glsl::common;
-    fragment += fragment_body;
-    return Shader(std::string(name), glsl::fullscreen_vertex, fragment, defines);
+    return Shader(std::string(name), glsl::fullscreen_vertex, glsl::scene_stage(fragment_body), defines);
 }
 
 void draw_fullscreen(const GpuCommon& common) {

@@ -104,13 +104,8 @@ struct Renderer3D::Impl {
     const Shader* billboard_program() {
         if (!billboard_built) {
             billboard_built = true;
-            std::string vertex(glsl::scene_block);
-            vertex += glsl::common;
-            vertex += glsl::billboard_vertex;
-            std::string fragment(glsl::scene_block);
-            fragment += glsl::common;
-            fragment += glsl::billboard_fragment;
-            billboard = Shader("billboard", vertex, fragment);
+            billboard = Shader("billboard", glsl::scene_stage(glsl::billboard_vertex),
+                               glsl::scene_stage(glsl::billboard_fragment));
             if (billboard.valid()) {
                 billboard.bind_uniform_block("OlgScene", glsl::kSceneBlockBinding);
                 billboard.use();

@@ -107,17 +107,13 @@ const Shader* SurfacePrograms::build(const std::string& key, const Material& m, 
     const std::string fragment_body =
         !needs_fragment ? std::string() : snippet ? snippet->main_body() : std::string(glsl::standard_snippet_fragment);
 
-    std::string vertex(glsl::scene_block);
-    vertex += glsl::common;
-    vertex += glsl::surface_vertex_head;
+    std::string vertex = glsl::scene_stage(glsl::surface_vertex_head);
     vertex += uniforms;
     vertex += shared;
     vertex += "void vertex() {\n" + vertex_body + "\n}\n";
     vertex += glsl::surface_vertex_main;
 
-    std::string fragment(glsl::scene_block);
-    fragment += glsl::common;
-    fragment += glsl::surface_fragment_head;
+    std::string fragment = glsl::scene_stage(glsl::surface_fragment_head);
     fragment += uniforms;
     fragment += shared;
     fragment += "void fragment() {\n" + fragment_body + "\n}\n";
