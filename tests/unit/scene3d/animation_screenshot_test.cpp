@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/gfx/render_target.h"
 #include "engine/scene3d/animation_player.h"
 #include "engine/scene3d/camera3d.h"
 #include "engine/scene3d/colour.h"
@@ -16,7 +15,6 @@
 #include "engine/scene3d/light3d.h"
 #include "engine/scene3d/mesh_instance3d.h"
 #include "engine/scene3d/primitives.h"
-#include "engine/scene3d/renderer3d.h"
 #include "engine/scene3d/skeleton.h"
 #include "engine/scene3d/standard_material.h"
 #include "engine/scene3d/world_environment.h"
@@ -88,12 +86,7 @@ protected:
     }
 
     Image shot(const std::string& name, const glm::ivec2 size = {320, 400}) {
-        Renderer3D renderer;
-        EXPECT_TRUE(renderer.valid());
-        renderer.set_settings({.msaa = 4});
-        RenderTarget target = RenderTarget::create(size.x, size.y, {.depth = false});
-        renderer.render_to(*world_, target);
-        Image image = target.read_rgba();
+        Image image = test::render_shot(*world_, size, {.msaa = 4});
         test::save_shot(image, name);
         return image;
     }

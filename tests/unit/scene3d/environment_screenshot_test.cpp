@@ -2,14 +2,12 @@
 // glow, colour adjustment, the grade pass and sky reflections.
 #include <gtest/gtest.h>
 
-#include "engine/gfx/render_target.h"
 #include "engine/scene3d/camera3d.h"
 #include "engine/scene3d/colour.h"
 #include "engine/scene3d/environment.h"
 #include "engine/scene3d/light3d.h"
 #include "engine/scene3d/mesh_instance3d.h"
 #include "engine/scene3d/primitives.h"
-#include "engine/scene3d/renderer3d.h"
 #include "engine/scene3d/shader_material.h"
 #include "engine/scene3d/standard_material.h"
 #include "engine/scene3d/world_environment.h"
@@ -46,12 +44,7 @@ protected:
         m->unshaded = true;
         return m;
     }
-    Image draw(glm::ivec2 size = {320, 240}) {
-        Renderer3D renderer;
-        RenderTarget target = RenderTarget::create(size.x, size.y, {.depth = false});
-        renderer.render_to(world_, target);
-        return target.read_rgba();
-    }
+    Image draw(glm::ivec2 size = {320, 240}) { return test::render_shot(world_, size); }
     glm::u8vec4 at(const Image& shot, glm::vec3 world) const {
         const glm::vec2 p = camera_->world_to_screen(world);
         return pixel_at(shot, int(p.x), int(p.y));

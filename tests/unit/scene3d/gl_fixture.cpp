@@ -3,7 +3,19 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/gfx/render_target.h"
+
 namespace olg::test {
+
+Image render_shot(const Node& world, const glm::ivec2 size, const RenderSettings& settings, RenderStats* const stats) {
+    Renderer3D renderer;
+    EXPECT_TRUE(renderer.valid());
+    renderer.set_settings(settings);
+    RenderTarget target = RenderTarget::create(size.x, size.y, {.depth = false});
+    renderer.render_to(world, target);
+    if (stats) *stats = renderer.stats();
+    return target.read_rgba();
+}
 
 std::string save_shot(const Image& image, const std::string& name) {
     const char* build = std::getenv("OLG_BUILD_DIR");

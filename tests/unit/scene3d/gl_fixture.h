@@ -5,10 +5,13 @@
 
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/app/window.h"
+#include "engine/core/node.h"
 #include "engine/gfx/pixels.h"
+#include "engine/scene3d/renderer3d.h"
 
 #include "tests/support/gl_test_context.h"
 
@@ -29,6 +32,11 @@ protected:
 private:
     std::optional<GlLeakExemption> exempt_;
 };
+
+// Draws `world` with a fresh renderer into a colour-only target of `size` and reads it back;
+// `stats`, when given, receives the renderer's counts of that drawing.
+Image render_shot(const Node& world, glm::ivec2 size, const RenderSettings& settings = {},
+                  RenderStats* stats = nullptr);
 
 // Writes the picture under the build folder (test_shots/scene3d/<name>.png); the path written.
 std::string save_shot(const Image& image, const std::string& name);

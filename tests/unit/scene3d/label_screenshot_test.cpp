@@ -5,14 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/gfx/render_target.h"
 #include "engine/scene3d/camera3d.h"
 #include "engine/scene3d/colour.h"
 #include "engine/scene3d/environment.h"
 #include "engine/scene3d/label3d.h"
 #include "engine/scene3d/mesh_instance3d.h"
 #include "engine/scene3d/primitives.h"
-#include "engine/scene3d/renderer3d.h"
 #include "engine/scene3d/standard_material.h"
 #include "engine/scene3d/world_environment.h"
 #include "gl_fixture.h"
@@ -64,12 +62,7 @@ protected:
         l->set_position(at);
         return l;
     }
-    Image draw() {
-        Renderer3D renderer;
-        RenderTarget target = RenderTarget::create(480, 320, {.depth = false});
-        renderer.render_to(world_, target);
-        return target.read_rgba();
-    }
+    Image draw() { return test::render_shot(world_, {480, 320}); }
     glm::ivec2 screen(glm::vec3 p) const { return glm::ivec2(camera_->world_to_screen(p)); }
 
     Node3D world_{"World"};

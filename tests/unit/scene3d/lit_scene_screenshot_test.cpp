@@ -2,7 +2,6 @@
 // render scale 0.6 with FSR 1.
 #include <gtest/gtest.h>
 
-#include "engine/gfx/render_target.h"
 #include "engine/scene3d/renderer3d.h"
 #include "gl_fixture.h"
 #include "test_scenes.h"
@@ -17,12 +16,7 @@ int brightness(glm::u8vec4 p) { return int(p.r) + int(p.g) + int(p.b); }
 class LitSceneScreenshot : public SharedWindowTest {
 protected:
     Image draw(const RenderSettings& settings, glm::ivec2 size = {480, 320}) {
-        Renderer3D renderer;
-        EXPECT_TRUE(renderer.valid());
-        renderer.set_settings(settings);
-        RenderTarget target = RenderTarget::create(size.x, size.y, {.depth = false});
-        renderer.render_to(*scene_.root, target);
-        return target.read_rgba();
+        return test::render_shot(*scene_.root, size, settings);
     }
     glm::ivec2 pixel_of(glm::vec3 world) const { return glm::ivec2(scene_.camera->world_to_screen(world)); }
     test::LitScene scene_ = test::lit_primitives_scene();

@@ -3,7 +3,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/gfx/render_target.h"
 #include "engine/scene3d/camera3d.h"
 #include "engine/scene3d/colour.h"
 #include "engine/scene3d/environment.h"
@@ -11,7 +10,6 @@
 #include "engine/scene3d/light3d.h"
 #include "engine/scene3d/mesh_instance3d.h"
 #include "engine/scene3d/primitives.h"
-#include "engine/scene3d/renderer3d.h"
 #include "engine/scene3d/shader_material.h"
 #include "engine/scene3d/standard_material.h"
 #include "engine/scene3d/world_environment.h"
@@ -59,13 +57,8 @@ protected:
         return m;
     }
     glm::vec3 slot_centre(int slot) const { return {-4.8f + 1.2f * float(slot), 0, 0.06f}; }
-    Image draw() {
-        Renderer3D renderer;
-        RenderTarget target = RenderTarget::create(720, 240, {.depth = false});
-        renderer.set_time(0.0);
-        renderer.render_to(world_, target);
-        return target.read_rgba();
-    }
+    // A fresh renderer's shader TIME is 0, so animated materials draw the same every run.
+    Image draw() { return test::render_shot(world_, {720, 240}); }
     Node3D world_{"World"};
     Camera3D* camera_ = nullptr;
 };

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/gfx/render_target.h"
 #include "engine/scene3d/camera3d.h"
 #include "engine/scene3d/colour.h"
 #include "engine/scene3d/environment.h"
@@ -65,13 +64,7 @@ protected:
         camera_->look_at_from_position({0, 90, 0.001f}, {0, 0, 0});
         camera_->make_current();
     }
-    Image draw() {
-        Renderer3D renderer;
-        RenderTarget target = RenderTarget::create(600, 600, {.depth = false});
-        renderer.render_to(world_, target);
-        last_stats_ = renderer.stats();
-        return target.read_rgba();
-    }
+    Image draw() { return test::render_shot(world_, {600, 600}, {}, &last_stats_); }
     glm::u8vec4 at(const Image& shot, int i, int j, glm::vec2 offset = {0.3f, 0.3f}) const {
         const glm::vec3 p(float(i) - kSide / 2 + 0.5f + offset.x, 0.1f, float(j) - kSide / 2 + 0.5f + offset.y);
         const glm::vec2 s = camera_->world_to_screen(p);

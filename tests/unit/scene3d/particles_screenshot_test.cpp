@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/gfx/render_target.h"
 #include "engine/scene3d/camera3d.h"
 #include "engine/scene3d/colour.h"
 #include "engine/scene3d/environment.h"
 #include "engine/scene3d/mesh_instance3d.h"
 #include "engine/scene3d/particles3d.h"
 #include "engine/scene3d/primitives.h"
-#include "engine/scene3d/renderer3d.h"
 #include "engine/scene3d/world_environment.h"
 #include "gl_fixture.h"
 
@@ -45,12 +43,7 @@ protected:
         camera_->look_at_from_position({0, 1.2f, 5}, {0, 1.0f, 0});
         camera_->make_current();
     }
-    Image draw() {
-        Renderer3D renderer;
-        RenderTarget target = RenderTarget::create(480, 320, {.depth = false});
-        renderer.render_to(world_, target);
-        return target.read_rgba();
-    }
+    Image draw() { return test::render_shot(world_, {480, 320}); }
     Node3D world_{"World"};
     Camera3D* camera_ = nullptr;
 };
