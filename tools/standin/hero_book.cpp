@@ -26,6 +26,24 @@ ItemInstance read_item(const Json& v) {
     return {};
 }
 
+// Stacks, belt, techniques, tutorial step and goal read alike from a kit and from saved state,
+// keeping only what the catalogue knows.
+void read_progress(const Json& v, const Catalogue& catalogue, HeroState& h) {
+    const ItemBook& items = catalogue.items();
+    for (const auto& [key, count] : jobj(v, "stacks").items()) {
+        if (items.stack(key)) h.stacks[key] = std::max<int64_t>(0, jint(count, 0));
+    }
+    for (const auto& [place, key] : jobj(v, "belt").items()) {
+        if (key.is_string() && items.stack(key.get<std::string>())) h.belt[place] = key.get<std::string>();
+    }
+    for (const auto& [place, key] : jobj(v, "tech").items()) {
+        if (key.is_string() && items.technique(key.get<std::string>())) h.tech[place] = key.get<std::string>();
+    }
+    h.ftue = static_cast<int>(clamp64(jnum(v, "ftue", 0), 0, static_cast<int64_t>(catalogue.tutorial().size())));
+    const int64_t goal = jnum(v, "goal", -1);
+    h.goal = goal >= 0 && goal < static_cast<int64_t>(catalogue.goals().size()) ? static_cast<int>(goal) : -1;
+}
+
 }  // namespace
 
 std::string HeroBook::check_name(std::string_view name) {
@@ -74,18 +92,7 @@ HeroState* HeroBook::create(const std::string& account, std::string_view name, s
     for (const Json& tpl : jarr(kit, "bag")) {
         if (tpl.is_string() && items.item(tpl.get<std::string>())) h.bag.push_back({h.new_uid(), tpl.get<std::string>()});
     }
-    for (const auto& [key, count] : jobj(kit, "stacks").items()) {
-        if (items.stack(key)) h.stacks[key] = std::max<int64_t>(0, jint(count, 0));
-    }
-    for (const auto& [place, key] : jobj(kit, "belt").items()) {
-        if (key.is_string() && items.stack(key.get<std::string>())) h.belt[place] = key.get<std::string>();
-    }
-    for (const auto& [place, key] : jobj(kit, "tech").items()) {
-        if (key.is_string() && items.technique(key.get<std::string>())) h.tech[place] = key.get<std::string>();
-    }
-    h.ftue = static_cast<int>(clamp64(jnum(kit, "ftue", 0), 0, static_cast<int64_t>(catalogue.tutorial().size())));
-    const int64_t goal = jnum(kit, "goal", -1);
-    h.goal = goal >= 0 && goal < static_cast<int64_t>(catalogue.goals().size()) ? static_cast<int>(goal) : -1;
+    read_progress(kit, catalogue, h);
     const std::string id = h.id;
     return &(heroes_[id] = std::move(h));
 }
@@ -143,18 +150,7 @@ bool HeroBook::load(const Json& saved, const Catalogue& catalogue, std::string& 
             const ItemTemplate* t = items.item(item.tpl);
             if (t && t->slot == slot) h.worn[slot] = std::move(item);
         }
-        for (const auto& [key, count] : jobj(v, "stacks").items()) {
-            if (items.stack(key)) h.stacks[key] = std::max<int64_t>(0, jint(count, 0));
-        }
-        for (const auto& [place, key] : jobj(v, "belt").items()) {
-            if (key.is_string() && items.stack(key.get<std::string>())) h.belt[place] = key.get<std::string>();
-        }
-        for (const auto& [place, key] : jobj(v, "tech").items()) {
-            if (key.is_string() && items.technique(key.get<std::string>())) h.tech[place] = key.get<std::string>();
-        }
-        h.ftue = static_cast<int>(clamp64(jnum(v, "ftue", 0), 0, static_cast<int64_t>(catalogue.tutorial().size())));
-        const int64_t goal = jnum(v, "goal", -1);
-        h.goal = goal >= 0 && goal < static_cast<int64_t>(catalogue.goals().size()) ? static_cast<int>(goal) : -1;
+        read_progress(v, catalogue, h);
         h.goal_count = static_cast<int>(clamp64(jnum(v, "goalCount", 0), 0, 1000000));
         h.online_ms = std::max<int64_t>(0, jnum(v, "online", 0));
         h.next_uid = std::max<int64_t>(1, jnum(v, "nextUid", 1));
