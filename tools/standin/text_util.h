@@ -1,18 +1,14 @@
-// Small text helpers for input from outside: trimming, ASCII lower case, UTF-8 checks.
+// Small text helpers for input from outside: ASCII lower case, UTF-8 checks, query strings.
+// Trimming is olg::trim of engine/core/text.h.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace olg::standin {
+#include "engine/core/text.h"
 
-inline std::string_view trim(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
+namespace olg::standin {
 
 inline std::string lower_ascii(std::string_view text) {
     std::string out(text);
