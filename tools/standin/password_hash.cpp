@@ -7,7 +7,8 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <openssl/sha.h>
+
+#include "engine/crypto/sha256.h"
 
 namespace olg::standin {
 namespace {
@@ -89,10 +90,6 @@ std::string PasswordHash::random_hex(int bytes) {
 
 std::string PasswordHash::new_token() { return random_hex(32); }
 
-std::string PasswordHash::token_digest(std::string_view token) {
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    EVP_Digest(token.data(), token.size(), digest, nullptr, EVP_sha256(), nullptr);
-    return to_hex(digest, sizeof digest);
-}
+std::string PasswordHash::token_digest(std::string_view token) { return olg::sha256_hex(token); }
 
 }  // namespace olg::standin

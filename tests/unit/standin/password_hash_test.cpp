@@ -33,4 +33,6 @@ TEST(StandinPasswordHash, TokensAreLongRandomHexAndKeptAsDigests) {
     EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_EQ(PasswordHash::token_digest(a), PasswordHash::token_digest(a));
     EXPECT_NE(PasswordHash::token_digest(a), a);
+    EXPECT_EQ(PasswordHash::token_digest("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad")
+        << "the kept digest is SHA-256, so saved sessions stay valid";
 }
