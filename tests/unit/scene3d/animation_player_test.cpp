@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene3d/node3d.h"
+#include "expect_vec.h"
 
 namespace olg {
 namespace {
@@ -10,11 +11,7 @@ namespace {
 glm::vec4 q(const glm::quat r) { return {r.x, r.y, r.z, r.w}; }
 glm::quat turn_y(const float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
-void expect_near(const glm::vec3 a, const glm::vec3 b, const float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::expect_near;
 
 AnimationTrack track(TrackKind kind, std::string path, std::vector<float> times, std::vector<glm::vec4> values) {
     AnimationTrack t{kind, std::move(path)};

@@ -4,15 +4,12 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/scene3d/skeleton.h"
+#include "expect_vec.h"
 
 namespace olg {
 namespace {
 
-void expect_near(const glm::vec3 a, const glm::vec3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-5f);
-    EXPECT_NEAR(a.y, b.y, 1e-5f);
-    EXPECT_NEAR(a.z, b.z, 1e-5f);
-}
+using test::expect_near;
 
 struct Rig {
     SceneTree tree;
@@ -27,12 +24,12 @@ struct Rig {
 TEST(BoneAttachment, MadeAtRunTimeOnALiveSkeletonStandsOnItsBoneAtOnce) {
     Rig rig;
     auto* hat = rig.skeleton->make_child<BoneAttachment>("mx_head", "Head");
-    expect_near(hat->position(), {0, 1.7f, 0});
-    expect_near(hat->basis()[2], {1, 0, 0});  // turned with the head
+    expect_near(hat->position(), {0, 1.7f, 0}, 1e-5f);
+    expect_near(hat->basis()[2], {1, 0, 0}, 1e-5f);  // turned with the head
     // A child hung on it is carried in the bone's frame.
     auto* brim = hat->make_child<Node3D>("Brim");
     brim->set_position({0, 0, 0.2f});
-    expect_near(brim->global_position(), {0.2f, 1.7f, 0});
+    expect_near(brim->global_position(), {0.2f, 1.7f, 0}, 1e-5f);
 }
 
 TEST(BoneAttachment, FollowsItsBoneFrameByFrameAndWhenItChangesBone) {
@@ -40,9 +37,9 @@ TEST(BoneAttachment, FollowsItsBoneFrameByFrameAndWhenItChangesBone) {
     auto* at = rig.skeleton->make_child<BoneAttachment>("a", "Hips");
     rig.skeleton->set_bone_pose_position(0, {0, 0.5f, 0});
     rig.tree.frame(0.016);
-    expect_near(at->position(), {0, 0.5f, 0});
+    expect_near(at->position(), {0, 0.5f, 0}, 1e-5f);
     at->set_bone_name("Head");
-    expect_near(at->position(), {0, 1.2f, 0});
+    expect_near(at->position(), {0, 1.2f, 0}, 1e-5f);
     EXPECT_EQ(at->bone_index(), 1);
 }
 
@@ -52,11 +49,11 @@ TEST(BoneAttachment, UnknownBoneOrNoSkeletonLeavesItWhereItIs) {
     lost->set_position({3, 0, 0});
     rig.tree.frame(0.016);
     EXPECT_EQ(lost->bone_index(), -1);
-    expect_near(lost->position(), {3, 0, 0});
+    expect_near(lost->position(), {3, 0, 0}, 1e-5f);
     BoneAttachment loose("loose", "Hips");
     loose.follow();
     EXPECT_EQ(loose.bone_index(), -1);
-    expect_near(loose.position(), {0, 0, 0});
+    expect_near(loose.position(), {0, 0, 0}, 1e-5f);
 }
 
 }  // namespace

@@ -4,14 +4,12 @@
 
 #include <glm/geometric.hpp>
 
+#include "expect_vec.h"
+
 namespace olg {
 namespace {
 
-void expect_near(glm::vec3 a, glm::vec3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::expect_near;
 
 class CameraTest : public testing::Test {
 protected:
@@ -51,7 +49,7 @@ TEST_F(CameraTest, ScreenPointAtADepthProjectsBackToTheSamePoint) {
             // The ray from the screen point passes through the world point.
             const glm::vec3 dir = cam_->screen_ray_direction(p);
             const glm::vec3 to = glm::normalize(w - cam_->screen_ray_origin(p));
-            expect_near(dir, to);
+            expect_near(dir, to, 1e-3f);
         }
     }
 }
@@ -60,7 +58,7 @@ TEST_F(CameraTest, RayThroughTheCentreHitsTheGroundAtTheTarget) {
     const glm::vec3 o = cam_->screen_ray_origin({640, 360});
     const glm::vec3 d = cam_->screen_ray_direction({640, 360});
     const float t = -o.y / d.y;
-    expect_near(o + d * t, {0, 0, 0});
+    expect_near(o + d * t, {0, 0, 0}, 1e-3f);
 }
 
 TEST_F(CameraTest, PointsBehindTheCameraAreToldApart) {

@@ -17,6 +17,7 @@
 #include "engine/scene3d/skeleton.h"
 #include "engine/scene3d/skin.h"
 #include "engine/scene3d/standard_material.h"
+#include "expect_vec.h"
 
 namespace olg {
 namespace {
@@ -46,11 +47,7 @@ AnimationPlayer* player_of(const Node& root) {
     return nullptr;
 }
 
-void expect_near(const glm::vec3 a, const glm::vec3 b, const float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::expect_near;
 
 // ---- The generated models.
 

@@ -8,15 +8,12 @@
 #include "engine/scene3d/mesh_instance3d.h"
 #include "engine/scene3d/primitives.h"
 #include "engine/scene3d/standard_material.h"
+#include "expect_vec.h"
 
 namespace olg {
 namespace {
 
-void expect_near(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::expect_near;
 
 TEST(Node3D, RotationAndScaleReadBackAsSetEvenPastHalfATurn) {
     Node3D n;

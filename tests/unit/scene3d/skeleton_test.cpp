@@ -10,17 +10,14 @@
 #include "engine/scene3d/mesh_instance3d.h"
 #include "engine/scene3d/skeleton_modifier.h"
 #include "engine/scene3d/skin.h"
+#include "expect_vec.h"
 
 namespace olg {
 namespace {
 
 glm::vec3 origin(const glm::mat4& m) { return glm::vec3(m[3]); }
 
-void expect_near(const glm::vec3 a, const glm::vec3 b, const float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::expect_near;
 
 glm::quat turn_x(const float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)); }
 

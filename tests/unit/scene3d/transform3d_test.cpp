@@ -5,14 +5,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "expect_vec.h"
+
 namespace olg {
 namespace {
 
-void expect_near(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::expect_near;
 
 void expect_near(const glm::mat3& a, const glm::mat3& b, float eps = 1e-4f) {
     for (int c = 0; c < 3; ++c) expect_near(a[c], b[c], eps);
