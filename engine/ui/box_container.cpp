@@ -30,59 +30,25 @@ std::vector<BoxContainer::Slot> BoxContainer::distribute(const std::vector<Contr
     const int ax = vertical_ ? 1 : 0;
     const float sep = separation();
     const size_t n = kids.size();
-    std::vector<float> least(n), length(n);
-    std::vector<bool> stretching(n, false);
+    std::vector<float> least(n), weight(n, 0.0f);
     float total_least = sep * float(n > 0 ? n - 1 : 0);
-    float ratio_total = 0.0f;
     for (size_t i = 0; i < n; ++i) {
         least[i] = kids[i]->combined_minimum_size()[ax];
-        length[i] = least[i];
         total_least += least[i];
         const uint8_t flags = vertical_ ? kids[i]->v_size_flags() : kids[i]->h_size_flags();
-        if ((flags & SizeFlags::expand) && kids[i]->stretch_ratio() > 0.0f) {
-            stretching[i] = true;
-            ratio_total += kids[i]->stretch_ratio();
-        }
+        if (flags & SizeFlags::expand) weight[i] = std::max(kids[i]->stretch_ratio(), 0.0f);
     }
-    const float spare = std::max(extent - total_least, 0.0f);
-    bool any_stretch = ratio_total > 0.0f;
-    if (any_stretch) {
-        // The room the expanders share: the spare room plus their own least lengths. One whose
-        // share falls below its least length keeps that and leaves the share.
-        float room = spare;
-        for (size_t i = 0; i < n; ++i)
-            if (stretching[i]) room += least[i];
-        bool settled = false;
-        while (!settled && ratio_total > 0.0f) {
-            settled = true;
-            for (size_t i = 0; i < n; ++i) {
-                if (!stretching[i]) continue;
-                const float share = room * kids[i]->stretch_ratio() / ratio_total;
-                if (share < least[i]) {
-                    stretching[i] = false;
-                    room -= least[i];
-                    ratio_total -= kids[i]->stretch_ratio();
-                    settled = false;
-                    break;
-                }
-            }
-        }
-        for (size_t i = 0; i < n; ++i)
-            if (stretching[i]) length[i] = room * kids[i]->stretch_ratio() / ratio_total;
-    }
+    const bool any_stretch = std::any_of(weight.begin(), weight.end(), [](float w) { return w > 0.0f; });
     float at = 0.0f;
     if (!any_stretch) {
+        const float spare = std::max(extent - total_least, 0.0f);
         if (alignment_ == ContainerAlignment::center) at = std::floor(spare * 0.5f);
         if (alignment_ == ContainerAlignment::end) at = spare;
     }
+    const std::vector<Span> spans = whole_pixel_spans(share_room(least, weight, extent, sep), sep, at);
     std::vector<Slot> slots;
     slots.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        const float begin = std::round(at);
-        const float end = std::round(at + length[i]);
-        slots.push_back({kids[i], begin, end - begin});
-        at += length[i] + sep;
-    }
+    for (size_t i = 0; i < n; ++i) slots.push_back({kids[i], spans[i].begin, spans[i].length});
     return slots;
 }
 
@@ -102,18 +68,11 @@ float BoxContainer::height_for_width(float width) const {
     const std::vector<Control*> kids = layout_children();
     if (vertical_) {
         float h = separation() * float(kids.empty() ? 0 : kids.size() - 1);
-        for (const Control* c : kids) {
-            const float w = (c->h_size_flags() & SizeFlags::fill) ? width : std::min(width, c->combined_minimum_size().x);
-            h += c->least_height(w);
-        }
+        for (const Control* c : kids) h += c->least_height(width_in(c, width));
         return h;
     }
     float h = 0.0f;
-    for (const Slot& s : distribute(kids, width)) {
-        const float w = (s.child->h_size_flags() & SizeFlags::fill) ? s.length
-                                                                   : std::min(s.length, s.child->combined_minimum_size().x);
-        h = std::max(h, s.child->least_height(w));
-    }
+    for (const Slot& s : distribute(kids, width)) h = std::max(h, s.child->least_height(width_in(s.child, s.length)));
     return h;
 }
 

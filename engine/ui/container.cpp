@@ -26,6 +26,55 @@ std::vector<Control*> Container::layout_children() const {
     return out;
 }
 
+float Container::width_in(const Control* child, float width) {
+    return (child->h_size_flags() & SizeFlags::fill) ? width : std::min(width, child->combined_minimum_size().x);
+}
+
+std::vector<float> Container::share_room(const std::vector<float>& least, const std::vector<float>& weight,
+                                         float extent, float separation) {
+    const size_t n = least.size();
+    std::vector<float> length = least;
+    std::vector<bool> sharing(n, false);
+    float room = extent - separation * float(n > 0 ? n - 1 : 0);
+    float weights = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        if (weight[i] > 0.0f) {
+            sharing[i] = true;
+            weights += weight[i];
+        } else {
+            room -= least[i];
+        }
+    }
+    // A line that leaves lowers the others' shares: passes go on until none leaves.
+    bool settled = false;
+    while (!settled && weights > 0.0f) {
+        settled = true;
+        for (size_t i = 0; i < n; ++i) {
+            if (!sharing[i] || room * weight[i] / weights >= least[i]) continue;
+            sharing[i] = false;
+            room -= least[i];
+            weights -= weight[i];
+            settled = false;
+        }
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (sharing[i]) length[i] = room * weight[i] / weights;
+    return length;
+}
+
+std::vector<Container::Span> Container::whole_pixel_spans(const std::vector<float>& lengths, float separation,
+                                                          float start) {
+    std::vector<Span> spans;
+    spans.reserve(lengths.size());
+    float at = start;
+    for (const float length : lengths) {
+        const float begin = std::round(at);
+        spans.push_back({begin, std::round(at + length) - begin});
+        at += length + separation;
+    }
+    return spans;
+}
+
 void Container::fit_child_in_rect(Control* child, const Rect2& room) {
     const glm::vec2 least = child->combined_minimum_size();
     glm::vec2 pos = room.position;

@@ -35,6 +35,21 @@ protected:
     void fit_child_in_rect(Control* child, const Rect2& room);
     // The child controls that take part: visible ones, in order.
     std::vector<Control*> layout_children() const;
+    // The width a child takes in room of `width`, as fit_child_in_rect gives it.
+    static float width_in(const Control* child, float width);
+
+    // Lines laid end to end along one axis (a box's children, a grid's columns). The lengths
+    // within `extent`: each line its least length, and lines of a weight above 0 share the room
+    // that the others and the separations leave, by weight; one whose share is below its least
+    // length keeps that and leaves the share.
+    static std::vector<float> share_room(const std::vector<float>& least, const std::vector<float>& weight,
+                                         float extent, float separation);
+    struct Span {
+        float begin;
+        float length;
+    };
+    // The lines from `start`, `separation` apart, their edges rounded to whole pixels.
+    static std::vector<Span> whole_pixel_spans(const std::vector<float>& lengths, float separation, float start);
 
     bool lays_out_children() const override { return true; }
     Container* as_container() override { return this; }

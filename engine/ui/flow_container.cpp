@@ -70,15 +70,16 @@ void FlowContainer::sort_children() {
             if (alignment_ == ContainerAlignment::center) x = std::floor(spare * 0.5f);
             if (alignment_ == ContainerAlignment::end) x = spare;
         }
+        std::vector<float> widths;
         for (size_t i = row.first; i < row.first + row.count; ++i) {
-            Control* c = kids[i];
+            const Control* c = kids[i];
             float w = c->combined_minimum_size().x;
             if (ratio_total > 0.0f && (c->h_size_flags() & SizeFlags::expand)) w += spare * c->stretch_ratio() / ratio_total;
-            const float begin = std::round(x);
-            const float end = std::round(x + w);
-            fit_child_in_rect(c, {begin, y, end - begin, row.height});
-            x += w + sep;
+            widths.push_back(w);
         }
+        const std::vector<Span> spans = whole_pixel_spans(widths, sep, x);
+        for (size_t i = 0; i < row.count; ++i)
+            fit_child_in_rect(kids[row.first + i], {spans[i].begin, y, spans[i].length, row.height});
         y += row.height + v_separation();
     }
 }

@@ -1,7 +1,6 @@
 #include "engine/ui/grid_container.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/log.h"
 
@@ -21,87 +20,50 @@ void GridContainer::set_columns(int columns) {
     queue_sort();
 }
 
-GridContainer::Lines GridContainer::lines(const std::vector<Control*>& kids, int axis, float extent) const {
+std::vector<Container::Span> GridContainer::lines(const std::vector<Control*>& kids, int axis, float extent) const {
     const size_t cols = size_t(columns_);
     const size_t count = axis == 0 ? std::min(cols, kids.size()) : (kids.size() + cols - 1) / cols;
-    std::vector<float> least(count, 0.0f);
-    std::vector<bool> stretching(count, false);
+    // Expanding lines share what the others leave, equally.
+    std::vector<float> least(count, 0.0f), weight(count, 0.0f);
     for (size_t i = 0; i < kids.size(); ++i) {
         const size_t line = axis == 0 ? i % cols : i / cols;
         least[line] = std::max(least[line], kids[i]->combined_minimum_size()[axis]);
         const uint8_t flags = axis == 0 ? kids[i]->h_size_flags() : kids[i]->v_size_flags();
-        if (flags & SizeFlags::expand) stretching[line] = true;
+        if (flags & SizeFlags::expand) weight[line] = 1.0f;
     }
     const float sep = axis == 0 ? h_separation() : v_separation();
-    Lines out;
-    out.length = least;
-    // Expanding lines share what the others leave, equally; one whose share is below its least
-    // length keeps that and leaves the share.
-    float room = extent - sep * float(count > 0 ? count - 1 : 0);
-    size_t sharing = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (stretching[i])
-            ++sharing;
-        else
-            room -= least[i];
-    }
-    bool settled = false;
-    while (!settled && sharing > 0) {
-        settled = true;
-        for (size_t i = 0; i < count; ++i) {
-            if (!stretching[i] || room / float(sharing) >= least[i]) continue;
-            stretching[i] = false;
-            room -= least[i];
-            --sharing;
-            settled = false;
-        }
-    }
-    for (size_t i = 0; i < count; ++i)
-        if (stretching[i]) out.length[i] = room / float(sharing);
-    float at = 0.0f;
-    for (size_t i = 0; i < count; ++i) {
-        const float begin = std::round(at);
-        const float end = std::round(at + out.length[i]);
-        out.begin.push_back(begin);
-        out.length[i] = end - begin;
-        at += out.length[i] + sep;
-    }
-    return out;
+    return whole_pixel_spans(share_room(least, weight, extent, sep), sep, 0.0f);
 }
 
 glm::vec2 GridContainer::minimum_size() const {
     const std::vector<Control*> kids = layout_children();
     glm::vec2 least(0.0f);
     for (int axis = 0; axis < 2; ++axis) {
-        const Lines l = lines(kids, axis, 0.0f);
-        if (l.begin.empty()) continue;
-        least[axis] = l.begin.back() + l.length.back();
+        const std::vector<Span> l = lines(kids, axis, 0.0f);
+        if (!l.empty()) least[axis] = l.back().begin + l.back().length;
     }
     return least;
 }
 
 void GridContainer::sort_children() {
     const std::vector<Control*> kids = layout_children();
-    const Lines cols = lines(kids, 0, size().x);
-    const Lines rows = lines(kids, 1, size().y);
+    const std::vector<Span> cols = lines(kids, 0, size().x);
+    const std::vector<Span> rows = lines(kids, 1, size().y);
     const size_t n = size_t(columns_);
     for (size_t i = 0; i < kids.size(); ++i) {
-        const size_t c = i % n, r = i / n;
-        fit_child_in_rect(kids[i], {cols.begin[c], rows.begin[r], cols.length[c], rows.length[r]});
+        const Span& c = cols[i % n];
+        const Span& r = rows[i / n];
+        fit_child_in_rect(kids[i], {c.begin, r.begin, c.length, r.length});
     }
 }
 
 float GridContainer::height_for_width(float width) const {
     const std::vector<Control*> kids = layout_children();
-    const Lines cols = lines(kids, 0, width);
+    const std::vector<Span> cols = lines(kids, 0, width);
     const size_t n = size_t(columns_);
     std::vector<float> rows((kids.size() + n - 1) / n, 0.0f);
-    for (size_t i = 0; i < kids.size(); ++i) {
-        const Control* c = kids[i];
-        const float w = (c->h_size_flags() & SizeFlags::fill) ? cols.length[i % n]
-                                                             : std::min(cols.length[i % n], c->combined_minimum_size().x);
-        rows[i / n] = std::max(rows[i / n], c->least_height(w));
-    }
+    for (size_t i = 0; i < kids.size(); ++i)
+        rows[i / n] = std::max(rows[i / n], kids[i]->least_height(width_in(kids[i], cols[i % n].length)));
     float h = v_separation() * float(rows.empty() ? 0 : rows.size() - 1);
     for (const float r : rows) h += r;
     return h;

@@ -34,12 +34,8 @@ protected:
     float height_for_width(float width) const override;
 
 private:
-    struct Lines {
-        std::vector<float> begin;
-        std::vector<float> length;
-    };
     // Column (axis 0) or row (axis 1) places for the given extent.
-    Lines lines(const std::vector<Control*>& kids, int axis, float extent) const;
+    std::vector<Span> lines(const std::vector<Control*>& kids, int axis, float extent) const;
 
     int columns_;
 };
