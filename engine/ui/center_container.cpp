@@ -6,11 +6,7 @@ namespace olg {
 
 CenterContainer::CenterContainer(std::string name) : Container(std::move(name)) {}
 
-glm::vec2 CenterContainer::minimum_size() const {
-    glm::vec2 least(0.0f);
-    for (const Control* c : layout_children()) least = glm::max(least, c->combined_minimum_size());
-    return least;
-}
+glm::vec2 CenterContainer::minimum_size() const { return largest_child_minimum(); }
 
 void CenterContainer::sort_children() {
     for (Control* c : layout_children()) {

@@ -26,6 +26,18 @@ std::vector<Control*> Container::layout_children() const {
     return out;
 }
 
+glm::vec2 Container::largest_child_minimum() const {
+    glm::vec2 least(0.0f);
+    for (const Control* c : layout_children()) least = glm::max(least, c->combined_minimum_size());
+    return least;
+}
+
+float Container::tallest_child_at(float width) const {
+    float h = 0.0f;
+    for (const Control* c : layout_children()) h = std::max(h, c->least_height(width));
+    return h;
+}
+
 float Container::width_in(const Control* child, float width) {
     return (child->h_size_flags() & SizeFlags::fill) ? width : std::min(width, child->combined_minimum_size().x);
 }

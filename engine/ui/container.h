@@ -35,6 +35,10 @@ protected:
     void fit_child_in_rect(Control* child, const Rect2& room);
     // The child controls that take part: visible ones, in order.
     std::vector<Control*> layout_children() const;
+    // For containers that stack their children on each other: the largest least size among the
+    // layout children, and the most height one of them needs at a width.
+    glm::vec2 largest_child_minimum() const;
+    float tallest_child_at(float width) const;
     // The width a child takes in room of `width`, as fit_child_in_rect gives it.
     static float width_in(const Control* child, float width);
 

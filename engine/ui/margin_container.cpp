@@ -18,11 +18,7 @@ Margins MarginContainer::margins() const {
             theme_constant("margin_bottom")};
 }
 
-glm::vec2 MarginContainer::minimum_size() const {
-    glm::vec2 least(0.0f);
-    for (const Control* c : layout_children()) least = glm::max(least, c->combined_minimum_size());
-    return least + margins().size();
-}
+glm::vec2 MarginContainer::minimum_size() const { return largest_child_minimum() + margins().size(); }
 
 void MarginContainer::sort_children() {
     const Margins m = margins();
@@ -32,9 +28,7 @@ void MarginContainer::sort_children() {
 
 float MarginContainer::height_for_width(float width) const {
     const Margins m = margins();
-    float h = 0.0f;
-    for (const Control* c : layout_children()) h = std::max(h, c->least_height(std::max(width - m.left - m.right, 0.0f)));
-    return h + m.top + m.bottom;
+    return tallest_child_at(std::max(width - m.left - m.right, 0.0f)) + m.top + m.bottom;
 }
 
 }  // namespace olg

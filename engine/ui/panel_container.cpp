@@ -6,11 +6,7 @@ namespace olg {
 
 PanelContainer::PanelContainer(std::string name) : Container(std::move(name)) { set_mouse_filter(MouseFilter::stop); }
 
-glm::vec2 PanelContainer::minimum_size() const {
-    glm::vec2 least(0.0f);
-    for (const Control* c : layout_children()) least = glm::max(least, c->combined_minimum_size());
-    return least + theme_style_box("panel").minimum_size();
-}
+glm::vec2 PanelContainer::minimum_size() const { return largest_child_minimum() + theme_style_box("panel").minimum_size(); }
 
 void PanelContainer::draw(Canvas& canvas) { canvas.draw_style_box(theme_style_box("panel"), {{0.0f, 0.0f}, size()}); }
 
@@ -21,9 +17,7 @@ void PanelContainer::sort_children() {
 
 float PanelContainer::height_for_width(float width) const {
     const glm::vec2 frame = theme_style_box("panel").minimum_size();
-    float h = 0.0f;
-    for (const Control* c : layout_children()) h = std::max(h, c->least_height(std::max(width - frame.x, 0.0f)));
-    return h + frame.y;
+    return tallest_child_at(std::max(width - frame.x, 0.0f)) + frame.y;
 }
 
 }  // namespace olg
