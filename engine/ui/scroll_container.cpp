@@ -84,18 +84,13 @@ void ScrollContainer::sort_children() {
         return;
     }
     const Rect2 inner = inner_rect();
-    const glm::vec2 least = c->combined_minimum_size();
-    glm::vec2 size(inner.size.x, std::max(least.y, inner.size.y));
-    float x = inner.position.x;
-    if (!(c->h_size_flags() & SizeFlags::fill)) {
-        size.x = std::min(least.x, inner.size.x);
-        if (c->h_size_flags() & SizeFlags::shrink_center) x += std::floor((inner.size.x - size.x) * 0.5f);
-        if (c->h_size_flags() & SizeFlags::shrink_end) x += inner.size.x - size.x;
-    }
-    if (!(c->v_size_flags() & SizeFlags::fill)) size.y = least.y;
+    // Across, the content is placed like any child; down, it is its least height or, with fill,
+    // at least the area's.
+    const float least_y = c->combined_minimum_size().y;
+    const float height = (c->v_size_flags() & SizeFlags::fill) ? std::max(least_y, inner.size.y) : least_y;
     const float before = scroll_;
-    scroll_ = std::clamp(scroll_, 0.0f, std::round(std::max(size.y - inner.size.y, 0.0f)));
-    c->set_rect({{x, inner.position.y - scroll_}, size});
+    scroll_ = std::clamp(scroll_, 0.0f, std::round(std::max(height - inner.size.y, 0.0f)));
+    fit_child_in_rect(c, {inner.position.x, inner.position.y - scroll_, inner.size.x, height});
     // The bar follows the content's height and the scroll.
     queue_redraw();
     if (scroll_ != before) scrolled.emit(scroll_);

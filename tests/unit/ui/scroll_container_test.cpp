@@ -61,6 +61,32 @@ TEST_F(ScrollContainerTest, RangePageAndPositionClampedToWholePixels) {
     EXPECT_EQ(list->size().x, 200);  // as wide as the area
 }
 
+TEST_F(ScrollContainerTest, ContentIsPlacedByItsSizeFlagsAndFillsTheAreaDownOnlyWithFill) {
+    struct Case {
+        const char* what;
+        uint8_t h_flags;
+        uint8_t v_flags;
+        size_t shown;  // buttons of 40 px left visible
+        Rect2 expected;
+    };
+    const Case cases[] = {
+        {"fills across, as tall as it needs", SizeFlags::fill, SizeFlags::fill, 10, {0, 0, 200, 400}},
+        {"short content with fill is as tall as the area", SizeFlags::fill, SizeFlags::fill, 2, {0, 0, 200, 100}},
+        {"short content without fill keeps its height", SizeFlags::fill, SizeFlags::shrink_center, 2, {0, 0, 200, 80}},
+        {"centred across at its least width", SizeFlags::shrink_center, SizeFlags::fill, 10, {50, 0, 100, 400}},
+        {"at the right at its least width", SizeFlags::shrink_end, SizeFlags::fill, 10, {100, 0, 100, 400}},
+    };
+    list->set_custom_minimum_size({100, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->set_h_size_flags(c.h_flags);
+        list->set_v_size_flags(c.v_flags);
+        for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->set_visible(i < c.shown);
+        ui.layout();
+        EXPECT_EQ(list->rect(), c.expected);
+    }
+}
+
 TEST_F(ScrollContainerTest, TheWheelOverAButtonScrollsTheArea) {
     scroll->set_wheel_step(40);
     EXPECT_TRUE(wheel({50, 50}, true));
