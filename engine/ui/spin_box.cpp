@@ -110,9 +110,8 @@ void SpinBox::show_value() {
 }
 
 void SpinBox::apply_text() {
-    const std::optional<int64_t> typed = parse_whole(field_->text());
-    change(typed.value_or(value_), true);
-    show_value();
+    // change() also puts back a field whose text is no number.
+    change(parse_whole(field_->text()).value_or(value_), true);
 }
 
 // ---- geometry ----
@@ -149,11 +148,10 @@ bool SpinBox::gui_input(const InputEvent& event) {
                 return true;
             }
             if (event.button != MouseButton::left) return false;
-            if (up_rect().has_point(event.position) || down_rect().has_point(event.position)) {
+            if (const bool up = up_rect().has_point(event.position); up || down_rect().has_point(event.position)) {
                 apply_text();
-                const int direction = up_rect().has_point(event.position) ? 1 : -1;
-                step_by(direction);
-                start_repeat(direction);
+                step_by(up ? 1 : -1);
+                start_repeat(up ? 1 : -1);
                 return true;
             }
             return false;
@@ -200,16 +198,16 @@ void SpinBox::draw(Canvas& canvas) {
         canvas.draw_style_box(theme_style_box("updown"), both);
     else
         canvas.draw_rect_outline(both, ink.with_alpha(ink.a * 0.5f), 1.0f);
-    const auto arrow = [&](const Rect2& r, bool pointing_up) {
+    // A triangle whose tip points up (-1) or down (+1).
+    const auto arrow = [&](const Rect2& r, float tip) {
         const glm::vec2 c = r.center();
         const float h = std::min(r.size.x, r.size.y) * 0.25f;
-        const glm::vec2 pts[3] = {pointing_up ? glm::vec2(c.x - h, c.y + h * 0.5f) : glm::vec2(c.x - h, c.y - h * 0.5f),
-                                  pointing_up ? glm::vec2(c.x + h, c.y + h * 0.5f) : glm::vec2(c.x + h, c.y - h * 0.5f),
-                                  pointing_up ? glm::vec2(c.x, c.y - h * 0.5f) : glm::vec2(c.x, c.y + h * 0.5f)};
+        const float half = h * 0.5f * tip;
+        const glm::vec2 pts[3] = {{c.x - h, c.y - half}, {c.x + h, c.y - half}, {c.x, c.y + half}};
         canvas.draw_polygon(pts, ink, true);
     };
-    arrow(up, true);
-    arrow(down, false);
+    arrow(up, -1.0f);
+    arrow(down, 1.0f);
 }
 
 }  // namespace olg
