@@ -12,12 +12,6 @@ namespace {
 
 constexpr float faux_bold_outline = 0.5f;
 
-bool same_style(const RichLabel::Style& a, const RichLabel::Style& b) {
-    if (a.bold != b.bold || a.color.has_value() != b.color.has_value()) return false;
-    if (!a.color) return true;
-    return a.color->r == b.color->r && a.color->g == b.color->g && a.color->b == b.color->b && a.color->a == b.color->a;
-}
-
 }  // namespace
 
 RichLabel::RichLabel(std::string name) : Control(std::move(name)) { set_mouse_filter(MouseFilter::ignore); }
@@ -36,7 +30,7 @@ void RichLabel::clear() {
 void RichLabel::append_text(std::string_view text, const Style& style) {
     std::string clean = utf8_sanitize(text);
     if (clean.empty()) return;
-    if (!runs_.empty() && same_style(runs_.back().style, style))
+    if (!runs_.empty() && runs_.back().style == style)
         runs_.back().text += clean;
     else
         runs_.push_back({std::move(clean), style});
@@ -166,7 +160,7 @@ std::vector<RichLabel::Piece> RichLabel::lay_out(float width) const {
             }
             at = word_end;
             if (token.empty()) continue;
-            if (!out.empty() && out.back().line == line && same_style(out.back().style, run.style)) {
+            if (!out.empty() && out.back().line == line && out.back().style == run.style) {
                 out.back().text += token;
                 out.back().width = font->width(out.back().text, fs);
             } else {
@@ -188,7 +182,9 @@ const std::vector<RichLabel::Piece>& RichLabel::pieces() const {
     return pieces_;
 }
 
-size_t RichLabel::line_count() const { return pieces().empty() ? 1 : pieces().back().line + 1; }
+size_t RichLabel::lines_of(const std::vector<Piece>& pieces) { return pieces.empty() ? 1 : pieces.back().line + 1; }
+
+size_t RichLabel::line_count() const { return lines_of(pieces()); }
 
 glm::vec2 RichLabel::minimum_size() const {
     // Wrapped: no width of its own, the height its lines take at the width it has.
@@ -196,13 +192,10 @@ glm::vec2 RichLabel::minimum_size() const {
     const std::vector<Piece> all = lay_out(0.0f);
     float w = 0.0f;
     for (const Piece& p : all) w = std::max(w, p.x + p.width);
-    return {std::ceil(w), line_height() * float(all.empty() ? 1 : all.back().line + 1)};
+    return {std::ceil(w), line_height() * float(lines_of(all))};
 }
 
-float RichLabel::height_for_width(float width) const {
-    const std::vector<Piece> all = lay_out(width);
-    return std::max(line_height() * float(all.empty() ? 1 : all.back().line + 1), custom_minimum_size().y);
-}
+float RichLabel::height_for_width(float width) const { return line_height() * float(lines_of(lay_out(width))); }
 
 void RichLabel::size_changed() {
     if (wrap_) update_minimum_size();

@@ -28,6 +28,8 @@ class Font;
 struct RichStyle {
     bool bold = false;
     std::optional<Color> color;  // none: the theme's font colour
+
+    bool operator==(const RichStyle&) const = default;
 };
 
 class RichLabel : public Control {
@@ -78,6 +80,8 @@ protected:
 private:
     const Font* font_for(const Style& style) const;
     std::vector<Piece> lay_out(float width) const;
+    // Lines taken by laid-out pieces: an empty text still takes one.
+    static size_t lines_of(const std::vector<Piece>& pieces);
     float line_height() const;
     void changed();
 
