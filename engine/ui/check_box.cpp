@@ -37,11 +37,15 @@ Rect2 CheckBox::box_rect() const {
 
 void CheckBox::draw(Canvas& canvas) {
     const Rect2 whole({0.0f, 0.0f}, size());
-    const DrawMode mode = draw_mode();
-    const char* state = mode == DrawMode::disabled ? "disabled"
-                        : mode == DrawMode::hover  ? "hover"
-                        : (mode == DrawMode::pressed || mode == DrawMode::hover_pressed) && is_held() ? "pressed"
-                                                                                                     : "normal";
+    // The tick shows whether it is checked: behind it, checked or not, the box looks the same.
+    std::string_view state = "normal";
+    switch (draw_mode()) {
+        case DrawMode::disabled: state = "disabled"; break;
+        case DrawMode::hover:
+        case DrawMode::hover_pressed: state = "hover"; break;
+        case DrawMode::pressed: state = is_held() ? "pressed" : "normal"; break;
+        case DrawMode::normal: break;
+    }
     canvas.draw_style_box(theme_style_box(state), whole);
 
     const Rect2 box = box_rect();

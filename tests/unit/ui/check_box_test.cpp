@@ -1,8 +1,12 @@
 #include "engine/ui/check_box.h"
 
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/ui/recording_canvas.h"
+#include "engine/ui/style_box_flat.h"
 #include "tests/unit/ui/ui_root_fixture.h"
 
 namespace olg {
@@ -61,6 +65,45 @@ TEST_F(CheckBoxTest, LeastSizeHoldsBoxAndTextAndTickDrawsOnlyWhenChecked) {
     canvas.clear();
     ui.draw(canvas);
     EXPECT_EQ(canvas.count(CanvasOp::Kind::rect), unchecked_rects + 1);
+}
+
+TEST_F(CheckBoxTest, ItsLookFollowsThePointerWhetherCheckedOrNot) {
+    std::map<std::string, std::shared_ptr<StyleBoxFlat>> looks;
+    for (const char* state : {"normal", "hover", "pressed"}) {
+        looks[state] = std::make_shared<StyleBoxFlat>();
+        box->add_theme_style_box_override(state, looks[state]);
+    }
+    const auto drawn = [this, &looks]() -> std::string {
+        RecordingCanvas canvas;
+        ui.draw(canvas);
+        for (const CanvasOp* op : canvas.of_kind(CanvasOp::Kind::style_box))
+            for (const auto& [state, look] : looks)
+                if (op->style_box == look.get()) return state;
+        return "none";
+    };
+    const glm::vec2 on = box->to_screen(box->box_rect().center());
+    struct Case {
+        const char* what;
+        bool checked;
+        bool over;
+        bool held;
+        const char* look;
+    };
+    const Case cases[] = {
+        {"unchecked, away", false, false, false, "normal"},
+        {"unchecked, under the pointer", false, true, false, "hover"},
+        {"checked, under the pointer", true, true, false, "hover"},
+        {"checked, away", true, false, false, "normal"},
+        {"unchecked, held down", false, true, true, "pressed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box->set_pressed_no_signal(c.checked);
+        move(c.over ? on : glm::vec2(700, 500));
+        if (c.held) press(on);
+        EXPECT_EQ(drawn(), c.look);
+        if (c.held) release({700, 500});
+    }
 }
 
 }  // namespace
