@@ -1,5 +1,7 @@
 #include "engine/ui/option_button.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/ui/popup_menu.h"
@@ -151,7 +153,16 @@ TEST_F(OptionButtonTest, AListTallerThanTheScreenScrollsAndKeepsTheHighlightInVi
 }
 
 TEST_F(OptionButtonTest, ButtonIsAsWideAsItsWidestItemAndMenuGoesWithIt) {
-    EXPECT_GT(quality->combined_minimum_size().x, test::test_font()->width("Среднее", 16));
+    // Widest item and the arrow's room (16), whichever item is shown; the box has no margins.
+    const glm::vec2 least = quality->combined_minimum_size();
+    float widest = 0.0f;
+    for (int i = 0; i < quality->item_count(); ++i)
+        widest = std::max(widest, std::ceil(test::test_font()->width(quality->item_text(i), 16)));
+    ASSERT_GT(widest, std::ceil(test::test_font()->width(quality->text(), 16)));
+    EXPECT_EQ(least.x, widest + 16);
+    quality->select(1);
+    EXPECT_EQ(quality->combined_minimum_size(), least);
+    quality->select(0);
     quality->select(9);  // logged, nothing changes
     EXPECT_EQ(quality->selected(), 0);
     quality->hide();
