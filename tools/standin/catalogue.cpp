@@ -1,9 +1,8 @@
 #include "tools/standin/catalogue.h"
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
+#include <utility>
 
 #include "tools/standin/static_files.h"
 
@@ -11,22 +10,6 @@ namespace olg::standin {
 namespace {
 
 constexpr int kMaskSize = 64;
-
-bool read_json(const std::filesystem::path& path, Json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path.string();
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    out = Json::parse(text.str(), nullptr, false);
-    if (out.is_discarded() || !out.is_object()) {
-        error = "not a JSON object: " + path.string();
-        return false;
-    }
-    return true;
-}
 
 MonsterKind read_kind(const std::string& key, const Json& v) {
     MonsterKind k;
@@ -67,10 +50,11 @@ std::unique_ptr<Catalogue> Catalogue::load(const std::string& data_dir, std::str
     cat->files_dir_ = (dir / "files").string();
 
     Json world, looks, dress, items, monsters;
-    if (!read_json(dir / "world.json", world, error) || !read_json(dir / "looks.json", looks, error) ||
-        !read_json(dir / "dress.json", dress, error) || !read_json(dir / "items.json", items, error) ||
-        !read_json(dir / "monsters.json", monsters, error)) {
-        return nullptr;
+    const std::pair<const char*, Json*> data_files[] = {
+        {"world.json", &world}, {"looks.json", &looks}, {"dress.json", &dress}, {"items.json", &items},
+        {"monsters.json", &monsters}};
+    for (const auto& [name, doc] : data_files) {
+        if (!read_json_object((dir / name).string(), *doc, error)) return nullptr;
     }
     if (!cat->items_.load(items, error)) return nullptr;
     for (const auto& [key, v] : monsters.items()) cat->monster_kinds_[key] = read_kind(key, v);
@@ -91,7 +75,8 @@ std::unique_ptr<Catalogue> Catalogue::load(const std::string& data_dir, std::str
             return nullptr;
         }
         Json scene;
-        if (!read_json(dir / "scenes" / (name.get<std::string>() + ".json"), scene, error)) return nullptr;
+        const fs::path scene_file = dir / "scenes" / (name.get<std::string>() + ".json");
+        if (!read_json_object(scene_file.string(), scene, error)) return nullptr;
         if (!cat->load_scene(scene, error)) return nullptr;
         scenes[cat->scenes_.back().id] = cat->scenes_.back().client;
     }
@@ -121,7 +106,7 @@ std::unique_ptr<Catalogue> Catalogue::load(const std::string& data_dir, std::str
 bool Catalogue::add_models(const std::string& models_dir, std::string& error) {
     namespace fs = std::filesystem;
     Json list;
-    if (!read_json(fs::path(models_dir) / "models.json", list, error)) return false;
+    if (!read_json_object((fs::path(models_dir) / "models.json").string(), list, error)) return false;
     models_dir_ = models_dir;
     Json& files = client_["files"];
     for (const auto& [key, name] : list.items()) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 
@@ -66,18 +64,8 @@ Game::Game(std::unique_ptr<Catalogue> catalogue, GameClock& clock, LinkSink& sin
       fights_(*catalogue_, actions_, rooms_, heroes_) {}
 
 bool Game::seed(const std::string& data_dir, std::string& error) {
-    std::ifstream in(std::filesystem::path(data_dir) / "seed.json", std::ios::binary);
-    if (!in) {
-        error = "cannot read seed.json";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    const Json seed = Json::parse(text.str(), nullptr, false);
-    if (seed.is_discarded() || !seed.is_object()) {
-        error = "seed.json: not a JSON object";
-        return false;
-    }
+    Json seed;
+    if (!read_json_object((std::filesystem::path(data_dir) / "seed.json").string(), seed, error)) return false;
     for (const Json& a : jarr(seed, "accounts")) {
         Account* account = accounts_.add_seeded(jstr(a, "login", ""), jstr(a, "email", ""), jstr(a, "pass", ""));
         if (!account) {

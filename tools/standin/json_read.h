@@ -76,6 +76,10 @@ inline const Json& jarr(const Json& j, const char* key) {
     return v.is_array() ? v : empty;
 }
 
+// A whole file that must hold one JSON object (data files, saved state); false + error naming the
+// file when it cannot be read or is anything else.
+bool read_json_object(const std::string& path, Json& out, std::string& error);
+
 // Clamp helper for counts read from outside.
 inline int64_t clamp64(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 

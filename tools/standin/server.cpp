@@ -3,10 +3,9 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/io/files.h"
 #include "tools/standin/http_session.h"
 #include "tools/standin/static_files.h"
 #include "tools/standin/ws_session.h"
@@ -22,11 +21,9 @@ bool read_file(const std::string& path, std::string& out) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size > StaticFiles::kMaxFileBytes) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    out = text.str();
+    auto text = olg::read_text_file(path);
+    if (!text) return false;
+    out = std::move(*text);
     return true;
 }
 

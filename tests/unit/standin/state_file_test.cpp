@@ -19,6 +19,9 @@ TEST(StandinStateFile, WritesAtomicallyWithOwnerOnlyMode) {
     ASSERT_TRUE(file.write(Json{{"a", 1}}, error)) << error;
     ASSERT_TRUE(file.write(Json{{"a", 2}}, error)) << error;
     EXPECT_FALSE(std::filesystem::exists(dir.file("state.json.tmp")));
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 1u) << "no temporary file is left beside the state";
     struct stat st {};
     ASSERT_EQ(::stat(dir.file("state.json").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
