@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/core/text.h"
+
 namespace olg {
 
 namespace {
@@ -20,21 +22,12 @@ constexpr OwnName own_names[] = {
     {"Esc", SDL_SCANCODE_ESCAPE},
 };
 
-bool same_text_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 KeyCodes key_event_from_name(std::string_view name) {
     if (name.empty()) return {};
     for (const OwnName& own : own_names) {
-        if (same_text_ignoring_case(name, own.name)) {
+        if (equals_nocase(name, own.name)) {
             return {int(own.scancode), int(SDL_GetKeyFromScancode(own.scancode))};
         }
     }

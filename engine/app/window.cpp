@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 
 namespace olg {
 
@@ -37,13 +38,9 @@ void set_context_attributes(GlApi api) {
 }
 
 bool is_web_address(std::string_view url) {
+    // Something must follow the scheme.
     const auto starts_with = [url](std::string_view prefix) {
-        if (url.size() <= prefix.size()) return false;
-        for (size_t i = 0; i < prefix.size(); ++i) {
-            const char c = url[i] >= 'A' && url[i] <= 'Z' ? char(url[i] - 'A' + 'a') : url[i];
-            if (c != prefix[i]) return false;
-        }
-        return true;
+        return url.size() > prefix.size() && starts_with_nocase(url, prefix);
     };
     if (!starts_with("http://") && !starts_with("https://")) return false;
     return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });

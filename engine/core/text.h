@@ -3,6 +3,7 @@
 //
 //   std::string_view t = olg::trim("  ep_s=abc \n");      // "ep_s=abc"
 //   olg::starts_with_nocase("Set-Cookie: x", "set-cookie:");
+//   olg::equals_nocase("content-type", "Content-Type");
 #pragma once
 
 #include <string_view>
@@ -18,14 +19,19 @@ constexpr std::string_view trim(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
-// prefix must be lower case.
-constexpr bool starts_with_nocase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        const char c = s[i] >= 'A' && s[i] <= 'Z' ? char(s[i] - 'A' + 'a') : s[i];
-        if (c != prefix[i]) return false;
+constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// The same text when ASCII letters are compared without regard to case.
+constexpr bool equals_nocase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
     }
     return true;
+}
+
+constexpr bool starts_with_nocase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && equals_nocase(s.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace olg

@@ -1,7 +1,6 @@
 #include "engine/net/http_client.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -9,6 +8,8 @@
 #include <curl/curl.h>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
+#include "engine/core/text.h"
 
 namespace olg {
 namespace {
@@ -38,15 +39,9 @@ bool valid_header_line(const std::string_view line) {
 }
 
 bool has_header(const std::vector<std::string>& lines, const std::string_view name) {
-    for (const std::string& line : lines) {
-        if (line.size() <= name.size() || line[name.size()] != ':') continue;
-        bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i) {
-            same = std::tolower(static_cast<unsigned char>(line[i])) == std::tolower(static_cast<unsigned char>(name[i]));
-        }
-        if (same) return true;
-    }
-    return false;
+    return std::any_of(lines.begin(), lines.end(), [name](const std::string_view line) {
+        return line.size() > name.size() && line[name.size()] == ':' && equals_nocase(line.substr(0, name.size()), name);
+    });
 }
 
 HttpResult failure(std::string error) {
@@ -117,6 +112,7 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
+    stop_polling();
     auto transfers = std::move(transfers_);
     transfers_.clear();
     for (auto& [id, t] : transfers) {
@@ -269,6 +265,18 @@ void HttpClient::poll() {
         }
         finish(t->id, std::move(result));
     }
+}
+
+void HttpClient::poll_with(SceneTree& tree) {
+    stop_polling();
+    polled_by_ = &tree;
+    poll_hook_ = tree.add_poll_hook([this] { poll(); });
+}
+
+void HttpClient::stop_polling() {
+    if (polled_by_) polled_by_->remove_poll_hook(poll_hook_);
+    polled_by_ = nullptr;
+    poll_hook_ = 0;
 }
 
 void HttpClient::wait(const int timeout_ms) {

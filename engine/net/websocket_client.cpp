@@ -1,7 +1,6 @@
 #include "engine/net/websocket_client.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <deque>
 #include <optional>
@@ -16,6 +15,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 
 namespace olg {
 
@@ -33,14 +33,6 @@ struct WsUrl {
     std::string authority;  // for the Host header
     std::string target;
 };
-
-bool starts_with_nocase(const std::string_view text, const std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
 
 std::optional<WsUrl> parse_url(std::string_view url) {
     WsUrl out;
