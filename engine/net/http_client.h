@@ -11,8 +11,9 @@
 //   HttpResult r = co_await call;                          // (GCC 12 and temporaries in co_await)
 //   if (!r.completed) ... r.error ...                     // no answer: connection, time-out, cap
 //
-// The owner calls poll() once per frame (from a poll hook or its node's process); results are
-// delivered there and awaiting tasks resume in the frame's task phase. Results nobody waits for any
+// poll() runs once per frame: a node that owns a client calls poll_with(*tree()) in enter_tree and
+// stop_polling() in exit_tree, and the tree's poll phase drives it. Results are delivered there and
+// awaiting tasks resume in the frame's task phase. Results nobody waits for any
 // more (the awaiting task's owner was freed) are cancelled at the next poll.
 //
 // What goes on the wire is what the request says: header lines in the given order, no cookie
@@ -31,6 +32,8 @@
 #include "engine/core/task.h"
 
 namespace olg {
+
+class SceneTree;
 
 inline constexpr std::size_t kHttpDefaultBodyCap = 16u * 1024 * 1024;
 
@@ -86,6 +89,10 @@ public:
 
     // Advances every transfer without blocking and delivers the results that are done.
     void poll();
+    // Polls in tree's poll phase from now on (instead of any tree before), until stop_polling() or
+    // the client's end; stop before the tree goes (a node: in exit_tree).
+    void poll_with(SceneTree& tree);
+    void stop_polling();
     // Blocks up to timeout_ms until a transfer has something to do (tests and benchmarks).
     void wait(int timeout_ms);
 
@@ -96,6 +103,8 @@ private:
     void finish(std::uint64_t id, HttpResult result);
 
     void* multi_ = nullptr;  // CURLM*
+    SceneTree* polled_by_ = nullptr;
+    std::uint64_t poll_hook_ = 0;
     std::uint64_t next_id_ = 1;
     std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
 };

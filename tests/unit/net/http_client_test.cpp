@@ -339,6 +339,39 @@ TEST_F(HttpClientTest, RequestOfAFreedOwnerIsDroppedAndNeverResumesIt) {
     EXPECT_FALSE(out.has_value());
 }
 
+// Nothing but poll() can finish a request, so frames of a tree the client no longer polls with
+// leave it running however long they take.
+TEST_F(HttpClientTest, TreeDrivesTheClientOnlyWhilePollingWithIt) {
+    SceneTree first;
+    SceneTree second(SceneTree::Kind::nested);
+    const auto frames_finish = [this](SceneTree& tree, const HttpHandle& h) {
+        return test::pump_until([&] { http_.wait(5), tree.frame(1.0 / 60); },
+                                [&h] { return h.result->is_complete(); });
+    };
+    const auto still_running_after_frames = [this](SceneTree& tree, const HttpHandle& h) {
+        for (int i = 0; i < 40; ++i) {
+            http_.wait(5);
+            tree.frame(1.0 / 60);
+        }
+        return !h.result->is_complete();
+    };
+    http_.poll_with(first);
+    EXPECT_TRUE(frames_finish(first, http_.start(get("/a"))));
+    http_.poll_with(second);
+    const HttpHandle moved = http_.start(get("/b"));
+    EXPECT_TRUE(still_running_after_frames(first, moved)) << "the first tree's hook went when the client moved";
+    EXPECT_TRUE(frames_finish(second, moved));
+    http_.stop_polling();
+    const HttpHandle stopped = http_.start(get("/c"));
+    EXPECT_TRUE(still_running_after_frames(second, stopped));
+    EXPECT_TRUE(wait_for(stopped)) << "polled by hand it still finishes";
+
+    auto gone = std::make_unique<HttpClient>();
+    gone->poll_with(first);
+    gone.reset();
+    first.frame(1.0 / 60);  // a hook left behind would poll a freed client
+}
+
 TEST(HttpClientTls, PeerIsVerifiedAgainstTheTrustAnchors) {
     test::ScratchDir dir;
     const test::TestCert cert = test::make_test_cert(dir, "server", "IP:127.0.0.1");
