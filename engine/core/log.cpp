@@ -20,17 +20,16 @@ std::vector<std::shared_ptr<LogReceiver>>& receivers() {
 }
 
 // Receivers are copied under the lock and called outside it, so a receiver may log itself.
-std::vector<std::shared_ptr<LogReceiver>> print_and_snapshot(std::string_view text, bool is_error) {
+std::vector<std::shared_ptr<LogReceiver>> print_and_snapshot(std::string_view text) {
     std::lock_guard lock(log_mutex());
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-    (void)is_error;
     return receivers();
 }
 
 void emit(std::string_view text, bool is_error) {
-    for (const auto& receiver : print_and_snapshot(text, is_error)) receiver->message(text, is_error);
+    for (const auto& receiver : print_and_snapshot(text)) receiver->message(text, is_error);
 }
 
 }  // namespace
@@ -53,7 +52,7 @@ void log_error(std::string_view text) { emit(text, true); }
 
 void log_error_report(std::string_view file, int line, std::string_view code, std::string_view text) {
     const std::string printed = fmt::format("ERROR: {} ({}:{} {})", text, file, line, code);
-    for (const auto& receiver : print_and_snapshot(printed, true)) {
+    for (const auto& receiver : print_and_snapshot(printed)) {
         receiver->error_report(file, line, code, text);
     }
 }
