@@ -65,7 +65,6 @@ bool Tween::step(double dt) {
         begin_step(0);
     }
     double budget = dt;
-    int empty_loops = 0;
     while (true) {
         const double length = step_length(current_);
         const double take = std::min(budget, length - elapsed_);
@@ -87,7 +86,7 @@ bool Tween::step(double dt) {
             // An endless loop of zero length would spin forever inside one frame.
             double total = 0.0;
             for (size_t i = 0; i < steps_.size(); ++i) total += step_length(i);
-            if (total <= 0.0 && ++empty_loops > 0) {
+            if (total <= 0.0) {
                 begin_step(0);
                 return true;
             }
