@@ -94,6 +94,15 @@ InputEvent InputTranslator::pointer_event(InputEvent::Kind kind) const {
     return ev;
 }
 
+void InputTranslator::emulate_motion(glm::vec2 position, std::vector<InputEvent>& out) {
+    InputEvent motion = pointer_event(InputEvent::Kind::mouse_motion);
+    motion.position = position;
+    motion.relative = position - pointer_;
+    motion.emulated_from_touch = true;
+    pointer_ = position;
+    out.push_back(std::move(motion));
+}
+
 void InputTranslator::mouse_button(const SDL_Event& e, std::vector<InputEvent>& out) {
     if (e.button.which == SDL_TOUCH_MOUSEID) return;
     const MouseButton button = button_of(e.button.button);
@@ -160,18 +169,15 @@ void InputTranslator::key(const SDL_Event& e, const SDL_Event* text_event, std::
     if (sym.scancode > 0 && size_t(sym.scancode) < keys_.size()) keys_[size_t(sym.scancode)] = pressed;
     track_modifiers(sym.sym, pressed);
 
-    InputEvent ev;
-    ev.kind = InputEvent::Kind::key;
-    ev.position = pointer_;
-    ev.button_mask = buttons_;
+    InputEvent ev = pointer_event(InputEvent::Kind::key);
     ev.pressed = pressed;
     ev.echo = e.key.repeat != 0;
     ev.scancode = int(sym.scancode);
     ev.keycode = int(sym.sym);
     ev.key_name = key_name(sym.sym);
-    ev.shift = (sym.mod & KMOD_SHIFT) != 0 || shift_;
-    ev.ctrl = (sym.mod & KMOD_CTRL) != 0 || ctrl_;
-    ev.alt = (sym.mod & KMOD_ALT) != 0 || alt_;
+    ev.shift = ev.shift || (sym.mod & KMOD_SHIFT) != 0;
+    ev.ctrl = ev.ctrl || (sym.mod & KMOD_CTRL) != 0;
+    ev.alt = ev.alt || (sym.mod & KMOD_ALT) != 0;
     if (text_event) ev.text = text_event->text.text;
     out.push_back(std::move(ev));
 }
@@ -201,12 +207,7 @@ void InputTranslator::finger(const SDL_Event& e, std::vector<InputEvent>& out) {
         out.push_back(std::move(touch));
         if (!emulate_mouse_ || emulating_finger_) return;
         emulating_finger_ = id;
-        InputEvent motion = pointer_event(InputEvent::Kind::mouse_motion);
-        motion.position = position;
-        motion.relative = position - pointer_;
-        motion.emulated_from_touch = true;
-        pointer_ = position;
-        out.push_back(std::move(motion));
+        emulate_motion(position, out);
         buttons_ |= olg::button_mask(MouseButton::left);
         InputEvent press = pointer_event(InputEvent::Kind::mouse_button);
         press.button = MouseButton::left;
@@ -238,14 +239,7 @@ void InputTranslator::finger(const SDL_Event& e, std::vector<InputEvent>& out) {
         drag.pressed = true;
         drag.touch_index = index;
         out.push_back(std::move(drag));
-        if (emulating) {
-            InputEvent motion = pointer_event(InputEvent::Kind::mouse_motion);
-            motion.position = position;
-            motion.relative = position - pointer_;
-            motion.emulated_from_touch = true;
-            pointer_ = position;
-            out.push_back(std::move(motion));
-        }
+        if (emulating) emulate_motion(position, out);
         return;
     }
 
@@ -257,14 +251,7 @@ void InputTranslator::finger(const SDL_Event& e, std::vector<InputEvent>& out) {
     out.push_back(std::move(touch));
     if (!emulating) return;
     emulating_finger_.reset();
-    if (position != pointer_) {
-        InputEvent motion = pointer_event(InputEvent::Kind::mouse_motion);
-        motion.position = position;
-        motion.relative = position - pointer_;
-        motion.emulated_from_touch = true;
-        pointer_ = position;
-        out.push_back(std::move(motion));
-    }
+    if (position != pointer_) emulate_motion(position, out);
     buttons_ &= ~olg::button_mask(MouseButton::left);
     InputEvent release = pointer_event(InputEvent::Kind::mouse_button);
     release.button = MouseButton::left;

@@ -67,6 +67,8 @@ private:
     void text(const SDL_Event& e, std::vector<InputEvent>& out);
     void finger(const SDL_Event& e, std::vector<InputEvent>& out);
     InputEvent pointer_event(InputEvent::Kind kind) const;
+    // A pointer move that a finger makes on the emulated mouse.
+    void emulate_motion(glm::vec2 position, std::vector<InputEvent>& out);
     void track_modifiers(int keycode, bool pressed);
 
     glm::vec2 ratio_{1.0f};
