@@ -87,7 +87,6 @@ void InputInjector::button(MouseButton button, bool pressed, glm::vec2 at) {
         return;
     }
     if (at != pointer_) move(at);
-    int clicks = 1;
     if (pressed) {
         const int64_t now = clock().ticks_ms();
         const bool again = button == last_click_button_ && last_click_ms_ >= 0 && now - last_click_ms_ <= double_click_ms &&
@@ -100,7 +99,7 @@ void InputInjector::button(MouseButton button, bool pressed, glm::vec2 at) {
     } else {
         sdl_buttons_ &= ~SDL_BUTTON(sdl_button);
     }
-    clicks = std::max(clicks_, 1);
+    const int clicks = std::max(clicks_, 1);
     const glm::vec2 position = to_window_units(at);
     SDL_Event e{};
     e.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -230,10 +229,6 @@ void InputInjector::tap(glm::vec2 at) {
     touch(0, at, true);
     touch(0, at, false);
 }
-
-}  // namespace olg
-
-namespace olg {
 
 void InputInjector::inject(const InputEvent& event) {
     switch (event.kind) {
