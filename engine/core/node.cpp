@@ -10,6 +10,14 @@
 #include "engine/core/scene_tree.h"
 
 namespace olg {
+namespace {
+
+auto slot_of(std::vector<std::unique_ptr<Node>>& children, const Node* child) {
+    return std::find_if(children.begin(), children.end(),
+                        [child](const std::unique_ptr<Node>& c) { return c.get() == child; });
+}
+
+}  // namespace
 
 Node::Node(std::string name) : name_(std::move(name)), handle_(std::make_shared<NodeHandle>()) {
     handle_->node = this;
@@ -50,13 +58,10 @@ void Node::attach(std::unique_ptr<Node> child) {
 }
 
 std::unique_ptr<Node> Node::remove_child(Node* child) {
-    const auto it = std::find_if(children_.begin(), children_.end(),
-                                 [child](const std::unique_ptr<Node>& c) { return c.get() == child; });
-    if (it == children_.end()) return nullptr;
+    if (slot_of(children_, child) == children_.end()) return nullptr;
     if (child->tree_) child->propagate_exit();
     // Look the child up again: exit_tree hooks may have reordered the children.
-    const auto again = std::find_if(children_.begin(), children_.end(),
-                                    [child](const std::unique_ptr<Node>& c) { return c.get() == child; });
+    const auto again = slot_of(children_, child);
     std::unique_ptr<Node> owned = std::move(*again);
     children_.erase(again);
     owned->parent_ = nullptr;
@@ -64,8 +69,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
 }
 
 void Node::move_child(Node* child, size_t index) {
-    const auto it = std::find_if(children_.begin(), children_.end(),
-                                 [child](const std::unique_ptr<Node>& c) { return c.get() == child; });
+    const auto it = slot_of(children_, child);
     if (it == children_.end()) return;
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);

@@ -103,7 +103,6 @@ protected:
 
 private:
     friend class SceneTree;
-    friend class TaskScheduler;
     template <typename U>
     friend class Weak;
     friend struct TaskPromiseBase;
