@@ -107,18 +107,24 @@ TEST(Task, CompletionResumesOnlyInTaskPhase) {
     EXPECT_EQ(out, "ответ");
 }
 
+Task<void> await_completion_into(std::shared_ptr<Completion<std::string>> done, std::shared_ptr<std::string> out) {
+    *out = co_await *done;
+}
+
 TEST(Task, CompletionOfFreedOwnerDoesNotResume) {
     SceneTree tree;
     auto* owner = tree.root()->make_child<Node>("Owner");
     auto done = std::make_shared<Completion<std::string>>();
-    auto out = std::make_unique<std::string>();
-    spawn(owner, await_completion(done, *out));
+    auto out = std::make_shared<std::string>();
+    spawn(owner, await_completion_into(done, out));
+    EXPECT_EQ(out.use_count(), 2) << "the suspended frame holds a copy";
     owner->queue_free();
     tree.frame(0.0);
-    out.reset();
-    done->complete("late");
+    EXPECT_EQ(out.use_count(), 1) << "the frame was destroyed with its owner";
+    done->complete("late");  // its waiter is a destroyed frame: resuming it would use freed memory
     tree.frame(0.0);
-    SUCCEED();
+    EXPECT_EQ(*out, "");
+    EXPECT_EQ(TaskScheduler::instance().pending(), 0u);
 }
 
 Task<void> finishes_at_once(int& n) {
@@ -133,12 +139,6 @@ TEST(Task, TaskThatNeverWaitsRunsInsideSpawnAndIsCleanedUp) {
     spawn(owner, finishes_at_once(n));
     EXPECT_EQ(n, 1);
 }
-
-}  // namespace
-}  // namespace olg
-
-namespace olg {
-namespace {
 
 Task<size_t> measure(std::string text, std::vector<int> numbers) {
     co_await next_frame();
