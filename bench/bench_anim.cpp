@@ -2,7 +2,6 @@
 // skinned mesh and a player on one shared clip library, a fifth of them in a cross-fade at any time.
 // One frame = the players' clip sampling and blending, then every skeleton's final pose, bone
 // attachments and joint matrices. Budget: under 1 ms of CPU per frame.
-#include <ctime>
 #include <string>
 #include <vector>
 

@@ -5,13 +5,11 @@
 // - BM_RenderFrame: a whole frame at 1280x720 on this machine's GPU (Mesa's software renderer
 //   under the offscreen driver), waited for with glFinish; reported, not budgeted.
 #include <cmath>
-#include <ctime>
 #include <memory>
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include "engine/app/window.h"
 #include "engine/core/rng.h"
 #include "engine/scene3d/camera3d.h"
 #include "engine/scene3d/colour.h"
@@ -138,13 +136,8 @@ void BM_BuildDrawList(benchmark::State& state) {
 BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderFrame(benchmark::State& state) {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ::setenv("LP_NUM_THREADS", "2", 0);
-    auto window = Window::create({.title = "bench", .width = 64, .height = 64, .hidden = true, .vsync = false});
-    if (!window) {
-        state.SkipWithError("no GL context (SDL offscreen driver with Mesa)");
-        return;
-    }
+    const auto window = bench::open_window(state);
+    if (!window) return;
     {
         World world;
         Renderer3D renderer;
