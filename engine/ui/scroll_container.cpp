@@ -68,8 +68,6 @@ glm::vec2 ScrollContainer::minimum_size() const {
     return {frame.x + (c ? c->combined_minimum_size().x : 0.0f), frame.y};
 }
 
-float ScrollContainer::height_for_width(float /*width*/) const { return combined_minimum_size().y; }
-
 void ScrollContainer::place_content() {
     Control* c = content();
     if (!c) return;

@@ -60,7 +60,6 @@ protected:
     bool gui_input(const InputEvent& event) override;
     bool early_input(const InputEvent& event) override;
     void sort_children() override;
-    float height_for_width(float width) const override;
 
 private:
     Rect2 inner_rect() const;
