@@ -42,15 +42,9 @@ void BaseButton::set_pressed_no_signal(bool on) {
 void BaseButton::change_state(bool on, bool signals) {
     on_ = on;
     queue_redraw();
-    if (on && group_) {
-        for (BaseButton* other : group_->buttons()) {
-            if (other == this || !other->on_) continue;
-            if (signals)
-                other->set_pressed(false);
-            else
-                other->set_pressed_no_signal(false);
-        }
-    }
+    if (on && group_)
+        for (BaseButton* other : group_->buttons())
+            if (other != this && other->on_) other->change_state(false, signals);
     if (signals) toggled.emit(on);
 }
 
