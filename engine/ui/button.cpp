@@ -125,19 +125,14 @@ void Button::size_changed() {
 Color Button::state_color(std::string_view prefix, std::string_view base) const {
     const Color fallback = theme_color(base, Color::white());
     const DrawMode mode = draw_mode();
-    std::string name;
-    switch (mode) {
-        case DrawMode::normal:
-            if (has_focus() && prefix == "font") return theme_color("font_focus_color", fallback);
-            return fallback;
-        case DrawMode::hover: name = std::string(prefix) + "_hover_color"; break;
-        case DrawMode::pressed: name = std::string(prefix) + "_pressed_color"; break;
-        case DrawMode::hover_pressed:
-            name = std::string(prefix) + "_hover_pressed_color";
-            return theme_color(name, theme_color(std::string(prefix) + "_pressed_color", fallback));
-        case DrawMode::disabled: name = std::string(prefix) + "_disabled_color"; break;
-    }
-    return theme_color(name, fallback);
+    if (mode == DrawMode::normal)
+        return has_focus() && prefix == "font" ? theme_color("font_focus_color", fallback) : fallback;
+    const auto named = [prefix](std::string_view state) {
+        return std::string(prefix) + "_" + std::string(state) + "_color";
+    };
+    // "hover_pressed" falls back to "pressed", as the style boxes do.
+    const Color next = mode == DrawMode::hover_pressed ? theme_color(named("pressed"), fallback) : fallback;
+    return theme_color(named(state_name(mode)), next);
 }
 
 void Button::draw(Canvas& canvas) {
