@@ -48,8 +48,7 @@ void OptionButton::show_popup() {
 glm::vec2 OptionButton::minimum_size() const {
     // As wide as the widest item, so choosing one never resizes the button.
     glm::vec2 least = Button::minimum_size();
-    least.x = std::max(least.x, menu_->combined_minimum_size().x - menu_->theme_style_box("panel").minimum_size().x +
-                                    theme_style_box("normal").minimum_size().x);
+    least.x = std::max(least.x, menu_->widest_item() + theme_style_box("normal").minimum_size().x);
     return least + glm::vec2(arrow_width(), 0.0f);
 }
 

@@ -152,11 +152,15 @@ int PopupMenu::item_at(glm::vec2 local) const {
     return -1;
 }
 
-glm::vec2 PopupMenu::full_size() const {
+float PopupMenu::widest_item() const {
     float width = 0.0f;
     if (const std::shared_ptr<Font> font = theme_font())
         for (const Item& item : items_) width = std::max(width, std::ceil(font->width(item.text, theme_font_size())));
-    return theme_style_box("panel").minimum_size() + glm::vec2(width, row_height() * float(item_count()));
+    return width;
+}
+
+glm::vec2 PopupMenu::full_size() const {
+    return theme_style_box("panel").minimum_size() + glm::vec2(widest_item(), row_height() * float(item_count()));
 }
 
 glm::vec2 PopupMenu::minimum_size() const {

@@ -65,6 +65,8 @@ public:
     glm::vec2 minimum_size() const override;
     // Every item shown: the size the menu opens at when the screen has room.
     glm::vec2 full_size() const;
+    // The widest item's text, whole pixels.
+    float widest_item() const;
 
 protected:
     void draw(Canvas& canvas) override;
