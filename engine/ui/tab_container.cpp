@@ -120,19 +120,19 @@ glm::vec2 TabContainer::minimum_size() const {
 void TabContainer::sort_children() {
     // A page leaving the tree is still a child when it tells us; here it is gone.
     sync_pages();
-    const float bar_h = bar_->combined_minimum_size().y;
-    fit_child_in_rect(bar_, {0.0f, 0.0f, size().x, bar_h});
-    const Rect2 body{0.0f, bar_h, size().x, std::max(size().y - bar_h, 0.0f)};
-    const Rect2 inner = theme_style_box("panel").content_rect(body);
+    fit_child_in_rect(bar_, {0.0f, 0.0f, size().x, bar_->combined_minimum_size().y});
+    const Rect2 inner = theme_style_box("panel").content_rect(body_rect());
     for (Control* c : page_controls())
         if (c->is_visible()) fit_child_in_rect(c, inner);
     // The panel starts below the bar, whose height may have changed.
     queue_redraw();
 }
 
-void TabContainer::draw(Canvas& canvas) {
+Rect2 TabContainer::body_rect() const {
     const float bar_h = bar_->combined_minimum_size().y;
-    canvas.draw_style_box(theme_style_box("panel"), {0.0f, bar_h, size().x, std::max(size().y - bar_h, 0.0f)});
+    return {0.0f, bar_h, size().x, std::max(size().y - bar_h, 0.0f)};
 }
+
+void TabContainer::draw(Canvas& canvas) { canvas.draw_style_box(theme_style_box("panel"), body_rect()); }
 
 }  // namespace olg

@@ -57,6 +57,8 @@ private:
     void sync_pages();
     void show_current();
     std::vector<Control*> page_controls() const;
+    // Below the bar: where the "panel" box is drawn.
+    Rect2 body_rect() const;
 
     TabBar* bar_ = nullptr;
     std::vector<Page> pages_;
