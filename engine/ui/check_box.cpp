@@ -13,6 +13,7 @@ CheckBox::CheckBox(std::string text, std::string name) : BaseButton(std::move(na
 }
 
 void CheckBox::set_text(std::string text) {
+    if (text == block_.text()) return;
     block_.set_text(std::move(text));
     update_minimum_size();
     queue_redraw();
