@@ -2,10 +2,13 @@
 // Budget: under 1 ms of CPU per frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "engine/core/scene_tree.h"
 #include "engine/core/tween.h"
 
 namespace {
+
+constexpr double kBudgetMs = 1.0;
 
 class Spinner : public olg::Node {
 public:
@@ -31,11 +34,17 @@ void BM_Frame(benchmark::State& state) {
             .set_trans(olg::Trans::back)
             .set_ease(olg::Ease::out);
     }
+    double cpu_ms = 0.0;
     for (auto _ : state) {
+        const double before = olg::bench::thread_cpu_ms();
         tree.frame(1.0 / 60.0);
+        cpu_ms += olg::bench::thread_cpu_ms() - before;
         benchmark::DoNotOptimize(values.data());
     }
-    state.counters["budget_ms"] = 1.0;
+    const double per_frame = cpu_ms / double(state.iterations());
+    state.counters["cpu_ms_per_frame"] = per_frame;
+    state.counters["budget_ms"] = kBudgetMs;
+    if (per_frame > kBudgetMs) state.SkipWithError("a scene tree frame over its 1 ms CPU budget");
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,5 @@
 // Network hot paths: REST calls through the curl multi against a loopback server, and the CPU cost
 // of the per-frame poll.
-#include <ctime>
 #include <string>
 #include <vector>
 
