@@ -6,33 +6,15 @@
 #include <SDL2/SDL_scancode.h>
 
 #include "engine/ui/font.h"
-#include "engine/ui/text_field.h"
-#include "engine/ui/text_platform.h"
 #include "engine/ui/text_utf8.h"
 
 namespace olg {
 
-LineEdit::LineEdit(std::string text, std::string name) : Control(std::move(name)) {
-    set_focus_mode(FocusMode::click);
+LineEdit::LineEdit(std::string text, std::string name) : TextField(TextBuffer::Lines::one, std::move(name)) {
     set_text(text);
 }
 
 // ---- content ----
-
-void LineEdit::set_text(std::string_view text) {
-    buffer_.set_text(text);
-    keep_caret_visible();
-    queue_redraw();
-}
-
-void LineEdit::set_placeholder(std::string text) {
-    placeholder_ = buffer_.clean(text);
-    queue_redraw();
-}
-
-void LineEdit::set_max_length(size_t characters) {
-    if (buffer_.set_max_length(characters)) changed();
-}
 
 void LineEdit::set_secret(bool on) {
     secret_ = on;
@@ -46,11 +28,6 @@ void LineEdit::set_secret_character(std::string character) {
     queue_redraw();
 }
 
-void LineEdit::set_editable(bool on) {
-    editable_ = on;
-    queue_redraw();
-}
-
 std::string LineEdit::display_text() const {
     if (!secret_) return buffer_.text();
     std::string out;
@@ -59,38 +36,7 @@ std::string LineEdit::display_text() const {
     return out;
 }
 
-// ---- caret and selection ----
-
-void LineEdit::set_caret_column(size_t column) { move_caret(column, false); }
-
-void LineEdit::move_caret(size_t column, bool extend) {
-    buffer_.move_caret(column, extend);
-    keep_caret_visible();
-    queue_redraw();
-}
-
-void LineEdit::select(size_t from, size_t to) {
-    buffer_.select(from, to);
-    keep_caret_visible();
-    queue_redraw();
-}
-
-bool LineEdit::insert_text_at_caret(std::string_view text) {
-    if (!editable_) return false;
-    const TextBuffer::Insert done = buffer_.insert(text);
-    if (done.changed) changed();
-    return done.fit;
-}
-
-void LineEdit::changed() {
-    keep_caret_visible();
-    queue_redraw();
-    text_changed.emit(buffer_.text());
-}
-
 // ---- geometry ----
-
-Rect2 LineEdit::inner_rect() const { return theme_style_box("normal").content_rect({{0.0f, 0.0f}, size()}); }
 
 const std::vector<float>& LineEdit::caret_stops() const {
     const std::shared_ptr<Font> font = theme_font();
@@ -110,9 +56,9 @@ const std::vector<float>& LineEdit::caret_stops() const {
     return stops_;
 }
 
-size_t LineEdit::column_at(float local_x) const {
+size_t LineEdit::character_at(glm::vec2 local) const {
     const std::vector<float>& stops = caret_stops();
-    const float x = local_x - inner_rect().position.x + scroll_x_;
+    const float x = local.x - inner_rect().position.x + scroll_x_;
     size_t best = 0;
     for (size_t i = 1; i < stops.size(); ++i)
         if (std::abs(stops[i] - x) < std::abs(stops[best] - x)) best = i;
@@ -149,38 +95,7 @@ glm::vec2 LineEdit::minimum_size() const {
 
 // ---- input ----
 
-bool LineEdit::gui_input(const InputEvent& event) {
-    switch (event.kind) {
-        case InputEvent::Kind::mouse_button:
-            if (event.button != MouseButton::left) return false;
-            if (event.pressed) {
-                move_caret(column_at(event.position.x), event.shift);
-                if (event.double_click) {
-                    // Words would give away where a password's spaces are.
-                    const auto [from, to] = secret_ ? std::pair<size_t, size_t>(0, buffer_.length())
-                                                    : buffer_.word_at(buffer_.caret());
-                    select(from, to);
-                }
-                selecting_ = true;
-            } else {
-                selecting_ = false;
-            }
-            return true;
-        case InputEvent::Kind::mouse_motion:
-            if (!selecting_ || !(event.button_mask & button_mask(MouseButton::left))) return false;
-            move_caret(column_at(event.position.x), true);
-            return true;
-        case InputEvent::Kind::key: return has_focus() && key_input(event);
-        case InputEvent::Kind::text:
-            if (!has_focus() || event.text.empty()) return false;
-            insert_text_at_caret(event.text);
-            return true;
-        default: return false;
-    }
-}
-
-bool LineEdit::key_input(const InputEvent& e) {
-    if (!e.pressed) return false;
+bool LineEdit::navigation_key(const InputEvent& e) {
     const bool shift = e.shift;
     const size_t caret = buffer_.caret();
     switch (e.scancode) {
@@ -198,49 +113,20 @@ bool LineEdit::key_input(const InputEvent& e) {
             return true;
         case SDL_SCANCODE_HOME: move_caret(0, shift); return true;
         case SDL_SCANCODE_END: move_caret(buffer_.length(), shift); return true;
-        case SDL_SCANCODE_BACKSPACE:
-        case SDL_SCANCODE_DELETE:
-            if (editable_ && buffer_.erase(e.scancode == SDL_SCANCODE_BACKSPACE)) changed();
-            return true;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER: {
             const std::string submitted = buffer_.text();
             text_submitted.emit(submitted);
             return true;
         }
-        default: break;
+        default: return false;
     }
-    // A password never leaves the field.
-    switch (buffer_.shortcut(e, editable_, !secret_)) {
-        case TextBuffer::Edit::changed: changed(); return true;
-        case TextBuffer::Edit::moved:
-            keep_caret_visible();
-            queue_redraw();
-            return true;
-        case TextBuffer::Edit::none:
-            if (e.ctrl) return false;
-            break;
-    }
-    if (e.alt || e.text.empty()) return false;
-    insert_text_at_caret(e.text);
-    return true;
-}
-
-void LineEdit::focus_enter() {
-    queue_redraw();
-    text_field::start_input(*this, caret_rect());
-}
-
-void LineEdit::focus_exit() {
-    selecting_ = false;
-    queue_redraw();
-    TextPlatform::current().stop_text_input();
 }
 
 // ---- drawing ----
 
 void LineEdit::draw(Canvas& canvas) {
-    text_field::draw_frame(canvas, *this, editable_);
+    draw_frame(canvas);
 
     const std::shared_ptr<Font> font = theme_font();
     if (!font) return;
@@ -256,13 +142,13 @@ void LineEdit::draw(Canvas& canvas) {
     if (buffer_.text().empty()) {
         if (!placeholder_.empty())
             canvas.draw_text(*font, {inner.position.x, baseline}, placeholder_, fs,
-                             theme_color("font_placeholder_color", ink.with_alpha(ink.a * 0.6f)));
+                             placeholder_color(ink));
     } else {
         const std::vector<float>& stops = caret_stops();
         if (has_focus() && has_selection()) {
             const float a = stops[selection_from()], b = stops[selection_to()];
             canvas.draw_rect({x0 + a, caret.position.y, b - a, caret.size.y},
-                             theme_color("selection_color", Color(0.3f, 0.5f, 0.9f, 0.5f)));
+                             selection_color());
         }
         canvas.draw_text(*font, {x0, baseline}, display_text(), fs, ink);
     }

@@ -6,8 +6,6 @@
 #include <SDL2/SDL_scancode.h>
 
 #include "engine/ui/font.h"
-#include "engine/ui/text_field.h"
-#include "engine/ui/text_platform.h"
 #include "engine/ui/text_utf8.h"
 
 namespace olg {
@@ -18,80 +16,24 @@ constexpr float wheel_lines = 3.0f;
 
 }  // namespace
 
-TextEdit::TextEdit(std::string text, std::string name) : Control(std::move(name)) {
-    set_focus_mode(FocusMode::click);
+TextEdit::TextEdit(std::string text, std::string name) : TextField(TextBuffer::Lines::many, std::move(name)) {
     set_clip_contents(true);
     set_text(text);
 }
 
 // ---- content ----
 
-void TextEdit::set_text(std::string_view text) {
-    buffer_.set_text(text);
-    ++generation_;
-    wanted_x_ = -1.0f;
-    keep_caret_visible();
-    queue_redraw();
-}
-
-void TextEdit::set_placeholder(std::string text) {
-    placeholder_ = buffer_.clean(text);
-    queue_redraw();
-}
-
-void TextEdit::set_max_length(size_t characters) {
-    if (buffer_.set_max_length(characters)) changed();
-}
-
-void TextEdit::set_editable(bool on) {
-    editable_ = on;
-    queue_redraw();
-}
-
 void TextEdit::theme_changed() {
     update_minimum_size();
     keep_caret_visible();
 }
 
-// ---- caret and selection ----
-
-void TextEdit::set_caret(size_t character) { move_caret(character, false); }
-
-void TextEdit::move_caret(size_t character, bool extend) {
-    buffer_.move_caret(character, extend);
-    keep_caret_visible();
-    queue_redraw();
-}
-
-void TextEdit::select(size_t from, size_t to) {
-    buffer_.select(from, to);
-    keep_caret_visible();
-    queue_redraw();
-}
-
-void TextEdit::deselect() {
-    buffer_.deselect();
-    queue_redraw();
-}
-
-bool TextEdit::insert_text_at_caret(std::string_view text) {
-    if (!editable_) return false;
-    const TextBuffer::Insert done = buffer_.insert(text);
-    if (done.changed) changed();
-    return done.fit;
-}
-
-void TextEdit::changed() {
+void TextEdit::text_edited() {
     ++generation_;
     wanted_x_ = -1.0f;
-    keep_caret_visible();
-    queue_redraw();
-    text_changed.emit(buffer_.text());
 }
 
 // ---- shown lines ----
-
-Rect2 TextEdit::inner_rect() const { return theme_style_box("normal").content_rect({{0.0f, 0.0f}, size()}); }
 
 float TextEdit::line_height() const {
     const std::shared_ptr<Font> font = theme_font();
@@ -217,99 +159,45 @@ void TextEdit::move_vertically(int count, bool extend) {
 }
 
 bool TextEdit::gui_input(const InputEvent& event) {
-    switch (event.kind) {
-        case InputEvent::Kind::mouse_button:
-            if (event.button == MouseButton::wheel_up || event.button == MouseButton::wheel_down) {
-                if (!event.pressed) return true;
-                const float before = scroll_y_;
-                set_scroll(scroll_y_ + (event.button == MouseButton::wheel_down ? 1.0f : -1.0f) * wheel_lines *
-                                           line_height());
-                // At the end of its run the wheel goes on to a scroll area around it.
-                return scroll_y_ != before;
-            }
-            if (event.button != MouseButton::left) return false;
-            if (event.pressed) {
-                wanted_x_ = -1.0f;
-                move_caret(character_at(event.position), event.shift);
-                if (event.double_click) {
-                    const auto [from, to] = buffer_.word_at(buffer_.caret());
-                    select(from, to);
-                }
-                selecting_ = true;
-            } else {
-                selecting_ = false;
-            }
-            return true;
-        case InputEvent::Kind::mouse_motion:
-            if (!selecting_ || !(event.button_mask & button_mask(MouseButton::left))) return false;
-            move_caret(character_at(event.position), true);
-            return true;
-        case InputEvent::Kind::key: return has_focus() && key_input(event);
-        case InputEvent::Kind::text:
-            if (!has_focus() || event.text.empty()) return false;
-            insert_text_at_caret(event.text);
-            return true;
-        default: return false;
+    if (event.kind == InputEvent::Kind::mouse_button &&
+        (event.button == MouseButton::wheel_up || event.button == MouseButton::wheel_down)) {
+        if (!event.pressed) return true;
+        const float before = scroll_y_;
+        set_scroll(scroll_y_ + (event.button == MouseButton::wheel_down ? 1.0f : -1.0f) * wheel_lines * line_height());
+        // At the end of its run the wheel goes on to a scroll area around it.
+        return scroll_y_ != before;
     }
+    if (event.is_left_press()) wanted_x_ = -1.0f;
+    return TextField::gui_input(event);
 }
 
-bool TextEdit::key_input(const InputEvent& e) {
-    if (!e.pressed) return false;
+bool TextEdit::navigation_key(const InputEvent& e) {
     const bool shift = e.shift;
-    const auto horizontal = [&](size_t to) {
-        wanted_x_ = -1.0f;
-        move_caret(to, shift);
-    };
+    const size_t caret = buffer_.caret();
     switch (e.scancode) {
-        case SDL_SCANCODE_LEFT:
-            horizontal(has_selection() && !shift ? selection_from() : (buffer_.caret() > 0 ? buffer_.caret() - 1 : 0));
-            return true;
-        case SDL_SCANCODE_RIGHT:
-            horizontal(has_selection() && !shift ? selection_to() : buffer_.caret() + 1);
-            return true;
         case SDL_SCANCODE_UP: move_vertically(-1, shift); return true;
         case SDL_SCANCODE_DOWN: move_vertically(1, shift); return true;
-        case SDL_SCANCODE_HOME: horizontal(e.ctrl ? 0 : lines()[line_of(buffer_.caret())].first); return true;
-        case SDL_SCANCODE_END: horizontal(e.ctrl ? buffer_.length() : lines()[line_of(buffer_.caret())].last); return true;
-        case SDL_SCANCODE_BACKSPACE:
-        case SDL_SCANCODE_DELETE:
-            if (editable_ && buffer_.erase(e.scancode == SDL_SCANCODE_BACKSPACE)) changed();
-            return true;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: insert_text_at_caret("\n"); return true;
         default: break;
     }
-    switch (buffer_.shortcut(e, editable_, true)) {
-        case TextBuffer::Edit::changed: changed(); return true;
-        case TextBuffer::Edit::moved:
-            wanted_x_ = -1.0f;
-            keep_caret_visible();
-            queue_redraw();
+    // Any other key ends a run of Up/Down moves.
+    wanted_x_ = -1.0f;
+    switch (e.scancode) {
+        case SDL_SCANCODE_LEFT:
+            move_caret(has_selection() && !shift ? selection_from() : (caret > 0 ? caret - 1 : 0), shift);
             return true;
-        case TextBuffer::Edit::none:
-            if (e.ctrl) return false;
-            break;
+        case SDL_SCANCODE_RIGHT: move_caret(has_selection() && !shift ? selection_to() : caret + 1, shift); return true;
+        case SDL_SCANCODE_HOME: move_caret(e.ctrl ? 0 : lines()[line_of(caret)].first, shift); return true;
+        case SDL_SCANCODE_END: move_caret(e.ctrl ? buffer_.length() : lines()[line_of(caret)].last, shift); return true;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: insert_text_at_caret("\n"); return true;
+        default: return false;
     }
-    if (e.alt || e.text.empty()) return false;
-    insert_text_at_caret(e.text);
-    return true;
-}
-
-void TextEdit::focus_enter() {
-    queue_redraw();
-    text_field::start_input(*this, caret_rect());
-}
-
-void TextEdit::focus_exit() {
-    selecting_ = false;
-    queue_redraw();
-    TextPlatform::current().stop_text_input();
 }
 
 // ---- drawing ----
 
 void TextEdit::draw(Canvas& canvas) {
-    text_field::draw_frame(canvas, *this, editable_);
+    draw_frame(canvas);
 
     const std::shared_ptr<Font> font = theme_font();
     if (!font) return;
@@ -323,11 +211,11 @@ void TextEdit::draw(Canvas& canvas) {
     if (buffer_.text().empty()) {
         if (!placeholder_.empty())
             canvas.draw_text(*font, {inner.position.x, std::round(inner.position.y + ascent)}, placeholder_, fs,
-                             theme_color("font_placeholder_color", ink.with_alpha(ink.a * 0.6f)));
+                             placeholder_color(ink));
     }
     const std::vector<Line>& all = lines();
     const size_t first = h > 0.0f ? size_t(scroll_y_ / h) : 0;
-    const Color selection = theme_color("selection_color", Color(0.3f, 0.5f, 0.9f, 0.5f));
+    const Color selection = selection_color();
     for (size_t i = first; i < all.size(); ++i) {
         const float top = inner.position.y + h * float(i) - scroll_y_;
         if (top > inner.end().y) break;

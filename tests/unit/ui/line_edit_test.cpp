@@ -157,6 +157,19 @@ TEST_F(LineEditTest, ADoubleClickSelectsAWordButTheWholeOfAPassword) {
     EXPECT_EQ(field->selection_to(), field->length());
 }
 
+TEST_F(LineEditTest, DeselectingIsDrawnAtTheNextFrame) {
+    text_input("Ёжик");
+    field->select_all();
+    const auto rects = [this] {
+        RecordingCanvas canvas;
+        ui.draw(canvas);
+        return canvas.count(CanvasOp::Kind::rect);
+    };
+    EXPECT_EQ(rects(), 2u) << "the selection and the caret";
+    field->deselect();
+    EXPECT_EQ(rects(), 1u) << "the caret only";
+}
+
 TEST_F(LineEditTest, PlaceholderShowsWhileEmptyAndTypingNeedsTheFocus) {
     field->set_placeholder("Сказать… (Enter)");
     RecordingCanvas canvas;
