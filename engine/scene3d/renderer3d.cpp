@@ -96,6 +96,7 @@ struct Renderer3D::Impl {
     detail::ViewGpu main_view;
     RenderList list;
     bool bones_warned = false;
+    std::vector<glm::mat4> bone_scratch = std::vector<glm::mat4>(size_t(glsl::kMaxBones), glm::mat4(1.0f));
 
     // Per-draw state, reset at the start of each pass.
     const Shader* current_program = nullptr;
@@ -239,9 +240,10 @@ struct Renderer3D::Impl {
             bones_warned = true;
             count = size_t(glsl::kMaxBones);
         }
-        std::vector<glm::mat4> padded(size_t(glsl::kMaxBones), glm::mat4(1.0f));
-        std::copy_n(pose.begin(), count, padded.begin());
-        bones_block.upload(padded.data(), padded.size() * sizeof(glm::mat4));
+        // The block is always uploaded whole: the shader's array has kMaxBones entries.
+        std::copy_n(pose.begin(), count, bone_scratch.begin());
+        std::fill(bone_scratch.begin() + std::ptrdiff_t(count), bone_scratch.end(), glm::mat4(1.0f));
+        bones_block.upload(bone_scratch.data(), bone_scratch.size() * sizeof(glm::mat4));
         bones_block.bind_base(glsl::kBonesBlockBinding);
     }
 
