@@ -492,31 +492,27 @@ void Renderer3D::render_sub_view(SubView3D& view) {
     impl_->restore_state();
 }
 
-void Renderer3D::render(const Node& root, glm::ivec2 drawable_size) {
-    if (!valid()) return;
+void Renderer3D::draw_frame(const Node& root, const uint32_t framebuffer, const glm::ivec2 size) {
     stats_ = {};
-    drawable_size = glm::max(drawable_size, glm::ivec2(1));
     std::vector<SubView3D*> views;
     RenderList::collect_sub_views(root, views);
     for (SubView3D* view : views) render_sub_view(*view);
-    impl_->render_view(root, impl_->main_view, screen_framebuffer(), drawable_size, false, false, settings_, time_,
-                       stats_);
+    impl_->render_view(root, impl_->main_view, framebuffer, size, false, false, settings_, time_, stats_);
     impl_->restore_state();
-    RenderTarget::bind_default(drawable_size);
     frame_rate_.tick();
+}
+
+void Renderer3D::render(const Node& root, glm::ivec2 drawable_size) {
+    if (!valid()) return;
+    drawable_size = glm::max(drawable_size, glm::ivec2(1));
+    draw_frame(root, screen_framebuffer(), drawable_size);
+    RenderTarget::bind_default(drawable_size);
 }
 
 void Renderer3D::render_to(const Node& root, RenderTarget& target) {
     if (!valid() || !target.valid()) return;
-    stats_ = {};
-    std::vector<SubView3D*> views;
-    RenderList::collect_sub_views(root, views);
-    for (SubView3D* view : views) render_sub_view(*view);
-    impl_->render_view(root, impl_->main_view, target.framebuffer_id(), target.size(), false, false, settings_, time_,
-                       stats_);
-    impl_->restore_state();
+    draw_frame(root, target.framebuffer_id(), target.size());
     target.bind();
-    frame_rate_.tick();
 }
 
 void Renderer3D::install(SceneTree& tree, std::function<glm::ivec2()> drawable_size, int order) {

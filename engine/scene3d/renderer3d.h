@@ -19,6 +19,7 @@
 // blending are off and no program is in use, ready for the 2D toolkit.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,9 @@ public:
     static bool compatibility();
 
 private:
+    // The sub-views, then the world into `framebuffer`; GL state left as the 2D pass expects.
+    void draw_frame(const Node& root, uint32_t framebuffer, glm::ivec2 size);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     RenderSettings settings_;
