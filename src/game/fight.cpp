@@ -8,19 +8,12 @@
 #include "game/net/api.h"
 #include "game/net/world_net.h"
 #include "game/owned_call.h"
+#include "game/view_read.h"
 
 namespace olg::game {
 namespace {
 
 int64_t wall() { return clock().unix_ms(); }
-
-// "ok" as the server may write it: true, or a number other than 0.
-bool accepted(const nlohmann::json& answer) {
-    const auto it = answer.find("ok");
-    if (it == answer.end()) return false;
-    if (it->is_boolean()) return it->get<bool>();
-    return as_num(*it, 0.0) != 0.0;
-}
 
 double round_to(const double value, const double step) { return std::round(value / step) * step; }
 
@@ -129,7 +122,7 @@ Task<bool> Fight::run_op(std::string o, nlohmann::json arg, nlohmann::json aim) 
     const int64_t t1 = wall();
     busy = false;
     last_answer_ = t1;
-    if (!answer.is_object() || !accepted(answer)) {
+    if (!answer.is_object() || !flag(answer, "ok")) {
         if (o != "tick") {
             const std::string code = answer.is_object() ? str(answer, "error") : "";
             said.emit(error_text(code.empty() ? "net" : code), true);

@@ -1,22 +1,10 @@
 #include "game/fight_view.h"
 
 #include "engine/io/json_read.h"
+#include "game/view_read.h"
 
 namespace olg::game {
 namespace {
-
-const nlohmann::json& null_json() {
-    static const nlohmann::json none;
-    return none;
-}
-
-bool flag(const nlohmann::json& j, const std::string_view key) {
-    if (!j.is_object()) return false;
-    const auto it = j.find(key);
-    if (it == j.end()) return false;
-    if (it->is_boolean()) return it->get<bool>();
-    return as_num(*it, 0.0) != 0.0;
-}
 
 std::optional<glm::vec2> point(const nlohmann::json& j, const char* kx, const char* ky) {
     if (!j.is_object() || !j.contains(kx) || !j.contains(ky) || !j[kx].is_number() || !j[ky].is_number())
@@ -87,11 +75,6 @@ FightView::FightView(nlohmann::json raw) {
     if (raw.is_object()) raw_ = std::move(raw);
 }
 
-const nlohmann::json& FightView::object_or_null(const char* key) const {
-    const auto it = raw_.find(key);
-    return it != raw_.end() && it->is_object() ? *it : null_json();
-}
-
 std::string FightView::res() const { return str(raw_, "res"); }
 int64_t FightView::t0() const { return num(raw_, "t0", int64_t{0}); }
 int64_t FightView::now() const { return num(raw_, "now", int64_t{0}); }
@@ -115,10 +98,10 @@ std::vector<FightFoe> FightView::foes() const {
 
 std::size_t FightView::foe_count() const { return arr(raw_, "foes").size(); }
 const nlohmann::json& FightView::buttons() const { return arr(raw_, "btns"); }
-const nlohmann::json& FightView::cast() const { return object_or_null("cast"); }
+const nlohmann::json& FightView::cast() const { return object_or_null(raw_, "cast"); }
 std::string FightView::label() const { return str(raw_, "label"); }
 int FightView::sec() const { return num(raw_, "sec", 0); }
-const nlohmann::json& FightView::pair() const { return object_or_null("pair"); }
+const nlohmann::json& FightView::pair() const { return object_or_null(raw_, "pair"); }
 
 std::vector<FightLogEntry> FightView::log() const {
     std::vector<FightLogEntry> out;
@@ -128,7 +111,7 @@ std::vector<FightLogEntry> FightView::log() const {
 }
 
 std::optional<FightOutcome> FightView::out() const {
-    const nlohmann::json& o = object_or_null("out");
+    const nlohmann::json& o = object_or_null(raw_, "out");
     if (o.is_null()) return std::nullopt;
     return FightOutcome::read(o);
 }
@@ -136,8 +119,8 @@ std::optional<FightOutcome> FightView::out() const {
 double FightView::reach() const { return num(obj(raw_, "mv"), "hr", 2.2); }
 const nlohmann::json& FightView::chase() const { return obj(raw_, "chase"); }
 const nlohmann::json& FightView::shapes() const { return obj(raw_, "shp"); }
-const nlohmann::json& FightView::zone() const { return object_or_null("zone"); }
-const nlohmann::json& FightView::flash() const { return object_or_null("sf"); }
-const nlohmann::json& FightView::dummy() const { return object_or_null("dm"); }
+const nlohmann::json& FightView::zone() const { return object_or_null(raw_, "zone"); }
+const nlohmann::json& FightView::flash() const { return object_or_null(raw_, "sf"); }
+const nlohmann::json& FightView::dummy() const { return object_or_null(raw_, "dm"); }
 
 }  // namespace olg::game

@@ -128,8 +128,6 @@ public:
     const nlohmann::json& dummy() const;   // "dm" or null
 
 private:
-    const nlohmann::json& object_or_null(const char* key) const;
-
     nlohmann::json raw_ = nlohmann::json::object();
 };
 

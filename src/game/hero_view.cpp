@@ -1,34 +1,9 @@
 #include "game/hero_view.h"
 
 #include "engine/io/json_read.h"
+#include "game/view_read.h"
 
 namespace olg::game {
-namespace {
-
-const nlohmann::json& null_json() {
-    static const nlohmann::json none;
-    return none;
-}
-
-// A flag that the server may send as 1, true or a number.
-bool flag(const nlohmann::json& j, const std::string_view key) {
-    const auto it = j.is_object() ? j.find(key) : j.end();
-    if (!j.is_object() || it == j.end()) return false;
-    if (it->is_boolean()) return it->get<bool>();
-    return as_num(*it, 0.0) != 0.0;
-}
-
-// An id that may come as text or number; ids are compared as texts.
-std::string id_text(const nlohmann::json& j, const std::string_view key) {
-    const auto it = j.is_object() ? j.find(key) : j.end();
-    if (!j.is_object() || it == j.end()) return "";
-    if (it->is_string()) return it->get<std::string>();
-    if (it->is_number_integer()) return std::to_string(it->get<int64_t>());
-    if (it->is_number_unsigned()) return std::to_string(it->get<uint64_t>());
-    return "";
-}
-
-}  // namespace
 
 bool QuestGoal::reward_waiting() const { return text.starts_with("Награда"); }
 
@@ -109,9 +84,7 @@ const nlohmann::json& HeroView::slots() const { return arr(raw_, "slots"); }
 std::string HeroView::slot_img(const std::string_view slot) const { return str(obj(raw_, "slotImg"), slot); }
 
 const nlohmann::json& HeroView::belt_stack(const std::string_view place) const {
-    const nlohmann::json& belt = obj(raw_, "belt");
-    const auto it = belt.find(place);
-    return it != belt.end() && it->is_object() ? *it : null_json();
+    return object_or_null(obj(raw_, "belt"), place);
 }
 
 std::vector<BeltOption> HeroView::belt_options(const std::string_view place) const {
@@ -132,15 +105,15 @@ std::optional<HelpRef> HeroView::help(const std::string_view window_kind) const 
 }
 
 std::optional<QuestGoal> HeroView::goal() const {
-    const auto it = raw_.find("goal");
-    if (it == raw_.end() || !it->is_object()) return std::nullopt;
-    return QuestGoal::read(*it);
+    const nlohmann::json& goal = object_or_null(raw_, "goal");
+    if (goal.is_null()) return std::nullopt;
+    return QuestGoal::read(goal);
 }
 
 std::optional<TutorialStep> HeroView::ftue() const {
-    const auto it = raw_.find("ftue");
-    if (it == raw_.end() || !it->is_object()) return std::nullopt;
-    return TutorialStep::read(*it);
+    const nlohmann::json& ftue = object_or_null(raw_, "ftue");
+    if (ftue.is_null()) return std::nullopt;
+    return TutorialStep::read(ftue);
 }
 
 const nlohmann::json& HeroView::ring_buttons() const { return arr(obj(raw_, "ring"), "b"); }

@@ -21,6 +21,7 @@
 #include "game/ui/hero_new.h"
 #include "game/ui/hero_pick.h"
 #include "game/ui/login.h"
+#include "game/view_read.h"
 #include "game/world/hud.h"
 #include "game/world/models.h"
 #include "game/world/world.h"
@@ -40,14 +41,8 @@ Task<void> ask_banner(Hud* hud, std::string text) {
 // The stored hero id: the "value" of the answer is a text holding JSON.
 std::string stored_hero_id(const ApiResult& r) {
     if (!r.ok) return "";
-    const nlohmann::json& value = r.data.contains("value") ? r.data["value"] : nlohmann::json();
-    if (!value.is_string()) return "";
-    const auto parsed = parse_json(value.get<std::string>());
-    if (!parsed || !parsed->is_object() || !parsed->contains("id")) return "";
-    const nlohmann::json& id = (*parsed)["id"];
-    if (id.is_string()) return id.get<std::string>();
-    if (id.is_number_integer() || id.is_number_unsigned()) return id.dump();
-    return "";
+    const auto parsed = parse_json(str(r.data, "value"));
+    return parsed ? id_text(*parsed, "id") : "";
 }
 
 }  // namespace
