@@ -17,6 +17,15 @@ int default_key(std::string_view action) {
     return 0;
 }
 
+// The key of an action in a stored "keys" value: its own number, else the built-in key.
+int bound_key(const nlohmann::json& keys, std::string_view action) {
+    if (keys.is_object()) {
+        const auto it = keys.find(action);
+        if (it != keys.end() && it->is_number()) return as_num(*it, default_key(action));
+    }
+    return default_key(action);
+}
+
 }  // namespace
 
 const std::vector<std::pair<std::string, int>>& Prefs::KEY_DEF() {
@@ -60,22 +69,16 @@ void Prefs::put(const std::string& k, const nlohmann::json& v) {
     write_file_atomic(path, all.dump());
 }
 
-int Prefs::key_of(std::string_view action) {
-    const nlohmann::json keys = get_v("keys");
-    if (keys.is_object()) {
-        const auto it = keys.find(std::string(action));
-        if (it != keys.end() && it->is_number()) return as_num(*it, default_key(action));
-    }
-    return default_key(action);
-}
+int Prefs::key_of(std::string_view action) { return bound_key(get_v("keys"), action); }
 
 void Prefs::key_set(std::string_view action, int code) {
     nlohmann::json keys = get_v("keys");
     if (!keys.is_object()) keys = nlohmann::json::object();
-    const int former = key_of(action);
+    // One read of the file: the copy holds every binding that is stored, the table the rest.
+    const int former = bound_key(keys, action);
     for (const auto& [other, def] : KEY_DEF()) {
         if (other == action) continue;
-        if (key_of(other) == code) keys[other] = former;
+        if (bound_key(keys, other) == code) keys[other] = former;
     }
     keys[std::string(action)] = code;
     put("keys", keys);
