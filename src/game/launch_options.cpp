@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 namespace olg::game {
 namespace {
@@ -11,11 +12,13 @@ LaunchOptions& current() {
     return options;
 }
 
-bool take_value(std::string_view arg, std::string_view prefix, std::string& out, bool first_only) {
-    if (!arg.starts_with(prefix)) return false;
-    if (!first_only || out.empty()) out = std::string(arg.substr(prefix.size()));
-    return true;
-}
+// Options with a value whose last occurrence counts.
+constexpr std::pair<std::string_view, std::string LaunchOptions::*> kLastValue[] = {
+    {"--gr=", &LaunchOptions::gr},
+    {"--q=", &LaunchOptions::quality},
+    {"--ui=", &LaunchOptions::ui},
+    {"--safe=", &LaunchOptions::safe},
+};
 
 std::optional<int> whole(std::string_view text) {
     int value = 0;
@@ -54,8 +57,9 @@ LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args) {
             o.g0_demo = true;
         } else if (arg == "--grsh=0") {
             o.no_shadows = true;
-        } else if (take_value(arg, "--gr=", o.gr, false) || take_value(arg, "--q=", o.quality, false) ||
-                   take_value(arg, "--ui=", o.ui, false) || take_value(arg, "--safe=", o.safe, false)) {
+        } else {
+            for (const auto& [prefix, field] : kLastValue)
+                if (arg.starts_with(prefix)) o.*field = std::string(arg.substr(prefix.size()));
         }
     }
     return o;
