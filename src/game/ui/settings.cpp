@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/timer.h"
+#include "engine/io/json_read.h"
 #include "game/hero.h"
 #include "game/main.h"
 #include "game/net/world_net.h"
@@ -44,7 +45,7 @@ void Settings::update_who() {
     const Hero* hero = main->hero.get();
     const int rtt = main->net ? main->net->rtt() : 0;
     who_->set_text(who_line(hero ? hero->v.name() : "", hero ? hero->v.gz() : 0, rtt,
-                            main->me.value("login", ""), main->version, main->server));
+                            str(main->me, "login"), main->version, main->server));
     log_info(fmt::format("G5 ping {}", rtt));
 }
 

@@ -1,8 +1,16 @@
 #include "game/ui/settings.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_tree.h"
+#include "engine/ui/canvas_layer.h"
+#include "engine/ui/ui_root.h"
+#include "game/main.h"
 #include "game/world/hud.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/scratch_dir.h"
 
 namespace olg::game {
 namespace {
@@ -19,6 +27,23 @@ TEST(Settings, WhoLineShowsThePingOnceTheLinkHasMeasuredOne) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Settings::who_line("Добрыня", 42, c.rtt, "tester", "1.4", "http://h"), c.line) << c.rtt;
+}
+
+TEST(Settings, AnAccountLoginThatIsNoTextReadsAsEmpty) {
+    test::ScratchDir dir;
+    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    test::LoopbackServer server;
+    server.set_http_handler([](const test::SeenRequest&) { return test::Reply{.status = 404}; });
+    SceneTree tree;
+    UiRoot ui(tree);
+    tree.root()->set_meta("server", server.http_url(""));
+    auto* main = tree.root()->make_child<Main>(nullptr);
+    main->me = {{"login", 5}};
+    auto* settings = main->ui->add_child(std::make_unique<Settings>());
+    const Label* who = settings->get_node_as<Label>("Who");
+    ASSERT_TRUE(who);
+    EXPECT_NE(who->text().find("\nВход:  · игра 0"), std::string::npos) << who->text();
+    tree.free_now(main);
 }
 
 TEST(Hud, StartWindowComesFromTheOptionElseFromTheStartOfTheLaunchString) {
