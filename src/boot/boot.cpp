@@ -57,7 +57,8 @@ Task<void> Boot::start() {
                 b->set_value(pct);
             }
         });
-        const PackOutcome out = co_await update->run();
+        Task<PackOutcome> updating = update->run();
+        const PackOutcome out = co_await updating;
         root->set_meta("built", out.built);
         root->set_meta("reinstall", out.reinstall);
     }

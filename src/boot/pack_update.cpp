@@ -139,7 +139,8 @@ Task<PackOutcome> PackUpdate::run() {
     fs::create_directories(folder(), ec);
     const std::string manifest_path = folder() + "/" + MANIFEST_FILE;
     json have = read_manifest_file(manifest_path);
-    json offered = co_await fetch_manifest();
+    Task<json> fetching = fetch_manifest();
+    json offered = co_await fetching;
 
     if (blank(config_.public_key_pem)) {
         log_info("Z7 нет ключа подписи — пакеты с сервера не принимаются");
@@ -180,7 +181,8 @@ Task<PackOutcome> PackUpdate::run() {
     title.emit("Обновление игры до " + v + "…");
     progress.emit(0.0);
     Weak<PackUpdate> self(this);
-    const bool downloaded = co_await download(wanted, local);
+    Task<bool> downloading = download(wanted, local);
+    const bool downloaded = co_await downloading;
     if (!self) co_return out;
     if (!downloaded) {
         title.emit("Не удалось обновить — играем в прежней версии");

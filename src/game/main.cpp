@@ -35,7 +35,8 @@ namespace {
 
 // The test banner's question; its answer changes nothing.
 Task<void> ask_banner(Hud* hud, std::string text) {
-    co_await hud->ask("Тест: героя могут сбросить", std::move(text), "Понятно");
+    Task<bool> asking = hud->ask("Тест: героя могут сбросить", std::move(text), "Понятно");
+    co_await asking;
 }
 
 // The stored hero id: the "value" of the answer is a text holding JSON.
@@ -121,7 +122,8 @@ Task<void> Main::start() {
     const nlohmann::json& user = obj(who.data, "user");
     if (who.ok && user.is_object() && !user.empty()) {
         me = user;
-        co_await enter();
+        Task<void> entering = enter();
+        co_await entering;
     } else {
         show_login();
     }
@@ -196,7 +198,8 @@ Task<void> Main::after_reset() {
     Weak<Main> self(this);
     co_await wait(RESET_PAUSE_S);
     if (!self) co_return;
-    co_await enter();
+    Task<void> entering = enter();
+    co_await entering;
 }
 
 Task<void> Main::logout() {

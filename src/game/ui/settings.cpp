@@ -54,7 +54,8 @@ Task<void> Settings::ask_logout() {
     World* world = main ? main->world.get() : nullptr;
     Hud* hud = world ? world->hud() : nullptr;
     if (!hud) co_return;
-    const bool yes = co_await hud->ask("Выйти из игры?", "Герой останется в мире, пока не войдёте снова.", "Выйти");
+    Task<bool> asking = hud->ask("Выйти из игры?", "Герой останется в мире, пока не войдёте снова.", "Выйти");
+    const bool yes = co_await asking;
     // Logging out frees the world and this window with it, so the call is owned by the main node.
     if (yes) spawn(main, main->logout());
 }
