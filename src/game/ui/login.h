@@ -3,7 +3,7 @@
 // next start on, through "server.txt" in the per-user folder.
 //
 //   auto login = std::make_unique<Login>(main->api, main->server);
-//   login->done.connect(main, [main](const nlohmann::json& user) { main->logged_in(user); });
+//   login->done.connect(main, [main](const nlohmann::json& user) { main->me = user; });
 #pragma once
 
 #include <map>
