@@ -18,6 +18,7 @@
 #include "tests/support/loopback_server.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/gate.h"
+#include "tests/unit/game/session_test.h"
 
 namespace olg::game {
 namespace {
@@ -37,8 +38,10 @@ json fight_view(const std::string& res, const std::string& kind = "field", const
 
 json answer_with(const json& view) { return json{{"ok", true}, {"now", kStartUnixMs}, {"view", view}}; }
 
-class FightTest : public ::testing::Test {
+class FightTest : public test::SessionTest {
 protected:
+    FightTest() : SessionTest(kStartUnixMs) {}
+
     // What the server answers to an operation; nullopt: no answer at all.
     using Answer = std::function<std::optional<json>(const json& request)>;
 
@@ -118,15 +121,6 @@ protected:
         return out;
     }
 
-    void step(const double dt) {
-        clock_.advance_ms(std::llround(dt * 1000.0));
-        tree_.frame(dt);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    bool until(const std::function<bool()>& done) {
-        for (int i = 0; i < 3000 && !done(); ++i) step(0.0);
-        return done();
-    }
     void link_up() {
         net_->open();
         ASSERT_TRUE(until([this] { return net_->on(); }));
@@ -138,21 +132,6 @@ protected:
         until([&] { return fv_seen_ > before; });
     }
 
-    template <typename T>
-    std::shared_ptr<std::optional<T>> start(Task<T> task) {
-        auto out = std::make_shared<std::optional<T>>();
-        Node* caller = tree_.root()->make_child<Node>("Caller");
-        spawn(caller, [](Task<T> t, std::shared_ptr<std::optional<T>> o) -> Task<void> {
-            *o = co_await t;
-        }(std::move(task), out));
-        return out;
-    }
-    template <typename T>
-    T finish(Task<T> task) {
-        auto out = start(std::move(task));
-        EXPECT_TRUE(until([&] { return out->has_value(); })) << "the operation never ended";
-        return out->value_or(T{});
-    }
     // A running fight on the map, started over the link.
     void begin_fight(const json& view = fight_view("")) {
         answer_link([view](const json&) { return answer_with(view); });
@@ -161,9 +140,6 @@ protected:
     }
 
     test::ScratchDir dir_;
-    ManualClock clock_{kStartUnixMs};
-    ClockScope clock_scope_{clock_};
-    SceneTree tree_;
     Api* api_ = nullptr;
     WorldNet* net_ = nullptr;
     Fight* fight_ = nullptr;

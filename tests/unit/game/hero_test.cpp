@@ -19,6 +19,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/gate.h"
 #include "tests/support/log_lines.h"
+#include "tests/unit/game/session_test.h"
 
 namespace olg::game {
 namespace {
@@ -32,7 +33,7 @@ Reply json_reply(const json& body, const int status = 200) { return Reply{.statu
 
 json view_with_gz(const int gz) { return json{{"ok", true}, {"hero", {{"gz", gz}, {"bag", json::array({1, 2})}}}}; }
 
-class HeroTest : public ::testing::Test {
+class HeroTest : public test::SessionTest {
 protected:
     using Handler = std::function<Reply(const SeenRequest&)>;
 
@@ -62,31 +63,7 @@ protected:
         handlers_[prefix] = std::move(h);
     }
 
-    void step(const double dt) {
-        clock_.advance_ms(std::llround(dt * 1000.0));
-        tree_.frame(dt);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    bool until(const std::function<bool()>& done) {
-        for (int i = 0; i < 3000 && !done(); ++i) step(0.0);
-        return done();
-    }
 
-    template <typename T>
-    std::shared_ptr<std::optional<T>> start(Task<T> task) {
-        auto out = std::make_shared<std::optional<T>>();
-        Node* caller = tree_.root()->make_child<Node>("Caller");
-        spawn(caller, [](Task<T> t, std::shared_ptr<std::optional<T>> o) -> Task<void> {
-            *o = co_await t;
-        }(std::move(task), out));
-        return out;
-    }
-    template <typename T>
-    T finish(Task<T> task) {
-        auto out = start(std::move(task));
-        EXPECT_TRUE(until([&] { return out->has_value(); })) << "the call never ended";
-        return out->value_or(T{});
-    }
 
     std::vector<SeenRequest> requests(const std::string& prefix) const {
         std::vector<SeenRequest> out;
@@ -96,9 +73,6 @@ protected:
     }
 
     test::ScratchDir dir_;
-    ManualClock clock_;
-    ClockScope clock_scope_{clock_};
-    SceneTree tree_;
     Hero* hero_ = nullptr;
     std::vector<std::pair<std::string, bool>> said_;
     std::vector<int> shown_;

@@ -18,6 +18,7 @@
 #include "tests/support/loopback_server.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/log_lines.h"
+#include "tests/unit/game/session_test.h"
 
 namespace olg::game {
 namespace {
@@ -74,7 +75,7 @@ private:
     Answer answer_;
 };
 
-class WorldNetTest : public ::testing::Test {
+class WorldNetTest : public test::SessionTest {
 protected:
     void SetUp() override {
         setenv("XDG_DATA_HOME", dir_.path().c_str(), 1);
@@ -92,17 +93,6 @@ protected:
     }
     WorldNet* make_net() { return make_net(server_.http_url("")); }
 
-    // One frame of dt seconds of game time; a real millisecond lets the loopback sockets move.
-    void step(const double dt) {
-        clock_.advance_ms(std::llround(dt * 1000.0));
-        tree_.frame(dt);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    // Frames without game time until the condition holds (bounded in real time).
-    bool until(const std::function<bool()>& done) {
-        for (int i = 0; i < 3000 && !done(); ++i) step(0.0);
-        return done();
-    }
     // Frames without game time while an attempt or a close is under way.
     void settle(WorldNet* net) {
         until([net] { return net->phase() != Phase::connecting && net->phase() != Phase::closing; });
@@ -125,9 +115,6 @@ protected:
 
     test::ScratchDir dir_;
     std::shared_ptr<test::LogLines> log_ = std::make_shared<test::LogLines>();
-    ManualClock clock_;
-    ClockScope clock_scope_{clock_};
-    SceneTree tree_;
     std::vector<json> messages_;
     std::vector<bool> states_;
     ServerSide side_;
