@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/label.h"
+#include "ui/parts/fx.h"
 #include "ui/t.h"
 
 namespace olg::ui {
@@ -61,8 +62,7 @@ void Badge::set_n(const int n) {
 }
 
 void Badge::stop_pulse() {
-    if (pulse_) pulse_->kill();
-    pulse_.reset();
+    Fx::stop(pulse_);
     set_scale(glm::vec2(1.0f));
 }
 

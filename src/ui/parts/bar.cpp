@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/ui/label.h"
+#include "ui/parts/fx.h"
 #include "ui/screen.h"
 #include "ui/t.h"
 
@@ -30,7 +31,7 @@ void Bar::enter_tree() {
 void Bar::set_val(const int v, const int mx) {
     const int top = std::max(1, mx);
     set_range(0.0, double(top));
-    stop_roll();
+    Fx::stop(roll_);
     if (!has_value_ || !Screen::attached(this)) {
         set_value(double(v));
         show_caption(v);
@@ -54,7 +55,7 @@ void Bar::set_val(const int v, const int mx) {
 }
 
 void Bar::put(const double v, const double mx) {
-    stop_roll();
+    Fx::stop(roll_);
     const double top = std::max(1.0, mx);
     set_range(0.0, top);
     set_value(std::clamp(v, 0.0, top));
@@ -65,11 +66,6 @@ void Bar::put(const double v, const double mx) {
 
 void Bar::show_caption(const long long v) {
     caption_->set_text(cap.empty() ? fmt::format("{} / {}", v, std::llround(max_value())) : cap);
-}
-
-void Bar::stop_roll() {
-    if (roll_) roll_->kill();
-    roll_.reset();
 }
 
 }  // namespace olg::ui

@@ -39,7 +39,6 @@ protected:
 
 private:
     void show_caption(long long v);
-    void stop_roll();
 
     Label* caption_ = nullptr;
     int shown_ = -1;

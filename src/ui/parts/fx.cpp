@@ -123,17 +123,23 @@ void Fx::stagger(const std::vector<Node*>& controls) {
         if (!c || c->is_queued_for_deletion()) continue;
         const Color m = c->modulate();
         c->set_modulate(m.with_alpha(0.0f));
-        const Weak<Control> w(c);
         auto tw = create_tween(c);
-        tw->tween_method<float>(
-              [w](const float a) {
-                  if (Control* p = w.get()) p->set_modulate(p->modulate().with_alpha(a));
-              },
-              0.0f, 1.0f, 6.0 * T::STAG)
+        tw->tween_method<float>(opacity(c), 0.0f, 1.0f, 6.0 * T::STAG)
             .set_trans(Trans::linear)
             .set_delay(T::STAG * std::min(i, T::STAG_MAX));
         ++i;
     }
+}
+
+std::function<void(float)> Fx::opacity(Control* control) {
+    return [w = Weak<Control>(control)](const float a) {
+        if (Control* c = w.get()) c->set_modulate(c->modulate().with_alpha(a));
+    };
+}
+
+void Fx::stop(std::shared_ptr<Tween>& motion) {
+    if (motion) motion->kill();
+    motion.reset();
 }
 
 void Fx::roll(Label* label, const int from, const int to, const std::string_view format) {

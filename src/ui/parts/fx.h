@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ namespace olg {
 class Control;
 class Label;
 class Node;
+class Tween;
 }  // namespace olg
 
 namespace olg::ui {
@@ -38,6 +40,12 @@ public:
     static void roll(Label* label, int from, int to, std::string_view format = "%d");
     // Vibrates this long on a mobile device; elsewhere nothing.
     static void vibrate(int ms);
+
+    // A tween step that sets the control's opacity and keeps its tint; once the control is gone
+    // it does nothing.
+    static std::function<void(float)> opacity(Control* control);
+    // Kills the motion, if any, and lets it go.
+    static void stop(std::shared_ptr<Tween>& motion);
 
     // The format with its "%d" replaced by the number ("%%" is a percent sign); the format is
     // never read beyond that, so it may come from anywhere.

@@ -16,6 +16,7 @@
 #include "game/hero.h"
 #include "game/main.h"
 #include "ui/parts/cell.h"
+#include "ui/parts/fx.h"
 #include "ui/parts/item_record.h"
 #include "ui/t.h"
 
@@ -127,18 +128,12 @@ void ItemDialog::report_least_widths() const {
 }
 
 void ItemDialog::animate(const double backdrop_to, const double k_to, const double k_time, const bool back_out) {
-    if (motion_) motion_->kill();
+    Fx::stop(motion_);
     motion_ = create_tween(this);
     motion_->set_parallel(true);
-    const Weak<ItemDialog> w(this);
-    const float a0 = backdrop_->modulate().a;
-    motion_->tween_method<float>(
-        [w](const float a) {
-            if (ItemDialog* d = w.get()) d->backdrop_->set_modulate(Color(1, 1, 1, a));
-        },
-        a0, float(backdrop_to), T::WIN_OUT);
+    motion_->tween_method<float>(Fx::opacity(backdrop_), backdrop_->modulate().a, float(backdrop_to), T::WIN_OUT);
     auto& kt = motion_->tween_method<double>(
-        [w](const double k) {
+        [w = Weak<ItemDialog>(this)](const double k) {
             if (ItemDialog* d = w.get()) d->k_ = k;
         },
         k_, k_to, k_time);

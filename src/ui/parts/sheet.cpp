@@ -9,6 +9,7 @@
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/input_router.h"
 #include "engine/ui/ui_root.h"
+#include "ui/parts/fx.h"
 #include "ui/t.h"
 
 namespace olg::ui {
@@ -63,8 +64,8 @@ std::unique_ptr<Control> Sheet::open(std::unique_ptr<Control> content) {
         lay_out();
         return before;
     }
-    stop(motion_);
-    stop(snap_);
+    Fx::stop(motion_);
+    Fx::stop(snap_);
     closing_ = false;
     k_ = 0.0f;
     dx_ = dy_ = 0.0f;
@@ -74,22 +75,10 @@ std::unique_ptr<Control> Sheet::open(std::unique_ptr<Control> content) {
     show();
     lay_out();
 
-    const Weak<Sheet> w(this);
     motion_ = create_tween(this);
-    motion_->tween_method<float>(
-        [w](const float a) {
-            if (Sheet* s = w.get()) s->back_->set_modulate(Color::white().with_alpha(a));
-        },
-        0.0f, 1.0f, T::WIN_OUT);
+    motion_->tween_method<float>(Fx::opacity(back_), 0.0f, 1.0f, T::WIN_OUT);
     motion_->parallel()
-        .tween_method<float>(
-            [w](const float k) {
-                if (Sheet* s = w.get()) {
-                    s->k_ = k;
-                    s->lay_out();
-                }
-            },
-            0.0f, 1.0f, T::WIN_IN)
+        .tween_method<float>(rise_step(), 0.0f, 1.0f, T::WIN_IN)
         .set_trans(Trans::back)
         .set_ease(Ease::out);
     return before;
@@ -97,27 +86,16 @@ std::unique_ptr<Control> Sheet::open(std::unique_ptr<Control> content) {
 
 void Sheet::close() {
     if (!is_visible() || closing_) return;
-    stop(motion_);
-    stop(snap_);
+    Fx::stop(motion_);
+    Fx::stop(snap_);
     closing_ = true;
     const Weak<Sheet> w(this);
     const float from_alpha = back_->modulate().a;
     const float from_k = k_;
     motion_ = create_tween(this);
-    motion_->tween_method<float>(
-        [w](const float a) {
-            if (Sheet* s = w.get()) s->back_->set_modulate(Color::white().with_alpha(a));
-        },
-        from_alpha, 0.0f, T::WIN_OUT);
+    motion_->tween_method<float>(Fx::opacity(back_), from_alpha, 0.0f, T::WIN_OUT);
     motion_->parallel()
-        .tween_method<float>(
-            [w](const float k) {
-                if (Sheet* s = w.get()) {
-                    s->k_ = k;
-                    s->lay_out();
-                }
-            },
-            from_k, 0.0f, T::WIN_OUT)
+        .tween_method<float>(rise_step(), from_k, 0.0f, T::WIN_OUT)
         .set_trans(Trans::cubic)
         .set_ease(Ease::in);
     motion_->tween_callback([w] {
@@ -134,9 +112,23 @@ void Sheet::finish_close() {
     shut.emit();
 }
 
-void Sheet::stop(std::shared_ptr<Tween>& motion) {
-    if (motion) motion->kill();
-    motion.reset();
+std::function<void(float)> Sheet::rise_step() {
+    return [w = Weak<Sheet>(this)](const float k) {
+        if (Sheet* s = w.get()) {
+            s->k_ = k;
+            s->lay_out();
+        }
+    };
+}
+
+std::function<void(glm::vec2)> Sheet::offset_step() {
+    return [w = Weak<Sheet>(this)](const glm::vec2 o) {
+        if (Sheet* s = w.get()) {
+            s->dx_ = o.x;
+            s->dy_ = o.y;
+            s->lay_out();
+        }
+    };
 }
 
 void Sheet::process(double /*dt*/) { lay_out(); }
@@ -166,7 +158,7 @@ bool Sheet::early_input(const InputEvent& e) {
             start_ = e.position;
             mode_ = Gesture::none;
             scroll_rest_ = 0.0f;
-            stop(snap_);
+            Fx::stop(snap_);
             return false;
         }
         const Gesture was = mode_;
@@ -219,48 +211,27 @@ bool Sheet::early_input(const InputEvent& e) {
 
 void Sheet::release_swipe() {
     logf("Sheet swipe {} {}", int(std::lround(dx_)), int(std::lround(dy_)));
-    const Weak<Sheet> w(this);
     const float sideways = T::SWIPE_CLOSE * 4.0f / 5.0f;
     if (std::abs(dx_) > sideways || dy_ > T::SWIPE_CLOSE) {
-        stop(motion_);
+        Fx::stop(motion_);
         closing_ = true;
         const glm::vec2 area = size();
         const glm::vec2 from(dx_, dy_);
         const glm::vec2 to = dx_ != 0.0f ? glm::vec2(dx_ > 0.0f ? area.x : -area.x, 0.0f) : glm::vec2(0.0f, area.y);
         motion_ = create_tween(this);
-        motion_->tween_method<float>(
-            [w](const float a) {
-                if (Sheet* s = w.get()) s->back_->set_modulate(Color::white().with_alpha(a));
-            },
-            back_->modulate().a, 0.0f, T::WIN_OUT);
+        motion_->tween_method<float>(Fx::opacity(back_), back_->modulate().a, 0.0f, T::WIN_OUT);
         motion_->parallel()
-            .tween_method<glm::vec2>(
-                [w](const glm::vec2 o) {
-                    if (Sheet* s = w.get()) {
-                        s->dx_ = o.x;
-                        s->dy_ = o.y;
-                        s->lay_out();
-                    }
-                },
-                from, to, T::WIN_OUT)
+            .tween_method<glm::vec2>(offset_step(), from, to, T::WIN_OUT)
             .set_trans(Trans::cubic)
             .set_ease(Ease::out);
-        motion_->tween_callback([w] {
+        motion_->tween_callback([w = Weak<Sheet>(this)] {
             if (Sheet* s = w.get()) s->finish_close();
         });
         return;
     }
-    stop(snap_);
+    Fx::stop(snap_);
     snap_ = create_tween(this);
-    snap_->tween_method<glm::vec2>(
-             [w](const glm::vec2 o) {
-                 if (Sheet* s = w.get()) {
-                     s->dx_ = o.x;
-                     s->dy_ = o.y;
-                     s->lay_out();
-                 }
-             },
-             glm::vec2(dx_, dy_), glm::vec2(0.0f), T::WIN_OUT)
+    snap_->tween_method<glm::vec2>(offset_step(), glm::vec2(dx_, dy_), glm::vec2(0.0f), T::WIN_OUT)
         .set_trans(Trans::back)
         .set_ease(Ease::out);
 }

@@ -12,6 +12,7 @@
 // inside it. Prints "Sheet open" and "Sheet swipe %d %d" for the input driver.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,7 +60,9 @@ protected:
 private:
     enum class Gesture { none, swipe, scroll };
     void lay_out();
-    void stop(std::shared_ptr<Tween>& motion);
+    // Tween steps for the rise (0 hidden .. 1 up) and the swipe offset; idle once the sheet is gone.
+    std::function<void(float)> rise_step();
+    std::function<void(glm::vec2)> offset_step();
     void release_swipe();
     void finish_close();
 

@@ -34,19 +34,15 @@ void Tabs::set_items(const std::vector<std::string>& names, const int cur,
         old->queue_free();
     }
     btns_.clear();
-    if (slide_) slide_->kill();
+    Fx::stop(slide_);
     thumb_ = Rect2();
 
     const int n = int(names.size());
     const bool phone = T::is_phone(Screen::size(this));
     const bool with_icons = phone && !icons.empty() && icons.size() == names.size();
     circular_ = with_icons;
-    if (circular_)
-        grid_->set_columns(std::max(1, n));
-    else if (phone && n > T::TAB_ROW_PHONE)
-        grid_->set_columns((n + 1) / 2);
-    else
-        grid_->set_columns(std::max(1, n));
+    // Many text tabs on a phone take two rows.
+    grid_->set_columns(!circular_ && phone && n > T::TAB_ROW_PHONE ? (n + 1) / 2 : std::max(1, n));
 
     for (int i = 0; i < n; ++i) {
         auto* tab = grid_->make_child<Button>(names[size_t(i)], "Tab");
@@ -95,8 +91,7 @@ void Tabs::place_thumb(const bool motion) {
     if (current < 0 || current >= int(btns_.size()) || !Screen::attached(this)) return;
     const Button* tab = btns_[size_t(current)];
     const Rect2 target(grid_->position() + tab->position(), tab->size());
-    if (slide_) slide_->kill();
-    slide_.reset();
+    Fx::stop(slide_);
     if (!motion || thumb_.size.x <= 0.0f) {
         thumb_ = target;
         queue_redraw();

@@ -120,9 +120,7 @@ void Toast::push(const std::string_view text, std::shared_ptr<CanvasTexture> pic
 
     toast->set_modulate(Color::white().with_alpha(0.0f));
     const Weak<PanelContainer> w(toast);
-    const auto alpha = [w](const float a) {
-        if (PanelContainer* t = w.get()) t->set_modulate(t->modulate().with_alpha(a));
-    };
+    const auto alpha = Fx::opacity(toast);
     auto tw = create_tween(toast);
     tw->tween_method<float>(alpha, 0.0f, 1.0f, kFadeIn);
     tw->tween_interval(std::max(seconds, 0.0));

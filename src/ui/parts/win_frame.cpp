@@ -329,48 +329,40 @@ void WinFrame::fit_title() {
 
 // ---- motion ----
 
-void WinFrame::stop(std::shared_ptr<Tween>& motion) {
-    if (motion) motion->kill();
-    motion.reset();
+std::function<void(glm::vec2)> WinFrame::slide_step() {
+    return [w = Weak<WinFrame>(this)](const glm::vec2 o) {
+        if (WinFrame* f = w.get()) {
+            f->slide_ = o;
+            f->place_panel();
+        }
+    };
+}
+
+glm::vec2 WinFrame::out_of_sight() const {
+    return mode_ == "sheet" ? glm::vec2(0.0f, rest_.size.y) : glm::vec2(rest_.size.x + T::SIDE_GAP, 0.0f);
 }
 
 void WinFrame::open_motion() {
-    const Weak<WinFrame> w(this);
-    const auto back_alpha = [w](const float a) {
-        if (WinFrame* f = w.get()) f->back_->set_modulate(Color::white().with_alpha(a));
-    };
     back_->set_modulate(Color::white().with_alpha(0.0f));
     motion_ = create_tween(this);
-    motion_->tween_method<float>(back_alpha, 0.0f, 1.0f, T::WIN_OUT);
+    motion_->tween_method<float>(Fx::opacity(back_), 0.0f, 1.0f, T::WIN_OUT);
     if (mode_ == "center") {
         panel_->set_scale(glm::vec2(kOpenScale));
         panel_->set_modulate(Color::white().with_alpha(0.0f));
         motion_->parallel()
             .tween_method<float>(
-                [w](const float s) {
+                [w = Weak<WinFrame>(this)](const float s) {
                     if (WinFrame* f = w.get()) f->panel_->set_scale(glm::vec2(s));
                 },
                 kOpenScale, 1.0f, T::WIN_IN)
             .set_trans(Trans::back)
             .set_ease(Ease::out);
-        motion_->parallel().tween_method<float>(
-            [w](const float a) {
-                if (WinFrame* f = w.get()) f->panel_->set_modulate(Color::white().with_alpha(a));
-            },
-            0.0f, 1.0f, T::WIN_OUT);
+        motion_->parallel().tween_method<float>(Fx::opacity(panel_), 0.0f, 1.0f, T::WIN_OUT);
     } else {
-        const glm::vec2 from = mode_ == "sheet" ? glm::vec2(0.0f, rest_.size.y) : glm::vec2(rest_.size.x + T::SIDE_GAP, 0.0f);
-        slide_ = from;
+        slide_ = out_of_sight();
         place_panel();
         motion_->parallel()
-            .tween_method<glm::vec2>(
-                [w](const glm::vec2 o) {
-                    if (WinFrame* f = w.get()) {
-                        f->slide_ = o;
-                        f->place_panel();
-                    }
-                },
-                from, glm::vec2(0.0f), T::WIN_IN)
+            .tween_method<glm::vec2>(slide_step(), slide_, glm::vec2(0.0f), T::WIN_IN)
             .set_trans(Trans::back)
             .set_ease(Ease::out);
     }
@@ -381,36 +373,19 @@ void WinFrame::close() {
     if (closing_) return;
     closing_ = true;
     dragging_ = false;
-    stop(motion_);
-    stop(snap_);
-    const Weak<WinFrame> w(this);
+    Fx::stop(motion_);
+    Fx::stop(snap_);
     motion_ = create_tween(this);
-    motion_->tween_method<float>(
-        [w](const float a) {
-            if (WinFrame* f = w.get()) f->back_->set_modulate(Color::white().with_alpha(a));
-        },
-        back_->modulate().a, 0.0f, T::WIN_OUT);
+    motion_->tween_method<float>(Fx::opacity(back_), back_->modulate().a, 0.0f, T::WIN_OUT);
     if (mode_ == "center") {
-        motion_->parallel().tween_method<float>(
-            [w](const float a) {
-                if (WinFrame* f = w.get()) f->panel_->set_modulate(Color::white().with_alpha(a));
-            },
-            panel_->modulate().a, 0.0f, T::WIN_OUT);
+        motion_->parallel().tween_method<float>(Fx::opacity(panel_), panel_->modulate().a, 0.0f, T::WIN_OUT);
     } else {
-        const glm::vec2 to = mode_ == "sheet" ? glm::vec2(0.0f, rest_.size.y) : glm::vec2(rest_.size.x + T::SIDE_GAP, 0.0f);
         motion_->parallel()
-            .tween_method<glm::vec2>(
-                [w](const glm::vec2 o) {
-                    if (WinFrame* f = w.get()) {
-                        f->slide_ = o;
-                        f->place_panel();
-                    }
-                },
-                slide_, to, T::WIN_OUT)
+            .tween_method<glm::vec2>(slide_step(), slide_, out_of_sight(), T::WIN_OUT)
             .set_trans(Trans::cubic)
             .set_ease(Ease::in);
     }
-    motion_->tween_callback([w] {
+    motion_->tween_callback([w = Weak<WinFrame>(this)] {
         WinFrame* f = w.get();
         if (!f) return;
         f->closed.emit();
@@ -449,7 +424,7 @@ void WinFrame::head_event(const InputEvent& e) {
                 return;
             }
             dragging_ = true;
-            stop(snap_);
+            Fx::stop(snap_);
             return;
         }
         if (!dragging_) return;
@@ -460,16 +435,8 @@ void WinFrame::head_event(const InputEvent& e) {
             close();
             return;
         }
-        const Weak<WinFrame> w(this);
         snap_ = create_tween(this);
-        snap_->tween_method<glm::vec2>(
-                 [w](const glm::vec2 o) {
-                     if (WinFrame* f = w.get()) {
-                         f->slide_ = o;
-                         f->place_panel();
-                     }
-                 },
-                 slide_, glm::vec2(0.0f), T::WIN_OUT)
+        snap_->tween_method<glm::vec2>(slide_step(), slide_, glm::vec2(0.0f), T::WIN_OUT)
             .set_trans(Trans::back)
             .set_ease(Ease::out);
         return;

@@ -19,6 +19,7 @@
 // "Sv1 help %d %d %s %s".
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -120,7 +121,10 @@ private:
     bool holds_open_sheet() const;
     ScrollContainer* scroll_area_at(glm::vec2 point) const;
     void show_help();
-    void stop(std::shared_ptr<Tween>& motion);
+    // A tween step for the slide offset; idle once the frame is gone.
+    std::function<void(glm::vec2)> slide_step();
+    // The slide offset that puts the panel just off screen in the current layout.
+    glm::vec2 out_of_sight() const;
 
     ColorRect* back_ = nullptr;
     PanelContainer* panel_ = nullptr;
