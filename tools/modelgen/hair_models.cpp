@@ -13,9 +13,10 @@ namespace olg::modelgen {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+constexpr glm::vec3 kCapCentre{0.0f, 0.30f, 0.06f};
 
 void cap(ShapeMesh& m, const Paint& paint, const float grow = 1.0f) {
-    m.ellipsoid({0.0f, 0.30f, 0.06f}, glm::vec3(0.39f, 0.36f, 0.40f) * grow, paint, Weights::none());
+    m.ellipsoid(kCapCentre, glm::vec3(0.39f, 0.36f, 0.40f) * grow, paint, Weights::none());
 }
 
 std::vector<std::uint8_t> hair_glb(const ShapeMesh& m) {
@@ -65,7 +66,7 @@ ShapeMesh spikes() {
             const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
             const float tilt = ring == 0 ? 0.7f : 0.3f;
             const glm::vec3 dir = glm::normalize(glm::vec3(std::cos(a) * tilt, 1.0f, std::sin(a) * tilt));
-            const glm::vec3 base = glm::vec3(0.0f, 0.30f, 0.06f) + dir * 0.3f;
+            const glm::vec3 base = kCapCentre + dir * 0.3f;
             m.tube(base, base + dir * 0.22f, 0.09f, 0.0f, hair, Weights::none(), 6);
         }
     }
