@@ -2,6 +2,8 @@
 
 namespace olg::glsl {
 
+static_assert(kMaxBones == 128, "the size of olg_bones in surface_vertex_head");
+
 // The gfx Shader puts "#define VERTEX 1" / "#define FRAGMENT 1" in front of each stage; our
 // snippets use VERTEX as a variable, so every stage starts by taking those back.
 #define OLG_STAGE_START "#undef VERTEX\n#undef FRAGMENT\n"
