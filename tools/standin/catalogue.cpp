@@ -18,16 +18,16 @@ MonsterKind read_kind(const std::string& key, const Json& v) {
     k.sub = jstr(v, "sub", "");
     k.model = jstr(v, "k", "");
     k.height = jreal(v, "h", 1.9);
-    k.group = static_cast<int>(clamp64(jnum(v, "g", 0), 0, 3));
+    k.group = jint_in(v, "g", 0, 0, 3);
     k.boss = jflag(v, "b");
     k.dummy = jflag(v, "dm");
-    k.hp = static_cast<int>(clamp64(jnum(v, "hp", 100), 1, 1000000));
-    k.dmg = static_cast<int>(clamp64(jnum(v, "dmg", 5), 0, 100000));
-    k.swing_ms = static_cast<int>(clamp64(jnum(v, "swing", 2000), 0, 60000));
+    k.hp = jint_in(v, "hp", 100, 1, 1000000);
+    k.dmg = jint_in(v, "dmg", 5, 0, 100000);
+    k.swing_ms = jint_in(v, "swing", 2000, 0, 60000);
     if (k.swing_ms > 0 && k.swing_ms < 1000) k.swing_ms = 1000;
-    k.exp = static_cast<int>(clamp64(jnum(v, "exp", 0), 0, 1000000));
-    k.gold = static_cast<int>(clamp64(jnum(v, "gold", 0), 0, 1000000));
-    k.power = static_cast<int>(clamp64(jnum(v, "gz", 0), 0, 1000000));
+    k.exp = jint_in(v, "exp", 0, 0, 1000000);
+    k.gold = jint_in(v, "gold", 0, 0, 1000000);
+    k.power = jint_in(v, "gz", 0, 0, 1000000);
     k.respawn_ms = clamp64(jnum(v, "respawn", 30000), 1000, 3600000);
     for (const Json& d : jarr(v, "drop")) {
         if (d.is_string()) k.drop.push_back(d.get<std::string>());

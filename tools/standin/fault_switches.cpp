@@ -33,27 +33,27 @@ bool FaultSwitches::apply(const Json& sw, std::string& error) {
             error = "\"status\" must be 0 or an HTTP status";
             return true;
         }
-        fails_[path] = Fail{static_cast<int>(clamp64(jnum(sw, "n", 1), 0, kMaxCount)), static_cast<int>(status),
+        fails_[path] = Fail{jint_in(sw, "n", 1, 0, kMaxCount), static_cast<int>(status),
                             jflag(sw, "html")};
     }
     if (sw.contains("delay")) {
         found = true;
         if (!path_arg(sw, "delay", path, error)) return true;
-        const int ms = static_cast<int>(clamp64(jnum(sw, "ms", 0), 0, kMaxDelayMs));
+        const int ms = jint_in(sw, "ms", 0, 0, kMaxDelayMs);
         if (ms == 0) {
             delays_.erase(path);
         } else {
-            delays_[path] = Delay{ms, sw.contains("n") ? static_cast<int>(clamp64(jnum(sw, "n", 1), 0, kMaxCount)) : -1};
+            delays_[path] = Delay{ms, sw.contains("n") ? jint_in(sw, "n", 1, 0, kMaxCount) : -1};
         }
     }
     if (sw.contains("stall")) {
         found = true;
         if (!path_arg(sw, "stall", path, error)) return true;
-        stalls_[path] = static_cast<int>(clamp64(jnum(sw, "n", 1), 0, kMaxCount));
+        stalls_[path] = jint_in(sw, "n", 1, 0, kMaxCount);
     }
     if (sw.contains("refuse_ws")) {
         found = true;
-        refuse_ws_ = static_cast<int>(clamp64(jnum(sw, "refuse_ws", 0), 0, kMaxCount));
+        refuse_ws_ = jint_in(sw, "refuse_ws", 0, 0, kMaxCount);
     }
     return found;
 }

@@ -114,7 +114,7 @@ Json Guilds::save() const {
 
 void Guilds::load(const Json& saved) {
     guilds_.clear();
-    int next = static_cast<int>(clamp64(jnum(saved, "next", 1), 1, 1 << 30));
+    int next = jint_in(saved, "next", 1, 1, 1 << 30);
     for (const Json& v : jarr(saved, "guilds")) {
         Guild g;
         g.id = jstr(v, "id", "");

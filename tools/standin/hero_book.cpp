@@ -39,7 +39,7 @@ void read_progress(const Json& v, const Catalogue& catalogue, HeroState& h) {
     for (const auto& [place, key] : jobj(v, "tech").items()) {
         if (key.is_string() && items.technique(key.get<std::string>())) h.tech[place] = key.get<std::string>();
     }
-    h.ftue = static_cast<int>(clamp64(jnum(v, "ftue", 0), 0, static_cast<int64_t>(catalogue.tutorial().size())));
+    h.ftue = jint_in(v, "ftue", 0, 0, static_cast<int64_t>(catalogue.tutorial().size()));
     const int64_t goal = jnum(v, "goal", -1);
     h.goal = goal >= 0 && goal < static_cast<int64_t>(catalogue.goals().size()) ? static_cast<int>(goal) : -1;
 }
@@ -130,7 +130,7 @@ bool HeroBook::load(const Json& saved, const Catalogue& catalogue, std::string& 
         HeroState h;
         h.id = jstr(v, "id", "");
         h.account = jstr(v, "account", "");
-        h.number = static_cast<int>(clamp64(jnum(v, "number", 0), 0, 1 << 30));
+        h.number = jint_in(v, "number", 0, 0, 1 << 30);
         h.name = jstr(v, "name", "");
         h.bd = jstr(v, "bd", "human_m");
         h.hr = jstr(v, "hr", "");
@@ -151,7 +151,7 @@ bool HeroBook::load(const Json& saved, const Catalogue& catalogue, std::string& 
             if (t && t->slot == slot) h.worn[slot] = std::move(item);
         }
         read_progress(v, catalogue, h);
-        h.goal_count = static_cast<int>(clamp64(jnum(v, "goalCount", 0), 0, 1000000));
+        h.goal_count = jint_in(v, "goalCount", 0, 0, 1000000);
         h.online_ms = std::max<int64_t>(0, jnum(v, "online", 0));
         h.next_uid = std::max<int64_t>(1, jnum(v, "nextUid", 1));
         h.guild = jstr(v, "guild", "");

@@ -33,12 +33,12 @@ bool ItemBook::load(const Json& data, std::string& error) {
         t.name = jstr(v, "n", key);
         t.slot = jstr(v, "s", "");
         t.hand = jstr(v, "hand", "");
-        t.tier = static_cast<int>(clamp64(jnum(v, "t", 0), 0, 5));
-        t.power = static_cast<int>(clamp64(jnum(v, "g", 0), 0, 100000));
-        t.quality = static_cast<int>(clamp64(jnum(v, "q", 1), 1, 5));
-        t.runes = static_cast<int>(clamp64(jnum(v, "r", 0), 0, 3));
-        t.price = static_cast<int>(clamp64(jnum(v, "sp", 0), 0, 1000000));
-        t.weight = static_cast<int>(clamp64(jnum(v, "wt", 0), 0, 1000));
+        t.tier = jint_in(v, "t", 0, 0, 5);
+        t.power = jint_in(v, "g", 0, 0, 100000);
+        t.quality = jint_in(v, "q", 1, 1, 5);
+        t.runes = jint_in(v, "r", 0, 0, 3);
+        t.price = jint_in(v, "sp", 0, 0, 1000000);
+        t.weight = jint_in(v, "wt", 0, 0, 1000);
         t.img = jstr(v, "img", "");
         t.text = jstr(v, "txt", "");
         t.props = jarr(v, "p");
@@ -57,8 +57,8 @@ bool ItemBook::load(const Json& data, std::string& error) {
         s.cat = jstr(v, "cat", "res");
         s.img = jstr(v, "img", "");
         s.fx = jstr(v, "fx", "");
-        s.tier = static_cast<int>(clamp64(jnum(v, "t", 0), 0, 5));
-        s.heal = static_cast<int>(clamp64(jnum(v, "heal", 0), 0, 100000));
+        s.tier = jint_in(v, "t", 0, 0, 5);
+        s.heal = jint_in(v, "heal", 0, 0, 100000);
         stacks_[key] = std::move(s);
     }
     for (const auto& [key, v] : jobj(data, "techniques").items()) {
@@ -67,9 +67,9 @@ bool ItemBook::load(const Json& data, std::string& error) {
         t.name = jstr(v, "n", key);
         t.text = jstr(v, "d", "");
         t.img = jstr(v, "img", "");
-        t.cd_ms = static_cast<int>(clamp64(jnum(v, "cd", 0), 0, 600000));
+        t.cd_ms = jint_in(v, "cd", 0, 0, 600000);
         t.mul = jreal(v, "mul", 1.0);
-        t.stun_ms = static_cast<int>(clamp64(jnum(v, "stun", 0), 0, 60000));
+        t.stun_ms = jint_in(v, "stun", 0, 0, 60000);
         t.all = jflag(v, "all");
         techniques_[key] = std::move(t);
     }

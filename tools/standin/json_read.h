@@ -3,6 +3,7 @@
 // They never throw: a missing key or a value of the wrong type gives the default, and numbers
 // are accepted whole or floating and clamped to the target type's range.
 //   const int64_t n = jnum(body, "n", 0);  const std::string name = jstr(body, "name", "");
+//   const int tier = jint_in(item, "t", 0, 0, 5);
 #pragma once
 
 #include <cmath>
@@ -82,5 +83,10 @@ bool read_json_object(const std::string& path, Json& out, std::string& error);
 
 // Clamp helper for counts read from outside.
 inline int64_t clamp64(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// A whole-number member clamped to lo .. hi, for int fields; hi must fit an int.
+inline int jint_in(const Json& j, const char* key, int64_t def, int64_t lo, int64_t hi) {
+    return static_cast<int>(clamp64(jnum(j, key, def), lo, hi));
+}
 
 }  // namespace olg::standin
