@@ -11,16 +11,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "engine/core/text.h"
+
 namespace olg::test {
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 int remaining_ms(std::chrono::steady_clock::time_point until) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
@@ -41,13 +35,12 @@ bool parse(const std::string& raw, bool closed, E2eHttpReply& out) {
     const size_t head_end = raw.find("\r\n\r\n");
     if (head_end == std::string::npos) return false;
     E2eHttpReply r;
-    size_t line_start = 0;
     size_t line_end = raw.find("\r\n");
     const std::string status_line = raw.substr(0, line_end);
     const size_t sp = status_line.find(' ');
     r.status = sp == std::string::npos ? 0 : std::atoi(status_line.c_str() + sp + 1);
     long length = -1;
-    line_start = line_end + 2;
+    size_t line_start = line_end + 2;
     while (line_start < head_end) {
         line_end = raw.find("\r\n", line_start);
         const std::string line = raw.substr(line_start, line_end - line_start);
@@ -56,7 +49,7 @@ bool parse(const std::string& raw, bool closed, E2eHttpReply& out) {
             std::string value = line.substr(colon + 1);
             while (!value.empty() && value.front() == ' ') value.erase(0, 1);
             r.headers.emplace_back(line.substr(0, colon), value);
-            if (lower(line.substr(0, colon)) == "content-length") length = std::atol(value.c_str());
+            if (equals_nocase(line.substr(0, colon), "content-length")) length = std::atol(value.c_str());
         }
         line_start = line_end + 2;
     }
@@ -75,9 +68,8 @@ bool parse(const std::string& raw, bool closed, E2eHttpReply& out) {
 }  // namespace
 
 std::string E2eHttpReply::header(std::string_view name) const {
-    const std::string wanted = lower(name);
     for (const auto& [key, value] : headers) {
-        if (lower(key) == wanted) return value;
+        if (equals_nocase(key, name)) return value;
     }
     return "";
 }

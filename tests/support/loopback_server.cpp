@@ -7,7 +7,6 @@
 #include <set>
 #include <thread>
 
-#include <strings.h>
 #include <sys/socket.h>
 
 #include <boost/asio/ip/tcp.hpp>
@@ -19,6 +18,8 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
+#include "engine/core/text.h"
+
 namespace olg::test {
 
 namespace asio = boost::asio;
@@ -27,19 +28,23 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
-std::string SeenRequest::header(const std::string_view name) const {
+namespace {
+
+const std::string* value_of(const HeaderList& headers, const std::string_view name) {
     for (const auto& [n, v] : headers) {
-        if (n.size() == name.size() && ::strncasecmp(n.data(), name.data(), n.size()) == 0) return v;
+        if (equals_nocase(n, name)) return &v;
     }
-    return {};
+    return nullptr;
 }
 
-bool SeenRequest::has_header(const std::string_view name) const {
-    for (const auto& [n, v] : headers) {
-        if (n.size() == name.size() && ::strncasecmp(n.data(), name.data(), n.size()) == 0) return true;
-    }
-    return false;
+}  // namespace
+
+std::string SeenRequest::header(const std::string_view name) const {
+    const std::string* value = value_of(headers, name);
+    return value ? *value : std::string();
 }
+
+bool SeenRequest::has_header(const std::string_view name) const { return value_of(headers, name) != nullptr; }
 
 namespace {
 
