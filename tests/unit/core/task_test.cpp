@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "tests/support/log_lines.h"
 
@@ -77,17 +76,19 @@ Task<void> escapes() {
 TEST(Task, ExceptionIsRethrownAtAwaitAndLoggedWhenEscaping) {
     SceneTree tree;
     auto* owner = tree.root()->make_child<Node>("Owner");
-    auto capture = std::make_shared<test::LogLines>();
-    add_log_receiver(capture);
+    std::vector<std::string> errors;
     std::string seen;
-    spawn(owner, catches(seen));
-    spawn(owner, escapes());
-    tree.frame(0.016);
-    tree.frame(0.016);
-    remove_log_receiver(capture);
+    {
+        const test::LogCapture capture;
+        spawn(owner, catches(seen));
+        spawn(owner, escapes());
+        tree.frame(0.016);
+        tree.frame(0.016);
+        errors = capture.lines().errors();
+    }
     EXPECT_EQ(seen, "boom");
-    ASSERT_EQ(capture->errors().size(), 1u);
-    EXPECT_NE(capture->errors()[0].find("boom"), std::string::npos);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("boom"), std::string::npos);
     tree.frame(0.016);  // the loop goes on
 }
 
