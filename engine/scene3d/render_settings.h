@@ -11,6 +11,8 @@
 // light above 1 survives, so glow finds nothing to spread.
 #pragma once
 
+#include <algorithm>
+
 namespace olg {
 
 enum class Upscale { bilinear, fsr1 };
@@ -23,5 +25,12 @@ struct RenderSettings {
     bool hdr = true;
     int shadow_map_size = 2048;  // texels per side of each shadow map
 };
+
+// The settings as a view is drawn with them: scale held to 0.25..2, msaa rounded down to 1, 2 or 4.
+inline RenderSettings clamped(RenderSettings s) {
+    s.scale = std::clamp(s.scale, 0.25f, 2.0f);
+    s.msaa = s.msaa >= 4 ? 4 : s.msaa >= 2 ? 2 : 1;
+    return s;
+}
 
 }  // namespace olg

@@ -131,11 +131,12 @@ struct Renderer3D::Impl {
         return found->second.get();
     }
 
-    void ensure_targets(detail::ViewGpu& v, glm::ivec2 output_size, const RenderSettings& settings) {
-        const float scale = std::clamp(settings.scale, 0.25f, 2.0f);
+    // Sub-views bring their own settings, so they are clamped here rather than only in set_settings.
+    void ensure_targets(detail::ViewGpu& v, glm::ivec2 output_size, const RenderSettings& wanted) {
+        const RenderSettings settings = clamped(wanted);
         const int max_side = gl_caps().max_texture_size;
-        const glm::ivec2 scene_size = glm::clamp(glm::ivec2(glm::round(glm::vec2(output_size) * scale)), glm::ivec2(1),
-                                                 glm::ivec2(max_side));
+        const glm::ivec2 scene_size = glm::clamp(glm::ivec2(glm::round(glm::vec2(output_size) * settings.scale)),
+                                                 glm::ivec2(1), glm::ivec2(max_side));
         const bool rebuild = !v.scene.valid() || v.scene_size != scene_size || v.output_size != output_size ||
                              v.settings.msaa != settings.msaa || v.settings.hdr != settings.hdr ||
                              v.settings.upscale != settings.upscale;
@@ -143,7 +144,7 @@ struct Renderer3D::Impl {
         if (!rebuild) return;
         v.scene_size = scene_size;
         v.output_size = output_size;
-        v.scene = RenderTarget::create(scene_size.x, scene_size.y, {.hdr = settings.hdr, .samples = std::max(1, settings.msaa)});
+        v.scene = RenderTarget::create(scene_size.x, scene_size.y, {.hdr = settings.hdr, .samples = settings.msaa});
         v.display = RenderTarget::create(scene_size.x, scene_size.y, {.depth = false});
         v.graded = RenderTarget();
         v.upscaled = RenderTarget();
@@ -474,9 +475,7 @@ Renderer3D::~Renderer3D() = default;
 bool Renderer3D::valid() const { return impl_ && impl_->valid(); }
 
 void Renderer3D::set_settings(const RenderSettings& settings) {
-    settings_ = settings;
-    settings_.scale = std::clamp(settings.scale, 0.25f, 2.0f);
-    settings_.msaa = settings.msaa >= 4 ? 4 : settings.msaa >= 2 ? 2 : 1;
+    settings_ = clamped(settings);
 }
 
 void Renderer3D::render_sub_view(SubView3D& view) {
