@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
-#include "engine/core/task.h"
 #include "engine/core/timer.h"
 #include "engine/io/json_read.h"
 #include "engine/ui/color_rect.h"
@@ -24,12 +23,6 @@ Label* add_label(Control* parent, const std::string& text, const char* variation
     auto* l = parent->make_child<Label>(text, name);
     l->set_theme_type_variation(variation);
     return l;
-}
-
-Task<void> fetch_icon(Weak<TextureRect> icon, ItemArt art, std::string path) {
-    Task<std::shared_ptr<CanvasTexture>> t = art.tex(std::move(path));
-    std::shared_ptr<CanvasTexture> tex = co_await t;
-    if (TextureRect* r = icon.get(); r && tex) r->set_texture(std::move(tex));
 }
 
 }  // namespace
@@ -171,11 +164,7 @@ void Card::add_need_row(VBoxContainer* column, const nlohmann::json& row, const 
     icon->set_ignore_texture_size(true);
     icon->set_custom_minimum_size({T::COST_IC, T::COST_IC});
     icon->set_stretch_mode(TextureRect::Stretch::keep_aspect_centered);
-    const std::string path = as_str(row[0], "");
-    if (ItemArt::is_builtin(path))
-        icon->set_texture(ItemArt::load_builtin(path));
-    else if (!path.empty() && art.has_cache())
-        spawn(icon, fetch_icon(Weak<TextureRect>(icon), art, path));
+    art.show_in(icon, as_str(row[0], ""));
     auto* name = add_label(line, as_str(row[1], ""), "Small", "Name");
     name->set_h_size_flags(SizeFlags::expand_fill);
     name->set_autowrap(true);

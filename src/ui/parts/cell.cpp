@@ -54,13 +54,6 @@ void set_box(StyleBoxFlat& box, const Color& bg, const float radius, const float
     box.corner_detail = 4;
 }
 
-Task<void> fetch_picture(Weak<Cell> cell, ItemArt art, std::string path,
-                         std::function<void(Cell*, std::shared_ptr<CanvasTexture>)> done) {
-    Task<std::shared_ptr<CanvasTexture>> t = art.tex(path);
-    std::shared_ptr<CanvasTexture> tex = co_await t;
-    if (Cell* c = cell.get()) done(c, std::move(tex));
-}
-
 Task<void> corner_at_frame_end(Weak<Cell> cell, std::function<void(Cell*)> fn) {
     co_await next_frame();
     if (Cell* c = cell.get()) fn(c);
@@ -229,10 +222,9 @@ void Cell::request_picture(const std::string& img, const ItemArt& art, const boo
         return;
     }
     if (!art.has_cache()) return;
-    spawn(this, fetch_picture(Weak<Cell>(this), art, img,
-                              [mine, img, allow_lean](Cell* c, std::shared_ptr<CanvasTexture> tex) {
-                                  if (c->picture_counter_ == mine) c->take_picture(std::move(tex), img, allow_lean);
-                              }));
+    art.fetch(this, img, [this, mine, img, allow_lean](std::shared_ptr<CanvasTexture> tex) {
+        if (picture_counter_ == mine) take_picture(std::move(tex), img, allow_lean);
+    });
 }
 
 void Cell::take_picture(std::shared_ptr<CanvasTexture> tex, const std::string& path, const bool allow_lean) {

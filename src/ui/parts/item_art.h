@@ -17,6 +17,11 @@
 #include "engine/core/task.h"
 #include "engine/ui/canvas_texture.h"
 
+namespace olg {
+class Node;
+class TextureRect;
+}  // namespace olg
+
 namespace olg::game {
 class Art;
 }
@@ -42,6 +47,11 @@ public:
     static std::shared_ptr<CanvasTexture> load_builtin(std::string_view img);
     // A server picture from the cache; null without a cache or on failure.
     Task<std::shared_ptr<CanvasTexture>> tex(std::string path) const;
+    // Fetches a server picture on behalf of `owner` and hands it to `done` (null as `tex` gives
+    // it); once the owner is gone nothing is handed over.
+    void fetch(Node* owner, std::string path, std::function<void(std::shared_ptr<CanvasTexture>)> done) const;
+    // Puts a picture into the icon: a built-in one at once, a server one when it has arrived.
+    void show_in(TextureRect* icon, const std::string& img) const;
 
 private:
     Fetch fetch_;

@@ -45,12 +45,6 @@ Task<void> one_frame_later(Weak<ItemDialog> dialog, std::function<void(ItemDialo
     if (ItemDialog* d = dialog.get()) fn(d);
 }
 
-Task<void> fetch_into(Weak<TextureRect> icon, ItemArt art, std::string path) {
-    Task<std::shared_ptr<CanvasTexture>> t = art.tex(std::move(path));
-    std::shared_ptr<CanvasTexture> tex = co_await t;
-    if (TextureRect* r = icon.get(); r && tex) r->set_texture(std::move(tex));
-}
-
 std::string text_at(const nlohmann::json& texts, const size_t i) {
     return texts.is_array() && texts.size() > i ? as_str(texts[i], "") : std::string();
 }
@@ -234,11 +228,7 @@ void ItemDialog::build(const nlohmann::json& e) {
             icon->set_ignore_texture_size(true);
             icon->set_custom_minimum_size({T::COST_IC, T::COST_IC});
             icon->set_stretch_mode(TextureRect::Stretch::keep_aspect_centered);
-            const std::string path = as_str(r[0], "");
-            if (ItemArt::is_builtin(path))
-                icon->set_texture(ItemArt::load_builtin(path));
-            else if (!path.empty() && art_.has_cache())
-                spawn(icon, fetch_into(Weak<TextureRect>(icon), art_, path));
+            art_.show_in(icon, as_str(r[0], ""));
             auto* name = label(row, as_str(r[1], ""), "Small", T::ITEM_FS);
             name->set_h_size_flags(SizeFlags::expand_fill);
             name->set_autowrap(true);

@@ -5,8 +5,6 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
-#include "engine/core/task.h"
-#include "engine/core/weak.h"
 #include "engine/io/json_read.h"
 #include "engine/ui/font.h"
 #include "ui/parts/fx.h"
@@ -19,14 +17,6 @@ namespace {
 constexpr float TOP = -1.5707963f;  // 12 o'clock
 constexpr float FULL = 6.2831853f;
 constexpr int RING_SEGMENTS = 48;
-
-Task<void> fetch_icon(Weak<Orb> orb, ItemArt art, std::string path,
-                      std::function<void(Orb*, std::shared_ptr<CanvasTexture>)> done) {
-    Task<std::shared_ptr<CanvasTexture>> t = art.tex(path);
-    std::shared_ptr<CanvasTexture> tex = co_await t;
-    if (Orb* o = orb.get()) done(o, std::move(tex));
-}
-
 
 }  // namespace
 
@@ -80,9 +70,9 @@ void Orb::show_icon(const std::string& img, const ItemArt& art) {
         return;
     }
     if (!art.has_cache()) return;
-    spawn(this, fetch_icon(Weak<Orb>(this), art, img, [mine](Orb* o, std::shared_ptr<CanvasTexture> tex) {
-              if (tex && o->icon_counter_ == mine) o->set_icon(std::move(tex));
-          }));
+    art.fetch(this, img, [this, mine](std::shared_ptr<CanvasTexture> tex) {
+        if (tex && icon_counter_ == mine) set_icon(std::move(tex));
+    });
 }
 
 int64_t Orb::left_ms() const {
