@@ -1,11 +1,9 @@
 #include "game/fight.h"
 
-#include <chrono>
 #include <filesystem>
 #include <cstdlib>
 #include <future>
 #include <mutex>
-#include <thread>
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,10 @@
 #include "game/hero.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include <gtest/gtest.h>
 

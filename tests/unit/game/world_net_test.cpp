@@ -1,11 +1,9 @@
 #include "game/net/world_net.h"
 
-#include <chrono>
 #include <filesystem>
 #include <cstdlib>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include <gtest/gtest.h>
 
