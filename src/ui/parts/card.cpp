@@ -1,7 +1,5 @@
 #include "ui/parts/card.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
@@ -11,6 +9,7 @@
 #include "engine/ui/texture_rect.h"
 #include "ui/parts/idt.h"
 #include "ui/parts/item_record.h"
+#include "ui/parts/server_action.h"
 #include "ui/t.h"
 
 namespace olg::ui {
@@ -18,6 +17,12 @@ namespace olg::ui {
 namespace {
 
 constexpr std::string_view POWER_ICON = "ui/icons/swords.png";
+
+// The record's own button action under this key: a list, or null.
+const nlohmann::json* own_action(const nlohmann::json& e, const char* key) {
+    const auto it = e.is_object() ? e.find(key) : e.end();
+    return e.is_object() && it != e.end() && it->is_array() ? &*it : nullptr;
+}
 
 Label* add_label(Control* parent, const std::string& text, const char* variation, const char* name = "Label") {
     auto* l = parent->make_child<Label>(text, name);
@@ -71,12 +76,10 @@ Card::Card(std::string name) : PanelContainer(std::move(name)) {
     off_->set_name("Off");
     off_->set_h_size_flags(SizeFlags::expand_fill);
     on_->pressed.connect(this, [this] {
-        const auto it = item_.is_object() ? item_.find("on") : item_.end();
-        if (item_.is_object() && it != item_.end() && it->is_array()) act.emit(*it);
+        if (const nlohmann::json* a = own_action(item_, "on")) act.emit(*a);
     });
     off_->pressed.connect(this, [this] {
-        const auto it = item_.is_object() ? item_.find("off") : item_.end();
-        if (item_.is_object() && it != item_.end() && it->is_array()) act.emit(*it);
+        if (const nlohmann::json* a = own_action(item_, "off")) act.emit(*a);
     });
 }
 
@@ -140,9 +143,8 @@ void Card::show_item(const nlohmann::json& e, const ItemArt& art, const std::str
     const std::string d = str(e, "d");
     dur_->set_text(d.empty() ? "" : "Прочность " + d);
     dur_->set_visible(!d.empty());
-    const auto is_list = [&e](const char* key) { return e.is_object() && e.contains(key) && e[key].is_array(); };
-    on_->set_visible(is_list("on"));
-    off_->set_visible(is_list("off"));
+    on_->set_visible(own_action(e, "on") != nullptr);
+    off_->set_visible(own_action(e, "off") != nullptr);
 
     build_recipe(e, art);
     const std::string txt = str(e, "txt");
@@ -260,25 +262,22 @@ void Card::write_proceeds() {
 
 nlohmann::json Card::fill(const nlohmann::json& action, const int64_t q, const int64_t p, const int64_t u) {
     nlohmann::json args = nlohmann::json::array();
-    if (action.is_array() && action.size() > 1 && action[1].is_array())
-        for (const auto& a : action[1]) {
-            if (a.is_string() && a.get<std::string>() == "$q")
-                args.push_back(q);
-            else if (a.is_string() && a.get<std::string>() == "$p")
-                args.push_back(p);
-            else if (a.is_string() && a.get<std::string>() == "$u")
-                args.push_back(u);
-            else
-                args.push_back(a);
-        }
-    const std::string name = action.is_array() && !action.empty() ? as_str(action[0], "") : "";
-    return nlohmann::json::array({name, args});
+    for (const auto& a : ServerAction::args(action)) {
+        if (a == "$q")
+            args.push_back(q);
+        else if (a == "$p")
+            args.push_back(p);
+        else if (a == "$u")
+            args.push_back(u);
+        else
+            args.push_back(a);
+    }
+    return nlohmann::json::array({ServerAction::name(action), args});
 }
 
 void Card::build_buttons(const nlohmann::json& e) {
     clear(acts_);
     server_buttons_.clear();
-    refused_.clear();
     const auto& btns = arr(e, "btns");
     for (const auto& b : btns) {
         auto* button = acts_->add_child(GoldButton::action(b, [this](const nlohmann::json& record) {
@@ -286,8 +285,7 @@ void Card::build_buttons(const nlohmann::json& e) {
             const int64_t p = price_ ? price_->value() * q : 0;
             act.emit(fill(record.is_object() ? record.value("a", nlohmann::json()) : nlohmann::json(), q, p, unit()));
         }));
-        server_buttons_.emplace_back(button);
-        if (!str(b, "off").empty()) refused_.emplace_back(button);
+        server_buttons_.push_back({button, !str(b, "off").empty()});
     }
     acts_->set_visible(!btns.empty());
     if (!btns.empty()) {
@@ -299,12 +297,8 @@ void Card::build_buttons(const nlohmann::json& e) {
 void Card::busy(const bool on) {
     on_->set_disabled(on);
     off_->set_disabled(on);
-    for (const auto& w : server_buttons_) {
-        GoldButton* b = w.get();
-        if (!b) continue;
-        const bool refused = std::any_of(refused_.begin(), refused_.end(), [b](const Weak<GoldButton>& r) { return r.get() == b; });
-        b->set_disabled(on || refused);
-    }
+    for (const ServerButton& sb : server_buttons_)
+        if (GoldButton* b = sb.button.get()) b->set_disabled(on || sb.refused);
 }
 
 void Card::print_later() {
@@ -313,8 +307,8 @@ void Card::print_later() {
     after(this, 0.7, [w, mine] {
         Card* c = w.get();
         if (!c || c->shows_ != mine || !c->is_visible_in_tree()) return;
-        for (const auto& sb : c->server_buttons_) {
-            GoldButton* b = sb.get();
+        for (const ServerButton& sb : c->server_buttons_) {
+            GoldButton* b = sb.button.get();
             if (!b || b->is_disabled()) continue;
             const glm::vec2 p = b->screen_rect().center();
             log_info(fmt::format("G2 card {}|{} {}", b->text(), int(p.x), int(p.y)));

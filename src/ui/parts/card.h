@@ -109,8 +109,11 @@ private:
     int64_t fixed_unit_ = 0;
     std::string line_label_;
     double fee_ = 0.0;
-    std::vector<Weak<GoldButton>> server_buttons_;
-    std::vector<Weak<GoldButton>> refused_;
+    struct ServerButton {
+        Weak<GoldButton> button;
+        bool refused = false;  // the server's refusal text stands on it
+    };
+    std::vector<ServerButton> server_buttons_;
     uint64_t shows_ = 0;
 };
 

@@ -70,6 +70,21 @@ TEST_F(CardTest, AFormWithPriceFillsQuantityTotalAndUnit) {
     EXPECT_EQ(card->proceeds_label()->text(), "Лот 1000 · вы получите 950");
 }
 
+TEST_F(CardTest, FillReadsMalformedActionsAsAnEmptyNameOrNoArguments) {
+    const struct {
+        const char* what;
+        json action, filled;
+    } cases[] = {
+        {"null", nullptr, json::array({"", json::array()})},
+        {"name only", json::array({"buyGo"}), json::array({"buyGo", json::array()})},
+        {"arguments not a list", json::array({"buyGo", "$q"}), json::array({"buyGo", json::array()})},
+        {"name not a text", json::array({7, json::array({"$u", 1})}), json::array({"", json::array({5, 1})})},
+        {"placeholders only as whole texts", json::array({"b", json::array({"$q!", "$p", 2.5})}),
+         json::array({"b", json::array({"$q!", 12, 2.5})})},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Card::fill(c.action, 3, 12, 5), c.filled) << c.what;
+}
+
 TEST_F(CardTest, AFixedUnitPriceHasNoPriceFieldAndGivesNoTotal) {
     card->show_item({{"n", "Руда"}, {"in", {{"u", 40}, {"q", {1, 5, 5}}, {"fee", 0.1}, {"l", "Получите"}}},
                      {"btns", json::array({button({"$q", "$p", "$u"})})}},
