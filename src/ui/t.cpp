@@ -6,21 +6,6 @@
 namespace olg::ui {
 namespace {
 
-// The one palette; `use` copies it into the variables.
-struct Palette {
-    Color ink, mu, gold, sel, shade, say_edge, mm_edge, cd_shade, ready, skin;
-};
-constexpr Palette kPalette{t_detail::rgb(0x3a2616),
-                           t_detail::rgb(0x6b5236),
-                           t_detail::rgb(0x8a5410),
-                           t_detail::rgb(0xffc94d),
-                           Color(0.165f, 0.102f, 0.055f, 0.55f),
-                           Color(0.165f, 0.102f, 0.055f, 0.9f),
-                           Color(0.353f, 0.204f, 0.078f, 0.95f),
-                           Color(0.118f, 0.071f, 0.035f, 0.62f),
-                           Color(1.0f, 0.81f, 0.42f, 0.85f),
-                           Color(1.0f, 1.0f, 1.0f)};
-
 struct Hsv {
     double h, s, v;  // h in [0, 6), s and v in [0, 1]
 };
@@ -69,16 +54,16 @@ const typename Map::mapped_type* find_in(const Map& map, const std::string_view 
 }  // namespace
 
 void T::use(std::string_view /*palette*/) {
-    INK = kPalette.ink;
-    MU = kPalette.mu;
-    GOLD = kPalette.gold;
-    SEL = kPalette.sel;
-    SHADE = kPalette.shade;
-    SAY_EDGE = kPalette.say_edge;
-    MM_EDGE = kPalette.mm_edge;
-    CD_SHADE = kPalette.cd_shade;
-    READY = kPalette.ready;
-    SKIN = kPalette.skin;
+    INK = t_detail::PALETTE.ink;
+    MU = t_detail::PALETTE.mu;
+    GOLD = t_detail::PALETTE.gold;
+    SEL = t_detail::PALETTE.sel;
+    SHADE = t_detail::PALETTE.shade;
+    SAY_EDGE = t_detail::PALETTE.say_edge;
+    MM_EDGE = t_detail::PALETTE.mm_edge;
+    CD_SHADE = t_detail::PALETTE.cd_shade;
+    READY = t_detail::PALETTE.ready;
+    SKIN = t_detail::PALETTE.skin;
 }
 
 Color T::tier(const int tier) { return TIER[size_t(std::clamp(tier, 1, 5) - 1)]; }

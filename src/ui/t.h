@@ -30,6 +30,21 @@ namespace olg::ui {
 namespace t_detail {
 // An opaque colour written as 0xRRGGBB.
 constexpr Color rgb(const uint32_t v) { return Color::rgba8(int(v >> 16 & 0xff), int(v >> 8 & 0xff), int(v & 0xff)); }
+
+// The one palette: the variables of T start with it and `use` copies it into them again.
+struct Palette {
+    Color ink, mu, gold, sel, shade, say_edge, mm_edge, cd_shade, ready, skin;
+};
+inline constexpr Palette PALETTE{rgb(0x3a2616),
+                                 rgb(0x6b5236),
+                                 rgb(0x8a5410),
+                                 rgb(0xffc94d),
+                                 Color(0.165f, 0.102f, 0.055f, 0.55f),
+                                 Color(0.165f, 0.102f, 0.055f, 0.9f),
+                                 Color(0.353f, 0.204f, 0.078f, 0.95f),
+                                 Color(0.118f, 0.071f, 0.035f, 0.62f),
+                                 Color(1.0f, 0.81f, 0.42f, 0.85f),
+                                 Color(1.0f, 1.0f, 1.0f)};
 }  // namespace t_detail
 
 class T {
@@ -37,16 +52,16 @@ public:
     T() = delete;
 
     // ---- the palette (variables; `use` writes them) ----
-    static inline Color INK = t_detail::rgb(0x3a2616);
-    static inline Color MU = t_detail::rgb(0x6b5236);
-    static inline Color GOLD = t_detail::rgb(0x8a5410);
-    static inline Color SEL = t_detail::rgb(0xffc94d);
-    static inline Color SHADE = Color(0.165f, 0.102f, 0.055f, 0.55f);
-    static inline Color SAY_EDGE = Color(0.165f, 0.102f, 0.055f, 0.9f);
-    static inline Color MM_EDGE = Color(0.353f, 0.204f, 0.078f, 0.95f);
-    static inline Color CD_SHADE = Color(0.118f, 0.071f, 0.035f, 0.62f);
-    static inline Color READY = Color(1.0f, 0.81f, 0.42f, 0.85f);
-    static inline Color SKIN = Color(1.0f, 1.0f, 1.0f);
+    static inline Color INK = t_detail::PALETTE.ink;
+    static inline Color MU = t_detail::PALETTE.mu;
+    static inline Color GOLD = t_detail::PALETTE.gold;
+    static inline Color SEL = t_detail::PALETTE.sel;
+    static inline Color SHADE = t_detail::PALETTE.shade;
+    static inline Color SAY_EDGE = t_detail::PALETTE.say_edge;
+    static inline Color MM_EDGE = t_detail::PALETTE.mm_edge;
+    static inline Color CD_SHADE = t_detail::PALETTE.cd_shade;
+    static inline Color READY = t_detail::PALETTE.ready;
+    static inline Color SKIN = t_detail::PALETTE.skin;
 
     // Copies the one palette into the ten variables; any name (or none) gives the same palette.
     static void use(std::string_view palette = "");
