@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/gfx/gl_caps.h"
+#include "engine/gfx/gl_state.h"
 #include "engine/scene3d/glsl_sources.h"
 
 namespace olg::detail {
@@ -55,6 +56,11 @@ Shader fullscreen_program(std::string_view name, std::string_view fragment_body,
 void draw_fullscreen(const GpuCommon& common) {
     common.empty_vertex_array.bind();
     glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void bind_output(uint32_t framebuffer, glm::ivec2 size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    set_viewport({0, 0, size.x, size.y});
 }
 
 const Shader* LazyProgram::get() {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include <glm/vec2.hpp>
+
 #include "engine/gfx/shader.h"
 #include "engine/gfx/texture.h"
 #include "engine/gfx/vertex_layout.h"
@@ -41,6 +43,8 @@ struct GpuCommon {
 // A full-screen program: the shared triangle vertex stage and a fragment body.
 Shader fullscreen_program(std::string_view name, std::string_view fragment_body, std::string_view defines = {});
 void draw_fullscreen(const GpuCommon& common);
+// Binds a framebuffer by id (the screen's or a render target's) with a viewport over `size`.
+void bind_output(uint32_t framebuffer, glm::ivec2 size);
 
 // A full-screen program built the first time a pass needs it; nullptr when it does not build.
 class LazyProgram {

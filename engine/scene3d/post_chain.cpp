@@ -18,11 +18,6 @@ namespace {
 
 constexpr int kGlowLevels = 5;
 
-void bind_output(uint32_t framebuffer, glm::ivec2 size) {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    set_viewport({0, 0, size.x, size.y});
-}
-
 }  // namespace
 
 PostChain::PostChain(GpuCommon& common)
@@ -57,15 +52,9 @@ void PostChain::run(ViewGpu& v, const Environment* env, uint32_t output, glm::iv
     tonemap_.use();
     common_.samplers.bind(0, scene, SamplerFilter::linear, SamplerWrap::clamp);
     tonemap_.set("olg_source", 0);
-    if (levels > 0) {
-        common_.samplers.bind(1, v.glow[0].colour(), SamplerFilter::linear, SamplerWrap::clamp);
-        tonemap_.set("olg_glow", 1);
-        tonemap_.set("olg_glow_intensity", env->glow.intensity / float(levels));
-    } else {
-        common_.samplers.bind(1, common_.white, SamplerFilter::linear, SamplerWrap::clamp);
-        tonemap_.set("olg_glow", 1);
-        tonemap_.set("olg_glow_intensity", 0.0f);
-    }
+    common_.samplers.bind(1, levels > 0 ? v.glow[0].colour() : common_.white, SamplerFilter::linear, SamplerWrap::clamp);
+    tonemap_.set("olg_glow", 1);
+    tonemap_.set("olg_glow_intensity", levels > 0 ? env->glow.intensity / float(levels) : 0.0f);
     tonemap_.set("olg_exposure", env ? env->exposure : 1.0f);
     tonemap_.set("olg_tonemap", env && env->tonemap == ToneMap::aces ? 1 : 0);
     const AdjustmentSettings adjust = env ? env->adjustment : AdjustmentSettings{};
@@ -182,6 +171,5 @@ const Shader* PostChain::grade_program(const Environment* env) {
     if (found == post_programs_.end()) found = post_programs_.emplace(s.id(), snippet_program(s, false)).first;
     return found->second.get();
 }
-
 
 }  // namespace olg::detail

@@ -64,11 +64,6 @@ constexpr glm::ivec2 kPanoramaSize{128, 64};
 
 glm::vec3 linear_light(glm::vec4 srgb, float energy) { return srgb_to_linear(glm::vec3(srgb)) * energy; }
 
-void bind_output(uint32_t framebuffer, glm::ivec2 size) {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    set_viewport({0, 0, size.x, size.y});
-}
-
 void apply_cull(CullMode mode) {
     if (mode == CullMode::none) {
         glDisable(GL_CULL_FACE);
@@ -382,7 +377,7 @@ struct Renderer3D::Impl {
                      bool transparent, const RenderSettings& settings, double time, RenderStats& stats) {
         Camera3D* camera = RenderList::find_camera(world);
         if (!camera) {
-            bind_output(output, output_size);
+            detail::bind_output(output, output_size);
             clear_colour(transparent ? glm::vec4(0.0f) : glm::vec4(0, 0, 0, 1));
             return;
         }
