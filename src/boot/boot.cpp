@@ -42,12 +42,13 @@ Task<void> Boot::start() {
     Node* root = tree()->root();
     const std::string server = ServerChoice::choose(options.server, OLG_DEFAULT_SERVER);
     root->set_meta("server", server);
-    root->set_meta("built", ServerChoice::built_in_version());
+    const std::string built = ServerChoice::built_in_version();
+    root->set_meta("built", built);
     root->set_meta("reinstall", false);
 
     if (!options.nopck) {
-        auto* update = make_child<PackUpdate>(PackUpdate::Config{server, ServerChoice::built_in_version(),
-                                                                 kPackPublicKeyPem, OLG_ENGINE_VERSION});
+        auto* update =
+            make_child<PackUpdate>(PackUpdate::Config{server, built, kPackPublicKeyPem, OLG_ENGINE_VERSION});
         update->title.connect(this, [this](const std::string& text) {
             if (Label* t = title_.get()) t->set_text(text);
         });
