@@ -111,12 +111,7 @@ AuthResult Accounts::register_account(std::string_view login, std::string_view e
     if (!valid_password(password)) return refused(400, "bad_password");
     if (by_login(login)) return refused(409, "login_taken");
     if (by_email(email)) return refused(409, "email_taken");
-    Account account;
-    account.id = "a" + std::to_string(next_id_++);
-    account.login = std::string(login);
-    account.email = std::string(email);
-    account.pass_hash = PasswordHash::make(password, kdf_rounds_);
-    Account& stored = accounts_[account.id] = std::move(account);
+    Account& stored = insert(login, email, PasswordHash::make(password, kdf_rounds_));
     AuthResult r;
     r.account = &stored;
     r.token = open_session(stored);
@@ -182,12 +177,16 @@ void Accounts::logout(std::string_view token) {
 
 Account* Accounts::add_seeded(std::string_view login, std::string_view email, std::string_view pass_hash) {
     if (!valid_login(login) || by_login(login)) return nullptr;
+    return &insert(login, email, std::string(pass_hash));
+}
+
+Account& Accounts::insert(std::string_view login, std::string_view email, std::string pass_hash) {
     Account account;
     account.id = "a" + std::to_string(next_id_++);
     account.login = std::string(login);
     account.email = std::string(email);
-    account.pass_hash = std::string(pass_hash);
-    return &(accounts_[account.id] = std::move(account));
+    account.pass_hash = std::move(pass_hash);
+    return accounts_[account.id] = std::move(account);
 }
 
 Json Accounts::user_record(const Account& account) {

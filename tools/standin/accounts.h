@@ -67,6 +67,8 @@ public:
     static bool valid_password(std::string_view password);
 
 private:
+    // A new account with the next id; the caller has checked the login.
+    Account& insert(std::string_view login, std::string_view email, std::string pass_hash);
     Account* by_login(std::string_view login);
     Account* by_email(std::string_view email);
     std::string open_session(const Account& account);
