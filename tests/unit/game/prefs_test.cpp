@@ -1,32 +1,25 @@
 #include "game/prefs.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
 
 #include "engine/io/user_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace olg::game {
 namespace {
 
-// Every test gets its own per-user folder.
+// Every test gets its own per-user folder, also when other builds run the same tests at once.
 class PrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("prefs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { setenv("XDG_DATA_HOME", dir_.path().c_str(), 1); }
     void write_raw(const std::string& text) {
         std::ofstream(user_path(Prefs::FILE_NAME)) << text;
     }
-    std::filesystem::path dir_;
+    test::ScratchDir dir_;
 };
 
 TEST_F(PrefsTest, NoFileGivesDefaults) {
