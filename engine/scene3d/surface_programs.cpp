@@ -61,9 +61,7 @@ void set_value(const Shader& program, const std::string& name, const ShaderValue
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, bool>) {
                 program.set(name, v ? 1 : 0);
-            } else if constexpr (std::is_same_v<T, glm::vec3>) {
-                program.set(name, colour ? srgb_to_linear(v) : v);
-            } else if constexpr (std::is_same_v<T, glm::vec4>) {
+            } else if constexpr (std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>) {
                 program.set(name, colour ? srgb_to_linear(v) : v);
             } else if constexpr (std::is_same_v<T, std::shared_ptr<ImageTexture>>) {
                 // Samplers are bound by the caller.
@@ -72,6 +70,12 @@ void set_value(const Shader& program, const std::string& name, const ShaderValue
             }
         },
         value);
+}
+
+// The texture's GL side (uploaded on first use), or white when there is none or it failed.
+const Texture& ready_or_white(const ImageTexture* texture, const GpuCommon& common) {
+    const Texture* t = texture ? &texture->gpu() : nullptr;
+    return t && t->valid() ? *t : common.white;
 }
 
 }  // namespace
@@ -144,9 +148,8 @@ uint32_t apply_shader_values(const Shader& program, const ShaderMaterial& materi
         std::optional<ShaderValue> value = raw ? convert_shader_value(*raw, decl.type) : std::nullopt;
         if (!value) value = zero_shader_value(decl.type);
         if (decl.type == UniformType::sampler2d) {
-            const ImageTexture* texture = std::get<std::shared_ptr<ImageTexture>>(*value).get();
-            const Texture* t = texture ? &texture->gpu() : nullptr;
-            samplers.emplace_back(&decl.name, t && t->valid() ? t : &common.white);
+            samplers.emplace_back(&decl.name,
+                                  &ready_or_white(std::get<std::shared_ptr<ImageTexture>>(*value).get(), common));
         } else {
             set_value(program, decl.name, *value, decl.colour);
         }
@@ -172,12 +175,8 @@ void SurfacePrograms::apply(const Shader& program, const Material& m, GpuCommon&
     program.set("olg_std_emission", glm::vec4(srgb_to_linear(glm::vec3(s.emission)) * s.emission_energy, 1.0f));
     program.set("olg_std_rim", glm::vec4(s.rim, s.rim_tint, 0.0f, 0.0f));
     // Both made ready before either is bound: an upload binds on the active unit.
-    auto ready = [&common](const ImageTexture* texture) -> const Texture& {
-        const Texture* t = texture ? &texture->gpu() : nullptr;
-        return t && t->valid() ? *t : common.white;
-    };
-    const Texture& albedo = ready(s.albedo_texture.get());
-    const Texture& emission = ready(s.emission_texture.get());
+    const Texture& albedo = ready_or_white(s.albedo_texture.get(), common);
+    const Texture& emission = ready_or_white(s.emission_texture.get(), common);
     common.samplers.bind(glsl::kFirstMaterialUnit, albedo, m.filter, m.wrap);
     program.set("olg_std_albedo_texture", int(glsl::kFirstMaterialUnit));
     common.samplers.bind(glsl::kFirstMaterialUnit + 1, emission, m.filter, m.wrap);
