@@ -71,10 +71,8 @@ void Target::set_target(const nlohmann::json& d) {
     for (const auto& m : arr(d, "marks")) {
         if (!m.is_array() || m.empty()) continue;
         const std::string key = as_str(m[0], "");
-        const auto colour = T::MARKS.find(key);
         const std::string pic = status_picture(key);
-        marks_->make_child<Mark>(colour != T::MARKS.end() ? colour->second : T::INK,
-                                 pic.empty() ? nullptr : CanvasTexture::load(pic));
+        marks_->make_child<Mark>(T::mark(key), pic.empty() ? nullptr : CanvasTexture::load(pic));
         auto* count = marks_->make_child<Label>(std::to_string(m.size() > 1 ? as_num(m[1], 0) : 0), "Count");
         count->set_theme_type_variation("HudSmall");
         count->set_mouse_filter(MouseFilter::ignore);
