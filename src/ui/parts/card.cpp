@@ -134,11 +134,9 @@ void Card::show_item(const nlohmann::json& e, const ItemArt& art, const std::str
     slot_->set_visible(!slot_->text().empty());
 
     clear(props_);
-    for (const auto& p : arr(e, "p")) {
-        if (!p.is_array() || p.size() < 2) continue;
-        add_label(props_, as_str(p[0], ""), "Dim", "K")->set_h_size_flags(SizeFlags::expand_fill);
-        add_label(props_, p[1].is_string() ? p[1].get<std::string>() : p[1].dump(), "Small", "V")
-            ->set_horizontal_alignment(HAlign::right);
+    for (const auto& [key, text] : ItemRecords::props(e)) {
+        add_label(props_, key, "Dim", "K")->set_h_size_flags(SizeFlags::expand_fill);
+        add_label(props_, text, "Small", "V")->set_horizontal_alignment(HAlign::right);
     }
     const std::string d = str(e, "d");
     dur_->set_text(d.empty() ? "" : "Прочность " + d);

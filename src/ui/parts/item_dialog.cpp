@@ -202,17 +202,14 @@ void ItemDialog::build(const nlohmann::json& e) {
         }
     }
 
-    const auto& props = arr(e, "p");
     const std::string txt = str(e, "txt");
-    if (!props.empty() || !txt.empty()) {
+    if (!arr(e, "p").empty() || !txt.empty()) {
         VBoxContainer* content = section(a, "Свойства");
         auto* grid = content->make_child<GridContainer>(2);
         grid->add_theme_constant_override("h_separation", T::GAP);
-        for (const auto& p : props) {
-            if (!p.is_array() || p.size() < 2) continue;
-            label(grid, as_str(p[0], ""), "Dim", T::ITEM_FS)->set_h_size_flags(SizeFlags::expand_fill);
-            label(grid, p[1].is_string() ? p[1].get<std::string>() : p[1].dump(), "Small", T::ITEM_FS)
-                ->set_horizontal_alignment(HAlign::right);
+        for (const auto& [key, text] : ItemRecords::props(e)) {
+            label(grid, key, "Dim", T::ITEM_FS)->set_h_size_flags(SizeFlags::expand_fill);
+            label(grid, text, "Small", T::ITEM_FS)->set_horizontal_alignment(HAlign::right);
         }
         if (!txt.empty()) label(content, txt, "Small", T::ITEM_FS, T::MU)->set_autowrap(true);
     }

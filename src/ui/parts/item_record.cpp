@@ -67,4 +67,13 @@ bool ItemRecords::tile_equipment(const ItemRecord& e) {
     return str(e, "id").starts_with("forge:u:");
 }
 
+std::vector<std::pair<std::string, std::string>> ItemRecords::props(const ItemRecord& e) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& p : arr(e, "p")) {
+        if (!p.is_array() || p.size() < 2) continue;
+        out.emplace_back(as_str(p[0], ""), p[1].is_string() ? p[1].get<std::string>() : p[1].dump());
+    }
+    return out;
+}
+
 }  // namespace olg::ui

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -62,6 +64,9 @@ public:
     static bool worn_note(std::string_view cn);
     // A record counts as equipment for the cell's marks in a venue list.
     static bool tile_equipment(const ItemRecord& e);
+    // The property rows "p" as (name, value): a value that is no text is written out as JSON;
+    // rows with fewer than two elements are skipped.
+    static std::vector<std::pair<std::string, std::string>> props(const ItemRecord& e);
 };
 
 }  // namespace olg::ui

@@ -70,12 +70,11 @@ void ItemTip::show_tip(const nlohmann::json& e, const int worn_power) {
         if (auto* c = Control::cast(child.get())) c->hide();
         child->queue_free();
     }
-    for (const auto& p : arr(e, "p")) {
-        if (!p.is_array() || p.size() < 2) continue;
-        auto* label = props_->make_child<Label>(as_str(p[0], ""), "K");
+    for (const auto& [key, text] : ItemRecords::props(e)) {
+        auto* label = props_->make_child<Label>(key, "K");
         label->set_theme_type_variation("Dim");
         label->set_h_size_flags(SizeFlags::expand_fill);
-        auto* value = props_->make_child<Label>(p[1].is_string() ? p[1].get<std::string>() : p[1].dump(), "V");
+        auto* value = props_->make_child<Label>(text, "V");
         value->set_theme_type_variation("Small");
         value->set_horizontal_alignment(HAlign::right);
     }

@@ -53,5 +53,14 @@ TEST(ItemRecordTest, PowerBlocksOnlyFromDictionariesAndWornNotesInAnyCase) {
     EXPECT_FALSE(ItemRecords::worn_note("надето!"));
 }
 
+TEST(ItemRecordTest, PropertyRowsSkipShortOnesAndWriteOutValuesThatAreNoText) {
+    const json e = {{"p", json::array({json::array({"Урон", "12–18"}), json::array({"Вес", 3}), json::array({"Один"}),
+                                       "не строка", json::array({7, true})})}};
+    const std::vector<std::pair<std::string, std::string>> want = {{"Урон", "12–18"}, {"Вес", "3"}, {"", "true"}};
+    EXPECT_EQ(ItemRecords::props(e), want);
+    EXPECT_TRUE(ItemRecords::props(json{{"p", "нет"}}).empty());
+    EXPECT_TRUE(ItemRecords::props(json::array()).empty());
+}
+
 }  // namespace
 }  // namespace olg::ui
