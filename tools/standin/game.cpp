@@ -251,35 +251,27 @@ HttpAnswer Game::hero_view(const HttpCall& call) {
 }
 
 ActResult Game::gather(HeroState& hero, const Json& args) {
-    ActResult r;
     if (args.size() < 2 || !args[0].is_string() || !args[1].is_number()) {
-        r.status = 400;
-        r.error = "bad_args";
-        return r;
+        return ActResult{400, "bad_args", {}};
     }
     const std::string scene = args[0].get<std::string>();
     const int64_t index = jint(args[1], -1);
     const SceneData* data = catalogue_->scene(scene);
     if (scene != hero.scene || !data || index < 0 || index >= static_cast<int64_t>(data->plants.size())) {
-        r.status = 409;
-        r.error = "no_plant";
-        return r;
+        return ActResult{409, "no_plant", {}};
     }
     const auto& at = data->plants[static_cast<size_t>(index)];
     const RoomMember* where = rooms_.where(hero.id);
     if (where && where->scene == scene && std::hypot(where->x - at[0], where->y - at[1]) > kGatherReach) {
-        r.status = 409;
-        r.error = "far";
-        return r;
+        return ActResult{409, "far", {}};
     }
     if (!rooms_.plant_up(scene, static_cast<int>(index))) {
-        r.status = 409;
-        r.error = "plant_gone";
-        return r;
+        return ActResult{409, "plant_gone", {}};
     }
     rooms_.pick_plant(scene, static_cast<int>(index), clock_.now());
     actions_.add_stack(hero, "yagody", 2);
     actions_.add_stack(hero, "travy", 1);
+    ActResult r;
     r.toasts.push_back("Собрано: Лесная ягода ×2, Целебные травы ×1");
     for (const std::string& t : actions_.progress(hero, "plant", 1)) r.toasts.push_back(t);
     return r;
