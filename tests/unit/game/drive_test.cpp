@@ -1,6 +1,5 @@
 #include "game/drive.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "tests/support/log_lines.h"
+#include "tests/support/scratch_dir.h"
 
 namespace olg::game {
 namespace {
@@ -31,17 +31,10 @@ struct FakeHost : DriveHost {
 class DriveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = std::filesystem::temp_directory_path() /
-                ("drive_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove(path_);
         add_log_receiver(lines_);
         drive_ = tree_.root()->make_child<Drive>(path_.string(), &host_);
     }
-    void TearDown() override {
-        remove_log_receiver(lines_);
-        std::filesystem::remove(path_);
-    }
+    void TearDown() override { remove_log_receiver(lines_); }
     void append(const std::string& text) {
         std::ofstream out(path_, std::ios::app | std::ios::binary);
         out << text;
@@ -53,7 +46,8 @@ protected:
         return r;
     }
 
-    std::filesystem::path path_;
+    test::ScratchDir dir_;
+    const std::filesystem::path path_ = dir_.file("commands.txt");
     SceneTree tree_;
     FakeHost host_;
     std::shared_ptr<test::LogLines> lines_ = std::make_shared<test::LogLines>();
