@@ -64,6 +64,14 @@ BonePose mix(const BonePose& a, const BonePose& b, const float w, const unsigned
     return out;
 }
 
+// `pose` with the properties `bits` names taken from `value`.
+BonePose overlay(BonePose pose, const BonePose& value, const unsigned bits) {
+    if (bits & kPosition) pose.position = value.position;
+    if (bits & kRotation) pose.rotation = value.rotation;
+    if (bits & kScale) pose.scale = value.scale;
+    return pose;
+}
+
 const std::string kNoClip;
 
 }  // namespace
@@ -156,11 +164,10 @@ void AnimationPlayer::seek(const double seconds) {
     if (layer.clip->loop() && length > 0.0) {
         layer.time = std::fmod(seconds, length);
         if (layer.time < 0.0) layer.time += length;
-        layer.ended = false;
     } else {
         layer.time = std::clamp(seconds, 0.0, length);
-        layer.ended = false;
     }
+    layer.ended = false;
     playing_ = true;
     held_ = false;
 }
@@ -266,17 +273,9 @@ void AnimationPlayer::apply() {
     for (Target& t : targets_) {
         if (!t.written) continue;
         if (Skeleton* s = t.skeleton.get()) {
-            BonePose pose = s->bone_pose(t.bone);
-            if (t.written & kPosition) pose.position = t.value.position;
-            if (t.written & kRotation) pose.rotation = t.value.rotation;
-            if (t.written & kScale) pose.scale = t.value.scale;
-            s->set_bone_pose(t.bone, pose);
+            s->set_bone_pose(t.bone, overlay(s->bone_pose(t.bone), t.value, t.written));
         } else if (Node3D* n = t.node.get()) {
-            BonePose pose = pose_of(*n);
-            if (t.written & kPosition) pose.position = t.value.position;
-            if (t.written & kRotation) pose.rotation = t.value.rotation;
-            if (t.written & kScale) pose.scale = t.value.scale;
-            set_pose(*n, pose);
+            set_pose(*n, overlay(pose_of(*n), t.value, t.written));
         }
     }
 }
