@@ -32,7 +32,7 @@ void Bar::set_val(const int v, const int mx) {
     const int top = std::max(1, mx);
     set_range(0.0, double(top));
     Fx::stop(roll_);
-    if (!has_value_ || !Screen::attached(this)) {
+    if (!shown_ || !Screen::attached(this)) {
         set_value(double(v));
         show_caption(v);
     } else {
@@ -45,12 +45,11 @@ void Bar::set_val(const int v, const int mx) {
                          b->show_caption(std::llround(x));
                      }
                  },
-                 double(shown_), double(v), T::NUM_ROLL)
+                 double(*shown_), double(v), T::NUM_ROLL)
             .set_trans(Trans::cubic)
             .set_ease(Ease::out);
     }
     shown_ = v;
-    has_value_ = true;
     if (hp) caption_->set_font_color(double(v) < 0.3 * double(top) ? T::HP_LOW : T::INK_L);
 }
 
@@ -60,8 +59,7 @@ void Bar::put(const double v, const double mx) {
     set_range(0.0, top);
     set_value(std::clamp(v, 0.0, top));
     shown_ = int(value());
-    has_value_ = true;
-    show_caption(shown_);
+    show_caption(*shown_);
 }
 
 void Bar::show_caption(const long long v) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/tween.h"
@@ -31,7 +32,7 @@ public:
     void put(double v, double mx);
 
     // The value last set; -1 before the first.
-    int shown() const { return shown_; }
+    int shown() const { return shown_.value_or(-1); }
     Label* label() const { return caption_; }
 
 protected:
@@ -41,8 +42,7 @@ private:
     void show_caption(long long v);
 
     Label* caption_ = nullptr;
-    int shown_ = -1;
-    bool has_value_ = false;
+    std::optional<int> shown_;  // none until the first value
     std::shared_ptr<Tween> roll_;
 };
 

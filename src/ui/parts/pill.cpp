@@ -52,12 +52,11 @@ std::unique_ptr<Pill> Pill::make(std::shared_ptr<CanvasTexture> icon, const int 
 }
 
 void Pill::set_val(const int v) {
-    if (has_value_)
-        Fx::roll(num_, shown_, v);
+    if (shown_)
+        Fx::roll(num_, *shown_, v);
     else
         num_->set_text(std::to_string(v));
     shown_ = v;
-    has_value_ = true;
 }
 
 }  // namespace olg::ui

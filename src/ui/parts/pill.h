@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/signal.h"
 #include "engine/ui/button.h"
@@ -26,7 +27,7 @@ public:
     // The first value is shown at once; later ones roll from the last shown.
     void set_val(int v);
     // The value last shown; -1 before the first.
-    int shown() const { return shown_; }
+    int shown() const { return shown_.value_or(-1); }
 
     Label* number() const { return num_; }
     TextureRect* icon() const { return icon_; }
@@ -39,8 +40,7 @@ private:
     TextureRect* icon_ = nullptr;
     Label* num_ = nullptr;
     Button* plus_btn_ = nullptr;
-    int shown_ = -1;
-    bool has_value_ = false;
+    std::optional<int> shown_;  // none until the first value
 };
 
 }  // namespace olg::ui
