@@ -230,6 +230,12 @@ Json HeroView::build(const HeroState& hero, const Catalogue& catalogue, int64_t 
     const int damage = hero.damage(items);
     const std::string hp_text = fmt::format("{} / {}", hp, hp_max);
     const std::string online = fmt::format("{} мин", hero.online_ms / 60000);
+    // The six short facts; the full list also has the experience, second.
+    const Json st6 = Json::array({Json{"Уровень", std::to_string(level)}, Json{"Здоровье", hp_text},
+                                  Json{"Урон", std::to_string(damage)}, Json{"Мощь", std::to_string(power)},
+                                  Json{"Золото", std::to_string(hero.gold)}, Json{"В игре", online}});
+    Json stats = st6;
+    stats.insert(stats.begin() + 1, Json{"Опыт", std::to_string(hero.exp)});
     Json prd = Json::object();
     for (const auto& [key, t] : items.techniques()) {
         prd[key] = Json{t.name, t.text, t.cd_ms > 0 ? fmt::format("{} с", t.cd_ms / 1000) : "", t.img};
@@ -253,13 +259,8 @@ Json HeroView::build(const HeroState& hero, const Catalogue& catalogue, int64_t 
         {"slots", items.slots()},
         {"slotImg", items.slot_images()},
         {"belt", belt},
-        {"stats", Json::array({Json{"Уровень", std::to_string(level)}, Json{"Опыт", std::to_string(hero.exp)},
-                               Json{"Здоровье", hp_text}, Json{"Урон", std::to_string(damage)},
-                               Json{"Мощь", std::to_string(power)}, Json{"Золото", std::to_string(hero.gold)},
-                               Json{"В игре", online}})},
-        {"st6", Json::array({Json{"Уровень", std::to_string(level)}, Json{"Здоровье", hp_text},
-                             Json{"Урон", std::to_string(damage)}, Json{"Мощь", std::to_string(power)},
-                             Json{"Золото", std::to_string(hero.gold)}, Json{"В игре", online}})},
+        {"stats", stats},
+        {"st6", st6},
         {"gzParts", gz_parts},
         {"svod", {{"bag", Json{"items", "sumka"}}, {"hero", Json{"hero", "geroi"}}}},
         {"goal", goal_record(hero, catalogue)},

@@ -1,5 +1,8 @@
 #include "tools/standin/hero_view.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "tools/standin/hero_book.h"
@@ -35,6 +38,14 @@ TEST_F(HeroViewTest, CarriesEveryKeyOfTheHeroView) {
     EXPECT_EQ(v["name"], "Добрыня");
     EXPECT_EQ(v["bagUsed"], 3);
     EXPECT_EQ(v["st6"].size(), 6u);
+    const auto labels = [](const Json& facts) {
+        std::vector<std::string> out;
+        for (const Json& f : facts) out.push_back(f[0].get<std::string>());
+        return out;
+    };
+    EXPECT_EQ(labels(v["stats"]),
+              (std::vector<std::string>{"Уровень", "Опыт", "Здоровье", "Урон", "Мощь", "Золото", "В игре"}));
+    EXPECT_EQ(labels(v["st6"]), (std::vector<std::string>{"Уровень", "Здоровье", "Урон", "Мощь", "Золото", "В игре"}));
     EXPECT_TRUE(v["ring"]["b"].is_array());
     EXPECT_EQ(v["ring"]["b"][0]["s"], "crown");
 }
