@@ -3,19 +3,14 @@
 // game's theme. Budget: under 2 ms of CPU per frame, into the GL canvas when a context can be
 // made (SDL's offscreen driver with Mesa), else into the recording canvas.
 #include <algorithm>
-#include <ctime>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
-#include "engine/app/window.h"
 #include "engine/core/scene_tree.h"
 #include "engine/io/content_fs.h"
 #include "engine/ui/canvas_layer.h"
-#include "engine/ui/canvas_renderer.h"
-#include "engine/ui/recording_canvas.h"
-#include "engine/ui/ui_root.h"
 #include "ui/game_theme.h"
 #include "ui/parts/tray.h"
 #include "bench/bench_support.h"
@@ -27,8 +22,6 @@ using nlohmann::json;
 
 constexpr double kFrameBudgetMs = 2.0;
 constexpr int kCells = 120;
-
-using olg::bench::thread_cpu_ms;
 
 json bag() {
     json list = json::array();
@@ -74,51 +67,25 @@ struct Scene {
     void touch(const int n) { tray->cells()[size_t(n % kCells)]->queue_redraw(); }
 };
 
-void report(benchmark::State& state, double cpu_ms, bool check_budget) {
-    olg::bench::report_frame_cpu(state, cpu_ms, kFrameBudgetMs, check_budget);
-}
-
 void BM_TrayFrameGl(benchmark::State& state) {
     auto gl_window = olg::bench::open_window(state);
     if (!gl_window) return;
     Scene scene;
     if (!scene.sized_right(state)) return;
     CanvasRenderer canvas;
-    canvas.begin_frame({1280, 720}, scene.ui.interface_scale());
-    scene.ui.draw(canvas);
-    canvas.end_frame();
-    double cpu = 0.0;
-    int n = 0;
-    for (auto _ : state) {
-        const double t0 = thread_cpu_ms();
-        scene.touch(n++);
-        scene.ui.layout();
-        canvas.begin_frame({1280, 720}, scene.ui.interface_scale());
-        scene.ui.draw(canvas);
-        cpu += thread_cpu_ms() - t0;
-        state.counters["vertices"] = double(canvas.batch().vertices().size());
-        state.counters["commands"] = double(canvas.batch().commands().size());
-        canvas.end_frame();
-    }
-    report(state, cpu, true);
+    olg::bench::draw_gl_frame(scene.ui, canvas);
+    const double cpu = olg::bench::gl_frames_cpu_ms(state, scene.ui, canvas, [&](const int n) { scene.touch(n); });
+    state.counters["vertices"] = double(canvas.batch().vertices().size());
+    state.counters["commands"] = double(canvas.batch().commands().size());
+    olg::bench::report_frame_cpu(state, cpu, kFrameBudgetMs, true);
 }
 BENCHMARK(BM_TrayFrameGl)->Unit(benchmark::kMicrosecond);
 
 void BM_TrayFrameRecorded(benchmark::State& state) {
     Scene scene;
     if (!scene.sized_right(state)) return;
-    RecordingCanvas canvas;
-    double cpu = 0.0;
-    int n = 0;
-    for (auto _ : state) {
-        const double t0 = thread_cpu_ms();
-        scene.touch(n++);
-        scene.ui.layout();
-        canvas.clear();
-        scene.ui.draw(canvas);
-        cpu += thread_cpu_ms() - t0;
-    }
-    report(state, cpu, false);
+    const double cpu = olg::bench::recorded_frames_cpu_ms(state, scene.ui, [&](const int n) { scene.touch(n); });
+    olg::bench::report_frame_cpu(state, cpu, kFrameBudgetMs, false);
 }
 BENCHMARK(BM_TrayFrameRecorded)->Unit(benchmark::kMicrosecond);
 

@@ -3,25 +3,21 @@
 // Budget: layout and drawing under 2 ms of CPU per frame, into the GL canvas when a context can
 // be made (SDL's offscreen driver with Mesa), else into the recording canvas.
 #include <algorithm>
-#include <ctime>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
-#include "engine/app/window.h"
 #include "engine/core/scene_tree.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_layer.h"
-#include "engine/ui/canvas_renderer.h"
 #include "engine/ui/flow_container.h"
 #include "engine/ui/font.h"
 #include "engine/ui/grid_container.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
 #include "engine/ui/progress_bar.h"
-#include "engine/ui/recording_canvas.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/theme.h"
@@ -35,8 +31,6 @@ using namespace olg;
 constexpr double kFrameBudgetMs = 2.0;
 constexpr int kControls = 500;
 constexpr int kLabels = 200;
-
-using olg::bench::thread_cpu_ms;
 
 std::shared_ptr<Theme> window_theme() {
     const nlohmann::json flat = {{"kind", "flat"}, {"bg", "#2a2118"}, {"radius", 8}, {"border", 1},
@@ -128,11 +122,9 @@ struct Scene {
         state.SkipWithError("the window is not 500 controls with 200 labels");
         return false;
     }
+    // A frame in which one price changes: one row lays out again.
+    void change_price(const int n) { window.first_price->set_text(std::to_string(n % 100) + " зол."); }
 };
-
-void report(benchmark::State& state, double cpu_ms, bool check_budget) {
-    olg::bench::report_frame_cpu(state, cpu_ms, kFrameBudgetMs, check_budget);
-}
 
 // A frame in which one price changes: the layout stage (one row lays out again) and drawing
 // everything, into the GL canvas; the GPU's own work (end_frame) is not counted.
@@ -142,22 +134,9 @@ void BM_WindowFrameGl(benchmark::State& state) {
     Scene scene;
     if (!scene.sized_right(state)) return;
     CanvasRenderer canvas;
-    // The first frame rasterises every glyph and compiles the shaders: not a steady frame.
-    canvas.begin_frame({1280, 720}, scene.ui.interface_scale());
-    scene.ui.draw(canvas);
-    canvas.end_frame();
+    olg::bench::draw_gl_frame(scene.ui, canvas);
     const Font::Stats before = Font::stats();
-    double cpu = 0.0;
-    int n = 0;
-    for (auto _ : state) {
-        const double t0 = thread_cpu_ms();
-        scene.window.first_price->set_text(std::to_string(n++ % 100) + " зол.");
-        scene.ui.layout();
-        canvas.begin_frame({1280, 720}, scene.ui.interface_scale());
-        scene.ui.draw(canvas);
-        cpu += thread_cpu_ms() - t0;
-        canvas.end_frame();
-    }
+    const double cpu = olg::bench::gl_frames_cpu_ms(state, scene.ui, canvas, [&](const int n) { scene.change_price(n); });
     // The atlas is reused: after the first frame no glyph is rasterised again (the changing price
     // only uses digits already drawn), and only the changed line is shaped.
     const Font::Stats after = Font::stats();
@@ -165,7 +144,7 @@ void BM_WindowFrameGl(benchmark::State& state) {
     state.counters["glyphs_rasterised"] = double(after.rasterised - before.rasterised);
     state.counters["texts_shaped_per_frame"] = double(after.shaped - before.shaped) / frames;
     if (after.rasterised != before.rasterised) state.SkipWithError("unchanged text was rasterised again");
-    report(state, cpu, true);
+    olg::bench::report_frame_cpu(state, cpu, kFrameBudgetMs, true);
 }
 BENCHMARK(BM_WindowFrameGl)->Unit(benchmark::kMicrosecond);
 
@@ -173,18 +152,8 @@ BENCHMARK(BM_WindowFrameGl)->Unit(benchmark::kMicrosecond);
 void BM_WindowFrameRecorded(benchmark::State& state) {
     Scene scene;
     if (!scene.sized_right(state)) return;
-    RecordingCanvas canvas;
-    double cpu = 0.0;
-    int n = 0;
-    for (auto _ : state) {
-        const double t0 = thread_cpu_ms();
-        scene.window.first_price->set_text(std::to_string(n++ % 100) + " зол.");
-        scene.ui.layout();
-        canvas.clear();
-        scene.ui.draw(canvas);
-        cpu += thread_cpu_ms() - t0;
-    }
-    report(state, cpu, false);
+    const double cpu = olg::bench::recorded_frames_cpu_ms(state, scene.ui, [&](const int n) { scene.change_price(n); });
+    olg::bench::report_frame_cpu(state, cpu, kFrameBudgetMs, false);
 }
 BENCHMARK(BM_WindowFrameRecorded)->Unit(benchmark::kMicrosecond);
 
