@@ -1,5 +1,6 @@
 #include "engine/gfx/canvas_batch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -8,6 +9,23 @@
 #include "engine/core/log.h"
 
 namespace olg {
+
+std::vector<glm::vec2> outline_normals(const std::span<const glm::vec2> points, const float outward) {
+    const size_t n = points.size();
+    const auto edge_normal = [outward](const glm::vec2 from, const glm::vec2 to) {
+        const glm::vec2 d = to - from;
+        const float length = glm::length(d);
+        return length < 1e-6f ? glm::vec2(0.0f) : glm::vec2(d.y, -d.x) * (outward / length);
+    };
+    std::vector<glm::vec2> normals(n, glm::vec2(0.0f));
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec2 normal = edge_normal(points[(i + n - 1) % n], points[i]) + edge_normal(points[i], points[(i + 1) % n]);
+        const float length_sq = glm::dot(normal, normal);
+        // The miter offset, at most twice the edge normal's length.
+        if (length_sq > 1e-6f) normals[i] = normal * (2.0f / std::max(length_sq, 0.25f));
+    }
+    return normals;
+}
 
 void CanvasBatch::clear() {
     state_ = CanvasState{};
@@ -72,11 +90,7 @@ void CanvasBatch::add_triangles(std::span<const CanvasVertex> vertices, std::spa
     vertices_.resize(base + vertices.size());
     CanvasVertex* out = vertices_.data() + base;
     for (const CanvasVertex& v : vertices) *out++ = {apply(v.position), v.uv, v.colour};
-    const size_t whole = indices.size() - indices.size() % 3;
-    const size_t start = indices_.size();
-    indices_.resize(start + whole);
-    for (size_t i = 0; i < whole; ++i) indices_[start + i] = base + indices[i];
-    command.index_count += uint32_t(whole);
+    append_indices(command, base, indices);
 }
 
 void CanvasBatch::add_prepared(const CanvasState& state, const CanvasMaterial* material,
@@ -98,6 +112,10 @@ void CanvasBatch::add_prepared(const CanvasState& state, const CanvasMaterial* m
     std::memcpy(placed, vertices.data(), vertices.size() * sizeof(CanvasVertex));
     if (offset != glm::vec2(0.0f))
         for (size_t i = 0; i < vertices.size(); ++i) placed[i].position += offset;
+    append_indices(command, base, indices);
+}
+
+void CanvasBatch::append_indices(CanvasCommand& command, const uint32_t base, const std::span<const uint32_t> indices) {
     const size_t whole = indices.size() - indices.size() % 3;
     const size_t start = indices_.size();
     indices_.resize(start + whole);
@@ -133,24 +151,12 @@ void CanvasBatch::add_convex_aa(std::span<const glm::vec2> points, glm::u8vec4 c
     const float half = std::max(feather, 0.0f) * 0.5f;
     const glm::u8vec4 clear{colour.r, colour.g, colour.b, 0};
 
+    const std::vector<glm::vec2> normals = outline_normals(points, outward);
     std::vector<CanvasVertex> ring;
     ring.reserve(n * 2);
     for (size_t i = 0; i < n; ++i) {
-        const glm::vec2 prev = points[(i + n - 1) % n];
-        const glm::vec2 here = points[i];
-        const glm::vec2 next = points[(i + 1) % n];
-        auto edge_normal = [outward](glm::vec2 from, glm::vec2 to) {
-            const glm::vec2 d = to - from;
-            const float length = glm::length(d);
-            if (length < 1e-6f) return glm::vec2(0.0f);
-            return glm::vec2(d.y, -d.x) * (outward / length);
-        };
-        glm::vec2 normal = edge_normal(prev, here) + edge_normal(here, next);
-        const float length_sq = glm::dot(normal, normal);
-        // Miter offset, limited so that sharp corners do not shoot out.
-        normal = length_sq > 1e-6f ? normal * (2.0f / std::max(length_sq, 0.25f)) : glm::vec2(0.0f);
-        ring.push_back({here - normal * half, {0, 0}, colour});
-        ring.push_back({here + normal * half, {0, 0}, clear});
+        ring.push_back({points[i] - normals[i] * half, {0, 0}, colour});
+        ring.push_back({points[i] + normals[i] * half, {0, 0}, clear});
     }
     std::vector<uint32_t> order;
     order.reserve((n - 2) * 3 + n * 6);

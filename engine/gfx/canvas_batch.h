@@ -54,6 +54,11 @@ struct CanvasCommand {
     uint32_t index_count = 0;
 };
 
+// Outward miter normals of a closed outline, one per point, for feathering its edge: `outward` is
+// 1 when the outline runs clockwise on screen (positive signed area), -1 for the other winding.
+// Sharp corners are limited so that offset outlines do not shoot out.
+std::vector<glm::vec2> outline_normals(std::span<const glm::vec2> points, float outward);
+
 class CanvasBatch {
 public:
     void clear();
@@ -100,6 +105,8 @@ private:
     // The command the next geometry goes into: the last one when its state is the current one.
     CanvasCommand& command_for_current_state();
     glm::vec2 apply(glm::vec2 p) const;
+    // The whole triangles of `indices`, relative to the vertex at `base`, into `command`.
+    void append_indices(CanvasCommand& command, uint32_t base, std::span<const uint32_t> indices);
 
     CanvasState state_;
     glm::mat3 transform_{1.0f};

@@ -32,22 +32,17 @@ vec4 fragment(vec4 colour, vec2 uv) {
 
 glm::u8vec4 bytes(const Color& c) { return c.to_rgba8(); }
 
-// Outward miter normals of a closed outline (either winding), limited at sharp corners.
-std::vector<glm::vec2> outline_normals(const std::span<const glm::vec2> pts) {
-    const size_t n = pts.size();
-    const float outward = polygon_area2(pts) > 0.0f ? 1.0f : -1.0f;
-    std::vector<glm::vec2> normals(n, glm::vec2(0.0f));
-    const auto edge_normal = [outward](const glm::vec2 from, const glm::vec2 to) {
-        const glm::vec2 d = to - from;
-        const float len = glm::length(d);
-        return len < 1e-6f ? glm::vec2(0.0f) : glm::vec2(-d.y, d.x) * (-outward / len);
-    };
-    for (size_t i = 0; i < n; ++i) {
-        glm::vec2 normal = edge_normal(pts[(i + n - 1) % n], pts[i]) + edge_normal(pts[i], pts[(i + 1) % n]);
-        const float len_sq = glm::dot(normal, normal);
-        normals[i] = len_sq > 1e-6f ? normal * (2.0f / std::max(len_sq, 0.25f)) : glm::vec2(0.0f);
-    }
-    return normals;
+// The current space (logical pixels) into window pixels.
+glm::mat3 window_transform(const glm::mat3& transform, const float scale) {
+    glm::mat3 to_window(1.0f);
+    to_window[0][0] = scale;
+    to_window[1][1] = scale;
+    return to_window * transform;
+}
+
+// Window pixels per unit of the current space (its mean scale factor).
+float window_pixels_per_unit(const glm::mat3& t, const float scale) {
+    return std::sqrt(std::fabs(t[0][0] * t[1][1] - t[1][0] * t[0][1])) * scale;
 }
 
 uint64_t next_renderer_id() {
@@ -112,6 +107,13 @@ struct CanvasRenderer::Impl {
     std::vector<CanvasVertex> scratch;
     std::vector<uint32_t> scratch_indices;
 
+    // An atlas started over has new pages: the textures of the old ones are dropped.
+    void follow_atlas(const GlyphAtlas& atlas) {
+        if (atlas_generation == atlas.generation()) return;
+        pages.clear();
+        atlas_generation = atlas.generation();
+    }
+
     std::shared_ptr<const CanvasShader> shader_for(const std::shared_ptr<const CanvasEffectShader>& source) {
         if (const auto it = shaders.find(source); it != shaders.end()) return it->second;
         auto compiled = std::make_shared<const CanvasShader>(source->name(), source->source());
@@ -141,10 +143,7 @@ void CanvasRenderer::end_frame() {
     Impl& im = *impl_;
     // Glyph pages: made as they are first drawn; what changed since this renderer's last
     // upload goes up here (several renderers may share one atlas).
-    if (im.atlas_generation != atlas_.generation()) {
-        im.pages.clear();
-        im.atlas_generation = atlas_.generation();
-    }
+    im.follow_atlas(atlas_);
     const int size = atlas_.page_size();
     std::vector<uint8_t> rows;
     for (size_t p = 0; p < im.pages.size(); ++p) {
@@ -167,10 +166,7 @@ void CanvasRenderer::end_frame() {
 float CanvasRenderer::prepare(const Texture* texture, const CanvasMaterial* override_material) {
     Impl& im = *impl_;
     const float s = scale();
-    glm::mat3 to_window(1.0f);
-    to_window[0][0] = s;
-    to_window[1][1] = s;
-    batch_.set_transform(to_window * transform());
+    batch_.set_transform(window_transform(transform(), s));
 
     // Clip: the canvas already intersects nested clips, so one batch level is enough.
     std::optional<IRect> want;
@@ -199,8 +195,7 @@ float CanvasRenderer::prepare(const Texture* texture, const CanvasMaterial* over
     else
         batch_.clear_material();
 
-    const glm::mat3& t = transform();
-    const float k = std::sqrt(std::fabs(t[0][0] * t[1][1] - t[1][0] * t[0][1])) * s;
+    const float k = window_pixels_per_unit(transform(), s);
     return k > 1e-6f ? 1.0f / k : 1.0f;
 }
 
@@ -222,7 +217,7 @@ void fill_shape(CanvasBatch& batch, std::vector<CanvasVertex>& verts, std::vecto
         batch.add_triangles(verts, triangles);
         return;
     }
-    const auto normals = outline_normals(pts);
+    const auto normals = outline_normals(pts, polygon_area2(pts) > 0.0f ? 1.0f : -1.0f);
     const float half = feather * 0.5f;
     const glm::u8vec4 clear{colour.r, colour.g, colour.b, 0};
     for (size_t i = 0; i < n; ++i) verts.push_back({pts[i] - normals[i] * half, {0, 0}, colour});
@@ -529,10 +524,9 @@ void CanvasRenderer::draw_text(const Font& font, const glm::vec2 baseline, const
     Impl& im = *impl_;
     const float s = scale();
     // Snap the baseline to a window pixel so glyphs stay sharp.
-    const glm::mat3& t = transform();
     const glm::vec2 screen = to_screen(baseline) * s;
     const glm::vec2 snapped = glm::round(screen);
-    const float k = std::sqrt(std::fabs(t[0][0] * t[1][1] - t[1][0] * t[0][1])) * s;
+    const float k = window_pixels_per_unit(transform(), s);
     const glm::vec2 origin = baseline + (k > 1e-6f ? (snapped - screen) / k : glm::vec2(0.0f));
 
     const auto emit = [&](const std::vector<GlyphQuad>& quads, const Color& c) {
@@ -546,10 +540,7 @@ void CanvasRenderer::draw_text(const Font& font, const glm::vec2 baseline, const
             batch_.add_rect(origin + q.rect.position, origin + q.rect.end(), colour, q.uv0, q.uv1);
         }
     };
-    if (im.atlas_generation != atlas_.generation()) {
-        im.pages.clear();
-        im.atlas_generation = atlas_.generation();
-    }
+    im.follow_atlas(atlas_);
     if (outline.size > 0.0f && outline.color.a > 0.0f)
         emit(font.glyph_quads(text, size, s, outline.size, atlas_), outline.color);
     emit(font.glyph_quads(text, size, s, 0.0f, atlas_), color);
@@ -563,15 +554,8 @@ void CanvasRenderer::draw_list(const CanvasList& list) {
         list.replay(*this);
         return;
     }
-    if (im.atlas_generation != atlas_.generation()) {
-        im.pages.clear();
-        im.atlas_generation = atlas_.generation();
-    }
-    const float s = scale();
-    glm::mat3 to_window(1.0f);
-    to_window[0][0] = s;
-    to_window[1][1] = s;
-    to_window = to_window * transform();
+    im.follow_atlas(atlas_);
+    const glm::mat3 to_window = window_transform(transform(), scale());
 
     const auto* made = static_cast<const CompiledList*>(list.cache(id_));
     // Moved by whole window pixels (a scrolled list, a dragged window), the same triangles move
