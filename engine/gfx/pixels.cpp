@@ -1,6 +1,7 @@
 #include "engine/gfx/pixels.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"
@@ -9,11 +10,17 @@ namespace olg {
 
 namespace {
 
-bool consistent(const Image& image) {
-    return !image.empty() && image.rgba.size() == size_t(image.width) * size_t(image.height) * 4;
+// Where the pixel at (x, y) starts in the bytes; nullopt outside the picture.
+std::optional<size_t> pixel_offset(const Image& image, const int x, const int y) {
+    if (!is_consistent(image) || x < 0 || y < 0 || x >= image.width || y >= image.height) return std::nullopt;
+    return (size_t(y) * size_t(image.width) + size_t(x)) * 4;
 }
 
 }  // namespace
+
+bool is_consistent(const Image& image) {
+    return !image.empty() && image.rgba.size() == size_t(image.width) * size_t(image.height) * 4;
+}
 
 Image make_image(int width, int height, glm::u8vec4 fill) {
     Image image;
@@ -31,14 +38,16 @@ Image make_image(int width, int height, glm::u8vec4 fill) {
 }
 
 glm::u8vec4 pixel_at(const Image& image, int x, int y) {
-    if (!consistent(image) || x < 0 || y < 0 || x >= image.width || y >= image.height) return {0, 0, 0, 0};
-    const uint8_t* p = &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+    const auto at = pixel_offset(image, x, y);
+    if (!at) return {0, 0, 0, 0};
+    const uint8_t* p = &image.rgba[*at];
     return {p[0], p[1], p[2], p[3]};
 }
 
 void set_pixel(Image& image, int x, int y, glm::u8vec4 colour) {
-    if (!consistent(image) || x < 0 || y < 0 || x >= image.width || y >= image.height) return;
-    uint8_t* p = &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+    const auto at = pixel_offset(image, x, y);
+    if (!at) return;
+    uint8_t* p = &image.rgba[*at];
     p[0] = colour.r;
     p[1] = colour.g;
     p[2] = colour.b;
@@ -46,7 +55,7 @@ void set_pixel(Image& image, int x, int y, glm::u8vec4 colour) {
 }
 
 void flip_rows(Image& image) {
-    if (!consistent(image)) return;
+    if (!is_consistent(image)) return;
     const size_t row = size_t(image.width) * 4;
     for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom) {
         std::swap_ranges(image.rgba.begin() + std::ptrdiff_t(size_t(top) * row),

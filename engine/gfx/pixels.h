@@ -15,6 +15,8 @@
 
 namespace olg {
 
+// Not empty, and holding exactly width × height RGBA pixels.
+bool is_consistent(const Image& image);
 // A picture of the given size filled with one colour; empty for sizes below 1.
 Image make_image(int width, int height, glm::u8vec4 fill = {0, 0, 0, 0});
 // The pixel at (x, y) from the top left; transparent black outside the picture.

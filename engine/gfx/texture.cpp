@@ -81,7 +81,7 @@ Texture Texture::create(int width, int height, TextureFormat format, const void*
 }
 
 Texture Texture::from_image(const Image& image, const TextureOptions& options) {
-    if (image.empty() || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) {
+    if (!is_consistent(image)) {
         log_error("texture: empty or malformed picture");
         return Texture();
     }

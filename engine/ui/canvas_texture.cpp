@@ -14,8 +14,10 @@ namespace olg {
 
 namespace {
 
+std::optional<std::vector<std::uint8_t>> read_content(const std::string_view path) { return ContentFs::read(path); }
+
 CanvasTexture::FileReader& reader() {
-    static CanvasTexture::FileReader r = [](const std::string_view path) { return ContentFs::read(path); };
+    static CanvasTexture::FileReader r = read_content;
     return r;
 }
 
@@ -27,7 +29,7 @@ std::map<std::string, std::weak_ptr<CanvasTexture>, std::less<>>& loaded() {
 }  // namespace
 
 std::shared_ptr<CanvasTexture> CanvasTexture::from_image(Image image, std::string name, const TextureOptions& options) {
-    if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+    if (!is_consistent(image)) {
         log_error(fmt::format("canvas texture: \"{}\" is an empty or broken picture", name));
         return nullptr;
     }
@@ -86,7 +88,7 @@ std::shared_ptr<CanvasTexture> CanvasTexture::load(const std::string_view conten
 }
 
 void CanvasTexture::set_file_reader(FileReader r) {
-    reader() = r ? std::move(r) : FileReader([](const std::string_view path) { return ContentFs::read(path); });
+    reader() = r ? std::move(r) : FileReader(read_content);
     loaded().clear();
 }
 
