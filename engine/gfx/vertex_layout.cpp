@@ -50,25 +50,25 @@ VertexArray::VertexArray() {
     id_ = id;
 }
 
-VertexArray::~VertexArray() {
-    if (id_ && gl_ready()) {
-        const GLuint id = id_;
-        glDeleteVertexArrays(1, &id);
-    }
-}
+VertexArray::~VertexArray() { release(); }
 
 VertexArray::VertexArray(VertexArray&& other) noexcept : id_(other.id_) { other.id_ = 0; }
 
 VertexArray& VertexArray::operator=(VertexArray&& other) noexcept {
     if (this != &other) {
-        if (id_ && gl_ready()) {
-            const GLuint id = id_;
-            glDeleteVertexArrays(1, &id);
-        }
+        release();
         id_ = other.id_;
         other.id_ = 0;
     }
     return *this;
+}
+
+void VertexArray::release() {
+    if (id_ && gl_ready()) {
+        const GLuint id = id_;
+        glDeleteVertexArrays(1, &id);
+    }
+    id_ = 0;
 }
 
 void VertexArray::bind() const { glBindVertexArray(id_); }

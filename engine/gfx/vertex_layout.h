@@ -63,6 +63,8 @@ public:
     void set_index_buffer(const Buffer& buffer);
 
 private:
+    void release();
+
     uint32_t id_ = 0;
 };
 
