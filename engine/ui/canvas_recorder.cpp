@@ -31,15 +31,10 @@ bool CanvasRecorder::pop_below(int& depth) {
     return true;
 }
 
-CanvasList::Span CanvasRecorder::add_points(const std::span<const glm::vec2> points) {
-    const CanvasList::Span s{static_cast<uint32_t>(list_->points_.size()), static_cast<uint32_t>(points.size())};
-    list_->points_.insert(list_->points_.end(), points.begin(), points.end());
-    return s;
-}
-
-CanvasList::Span CanvasRecorder::add_colors(const std::span<const Color> colors) {
-    const CanvasList::Span s{static_cast<uint32_t>(list_->colors_.size()), static_cast<uint32_t>(colors.size())};
-    list_->colors_.insert(list_->colors_.end(), colors.begin(), colors.end());
+template <typename Store, typename Items>
+CanvasList::Span CanvasRecorder::append(Store& store, const Items& items) {
+    const CanvasList::Span s{static_cast<uint32_t>(store.size()), static_cast<uint32_t>(items.size())};
+    store.insert(store.end(), items.begin(), items.end());
     return s;
 }
 
@@ -116,10 +111,8 @@ void CanvasRecorder::draw_gradient_rect(const Rect2& rect, const Color& top_left
 
 void CanvasRecorder::draw_style_box(const StyleBox& box, const Rect2& rect) {
     if (list_) {
-        const std::string_view kind = box.kind();
-        const CanvasList::Span k{static_cast<uint32_t>(list_->chars_.size()), static_cast<uint32_t>(kind.size())};
-        list_->chars_.append(kind);
-        list_->ops_.emplace_back(CanvasList::BoxNote{&box, k, rect});
+        const CanvasList::Span kind = append(list_->chars_, box.kind());
+        list_->ops_.emplace_back(CanvasList::BoxNote{&box, kind, rect});
     }
     box.draw(*this, rect);
 }
@@ -135,8 +128,8 @@ void CanvasRecorder::draw_textured_polygon(const CanvasTexture& texture, const s
                                            const std::span<const glm::vec2> uvs, const Color& tint) {
     if (!list_) return;
     keep_texture(texture);
-    const CanvasList::Span p = add_points(points);
-    const CanvasList::Span u = add_points(uvs);
+    const CanvasList::Span p = append(list_->points_, points);
+    const CanvasList::Span u = append(list_->points_, uvs);
     list_->ops_.emplace_back(CanvasList::TexturedPolygon{&texture, p, u, tint});
 }
 
@@ -165,7 +158,7 @@ void CanvasRecorder::draw_line(const glm::vec2 from, const glm::vec2 to, const C
 void CanvasRecorder::draw_polyline(const std::span<const glm::vec2> points, const Color& color, const float width,
                                    const bool antialiased, const bool closed) {
     if (!list_) return;
-    const CanvasList::Span p = add_points(points);
+    const CanvasList::Span p = append(list_->points_, points);
     list_->ops_.emplace_back(CanvasList::Polyline{p, color, width, antialiased, closed});
 }
 
@@ -176,14 +169,14 @@ void CanvasRecorder::draw_dashed_line(const glm::vec2 from, const glm::vec2 to, 
 
 void CanvasRecorder::draw_polygon(const std::span<const glm::vec2> points, const Color& color, const bool antialiased) {
     if (!list_) return;
-    const CanvasList::Span p = add_points(points);
+    const CanvasList::Span p = append(list_->points_, points);
     list_->ops_.emplace_back(CanvasList::Polygon{p, color, antialiased});
 }
 
 void CanvasRecorder::draw_colored_polygon(const std::span<const glm::vec2> points, const std::span<const Color> colors) {
     if (!list_) return;
-    const CanvasList::Span p = add_points(points);
-    const CanvasList::Span c = add_colors(colors);
+    const CanvasList::Span p = append(list_->points_, points);
+    const CanvasList::Span c = append(list_->colors_, colors);
     list_->ops_.emplace_back(CanvasList::ColoredPolygon{p, c});
 }
 
@@ -192,11 +185,10 @@ void CanvasRecorder::draw_triangles(const std::span<const glm::vec2> points, con
                                     const std::span<const glm::vec2> uvs) {
     if (!list_) return;
     if (texture) keep_texture(*texture);
-    const CanvasList::Span p = add_points(points);
-    const CanvasList::Span c = add_colors(colors);
-    const CanvasList::Span i{static_cast<uint32_t>(list_->indices_.size()), static_cast<uint32_t>(indices.size())};
-    list_->indices_.insert(list_->indices_.end(), indices.begin(), indices.end());
-    const CanvasList::Span u = add_points(uvs);
+    const CanvasList::Span p = append(list_->points_, points);
+    const CanvasList::Span c = append(list_->colors_, colors);
+    const CanvasList::Span i = append(list_->indices_, indices);
+    const CanvasList::Span u = append(list_->points_, uvs);
     list_->ops_.emplace_back(CanvasList::Triangles{p, c, i, u, texture});
 }
 
@@ -207,8 +199,7 @@ void CanvasRecorder::draw_text(const Font& font, const glm::vec2 baseline, const
         auto& keep = list_->keep_;
         if (keep.empty() || keep.back() != shared) keep.push_back(std::move(shared));
     }
-    const CanvasList::Span t{static_cast<uint32_t>(list_->chars_.size()), static_cast<uint32_t>(text.size())};
-    list_->chars_.append(text);
+    const CanvasList::Span t = append(list_->chars_, text);
     list_->ops_.emplace_back(CanvasList::Text{&font, baseline, t, size, color, outline});
 }
 

@@ -65,8 +65,9 @@ private:
     // A pop of one stack with nothing of the list's own pushed: it pops what the list is drawn
     // under, as it would have when drawn directly, and the list is no longer balanced.
     bool pop_below(int& depth);
-    CanvasList::Span add_points(std::span<const glm::vec2> points);
-    CanvasList::Span add_colors(std::span<const Color> colors);
+    // Copies `items` to the end of one of the list's stores; the span says where they went.
+    template <typename Store, typename Items>
+    static CanvasList::Span append(Store& store, const Items& items);
     void keep_texture(const CanvasTexture& texture);
 
     CanvasList* list_ = nullptr;
