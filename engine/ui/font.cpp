@@ -51,6 +51,22 @@ Font::FileReader& reader() {
     return r;
 }
 
+// The main face's bytes (empty when it cannot be read) and those of every fallback that can.
+std::vector<std::vector<std::uint8_t>> read_faces(const std::string_view path, const std::vector<std::string>& fallbacks,
+                                                  const Font::FileReader& read) {
+    std::vector<std::vector<std::uint8_t>> files;
+    auto main = read(path);
+    if (!main) log_error(fmt::format("font: cannot read \"{}\"", path));
+    files.push_back(main.value_or(std::vector<std::uint8_t>{}));
+    for (const std::string& f : fallbacks) {
+        if (auto bytes = read(f))
+            files.push_back(std::move(*bytes));
+        else
+            log_error(fmt::format("font: cannot read fallback \"{}\"", f));
+    }
+    return files;
+}
+
 uint32_t to_64(const float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 100000.0f) * 64.0f)); }
 
 bool is_control(const char32_t cp) { return cp < 0x20 || cp == 0x7F; }
@@ -130,33 +146,14 @@ std::shared_ptr<Font> Font::load(const std::string_view path, const std::vector<
     for (const std::string& f : fallbacks) key += '\n' + f;
     if (const auto it = loaded.find(key); it != loaded.end())
         if (auto alive = it->second.lock()) return alive;
-    std::vector<std::vector<std::uint8_t>> files;
-    auto main = reader()(path);
-    if (!main) log_error(fmt::format("font: cannot read \"{}\"", path));
-    files.push_back(main.value_or(std::vector<std::uint8_t>{}));
-    for (const std::string& f : fallbacks) {
-        if (auto bytes = reader()(f))
-            files.push_back(std::move(*bytes));
-        else
-            log_error(fmt::format("font: cannot read fallback \"{}\"", f));
-    }
-    auto font = make(std::string(path), std::move(files));
+    auto font = make(std::string(path), read_faces(path, fallbacks, reader()));
     if (font->valid()) loaded[key] = font;
     return font;
 }
 
 std::shared_ptr<Font> Font::from_files(const std::string& path, const std::vector<std::string>& fallbacks) {
-    std::vector<std::vector<std::uint8_t>> files;
-    auto main = read_file(path);
-    if (!main) log_error(fmt::format("font: cannot read \"{}\"", path));
-    files.push_back(main.value_or(std::vector<std::uint8_t>{}));
-    for (const std::string& f : fallbacks) {
-        if (auto bytes = read_file(f))
-            files.push_back(std::move(*bytes));
-        else
-            log_error(fmt::format("font: cannot read fallback \"{}\"", f));
-    }
-    return make(path, std::move(files));
+    const auto host_file = [](const std::string_view file) { return read_file(std::string(file)); };
+    return make(path, read_faces(path, fallbacks, host_file));
 }
 
 bool Font::valid() const { return !faces_.empty() && faces_[0] != nullptr; }
