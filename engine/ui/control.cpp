@@ -78,6 +78,20 @@ std::unordered_set<const Node*>& live_controls() {
     return controls;
 }
 
+// The first thing `find(theme, type)` gives for the variation (when set) and then the control's
+// own type, in the control's theme and, where it has nothing, the built-in one.
+template <typename Find>
+auto find_in_themes(const Theme& resolved, const std::string& variation, const std::string_view type, const Find& find)
+    -> decltype(find(resolved, type)) {
+    const Theme* themes[2] = {&resolved, Theme::fallback().get()};
+    for (const Theme* th : themes) {
+        if (!variation.empty())
+            if (auto found = find(*th, std::string_view(variation))) return found;
+        if (auto found = find(*th, type)) return found;
+    }
+    return {};
+}
+
 }  // namespace
 
 Control::Control(std::string name) : Node(std::move(name)) { live_controls().insert(this); }
@@ -348,8 +362,8 @@ void Control::set_visible(bool visible) {
     visibility_changed.emit();
 }
 
-bool Control::is_visible_in_tree() const {
-    for (const Node* n = this; n; n = n->parent()) {
+bool Control::visible_in_tree(const Node* node) {
+    for (const Node* n = node; n; n = n->parent()) {
         if (const auto* c = cast(n); c && !c->visible_) return false;
         if (const auto* l = CanvasLayer::cast(n); l && !l->is_visible()) return false;
     }
@@ -536,27 +550,18 @@ void Control::remove_theme_font_size_override() {
     theme_changed_here();
 }
 
-// The theme and, where it has nothing, the built-in one.
 Color Control::theme_color(std::string_view name, const Color& fallback) const {
     if (const auto it = color_overrides_.find(name); it != color_overrides_.end()) return it->second;
-    const Theme* themes[2] = {&resolved_theme(), Theme::fallback().get()};
-    for (const Theme* th : themes) {
-        if (!variation_.empty())
-            if (auto c = th->color(variation_, name)) return *c;
-        if (auto c = th->color(theme_type(), name)) return *c;
-    }
-    return fallback;
+    const auto found = find_in_themes(resolved_theme(), variation_, theme_type(),
+                                      [name](const Theme& th, const std::string_view type) { return th.color(type, name); });
+    return found.value_or(fallback);
 }
 
 float Control::theme_constant(std::string_view name, float fallback) const {
     if (const auto it = constant_overrides_.find(name); it != constant_overrides_.end()) return it->second;
-    const Theme* themes[2] = {&resolved_theme(), Theme::fallback().get()};
-    for (const Theme* th : themes) {
-        if (!variation_.empty())
-            if (auto c = th->constant(variation_, name)) return *c;
-        if (auto c = th->constant(theme_type(), name)) return *c;
-    }
-    return fallback;
+    const auto found = find_in_themes(resolved_theme(), variation_, theme_type(),
+                                      [name](const Theme& th, const std::string_view type) { return th.constant(type, name); });
+    return found.value_or(fallback);
 }
 
 std::shared_ptr<Font> Control::theme_font() const {
@@ -581,12 +586,10 @@ float Control::theme_font_size() const {
 const StyleBox& Control::theme_style_box(std::string_view name) const {
     for (std::string_view state = name; !state.empty(); state = Theme::state_fallback(state)) {
         if (const auto it = style_overrides_.find(state); it != style_overrides_.end()) return *it->second;
-        const Theme* themes[2] = {&resolved_theme(), Theme::fallback().get()};
-        for (const Theme* th : themes) {
-            if (!variation_.empty())
-                if (const StyleBox* b = th->style_box(variation_, state)) return *b;
-            if (const StyleBox* b = th->style_box(theme_type(), state)) return *b;
-        }
+        const StyleBox* box = find_in_themes(
+            resolved_theme(), variation_, theme_type(),
+            [state](const Theme& th, const std::string_view type) { return th.style_box(type, state); });
+        if (box) return *box;
     }
     return Theme::fallback()->style_box_or_empty("", "");
 }

@@ -172,7 +172,9 @@ public:
     void show() { set_visible(true); }
     void hide() { set_visible(false); }
     // Visible itself, and every control and layer above it.
-    bool is_visible_in_tree() const;
+    bool is_visible_in_tree() const { return visible_in_tree(this); }
+    // No control or canvas layer from `node` up is hidden (a layer asks this too).
+    static bool visible_in_tree(const Node* node);
 
     void set_modulate(const Color& color);
     const Color& modulate() const { return modulate_; }

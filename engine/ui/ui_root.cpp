@@ -27,15 +27,6 @@ std::vector<std::pair<const SceneTree*, UiRoot*>>& registry() {
 // stalling the frame.
 constexpr int max_layout_rounds = 8;
 
-// A layer inside a hidden control or layer is hidden with it.
-bool shown(const CanvasLayer* layer) {
-    for (const Node* n = layer; n; n = n->parent()) {
-        if (const Control* c = Control::cast(n); c && !c->is_visible()) return false;
-        if (const CanvasLayer* l = CanvasLayer::cast(n); l && !l->is_visible()) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 UiRoot::UiRoot(SceneTree& tree) : tree_(tree), alive_(std::make_shared<bool>(true)),
@@ -173,11 +164,11 @@ void UiRoot::layout() {
         bool changed = false;
         const std::vector<CanvasLayer*> layers = sorted_layers();
         for (CanvasLayer* layer : layers) {
-            if (!shown(layer)) continue;
+            if (!Control::visible_in_tree(layer)) continue;  // hidden with a control or layer above it
             for (const auto& child : layer->children()) changed |= check_minimum_sizes(child.get());
         }
         for (CanvasLayer* layer : layers) {
-            if (!shown(layer)) continue;
+            if (!Control::visible_in_tree(layer)) continue;
             for (const auto& child : layer->children()) changed |= place(child.get(), viewport_size());
         }
         if (!changed) break;
@@ -229,7 +220,7 @@ bool UiRoot::place(Node* node, glm::vec2 parent_size) {
 std::vector<UiRoot::Item> UiRoot::drawing_order() const {
     std::vector<Item> out;
     for (CanvasLayer* layer : sorted_layers()) {
-        if (!shown(layer)) continue;
+        if (!Control::visible_in_tree(layer)) continue;
         const size_t start = out.size();
         for (const auto& child : layer->children())
             collect(child.get(), {0.0f, 0.0f}, {1.0f, 1.0f}, std::nullopt, Color::white(), 0, false, out);
