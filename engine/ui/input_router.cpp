@@ -142,12 +142,7 @@ bool InputRouter::deliver(Control* target, const InputEvent& event, bool through
         local.position = c->to_local(event.position);
         const glm::vec2 unit = c->to_local(event.position + glm::vec2(1.0f)) - local.position;
         local.relative = event.relative * unit;
-        c->event_accepted_ = false;
-        const Weak<Control> alive(c);
-        bool accepted = c->gui_input(local);
-        if (alive.get()) c->gui_event.emit(local);
-        if (Control* still = alive.get()) accepted = accepted || still->event_accepted_;
-        if (accepted) return true;
+        if (offer(c, local)) return true;
         if (c->mouse_filter() == MouseFilter::stop) {
             if (!through_stop) return true;
             reached_stop = true;
@@ -156,18 +151,22 @@ bool InputRouter::deliver(Control* target, const InputEvent& event, bool through
     return reached_stop;
 }
 
+bool InputRouter::offer(Control* control, const InputEvent& event) {
+    control->event_accepted_ = false;
+    const Weak<Control> alive(control);
+    bool accepted = control->gui_input(event);
+    if (alive.get()) control->gui_event.emit(event);
+    if (Control* still = alive.get()) accepted = accepted || still->event_accepted_;
+    return accepted;
+}
+
 bool InputRouter::route_keys(const InputEvent& event) {
     Control* focused = focus_.get();
     if (!focused || !focused->is_visible_in_tree()) return false;
     Weak<Control> next(focused);
     while (Control* c = next.get()) {
         next = Weak<Control>(Control::cast(c->parent()));
-        c->event_accepted_ = false;
-        const Weak<Control> alive(c);
-        bool accepted = c->gui_input(event);
-        if (alive.get()) c->gui_event.emit(event);
-        if (Control* still = alive.get()) accepted = accepted || still->event_accepted_;
-        if (accepted) return true;
+        if (offer(c, event)) return true;
     }
     if (event.kind == InputEvent::Kind::key && event.pressed && event.scancode == SDL_SCANCODE_TAB)
         return move_focus(event.shift);

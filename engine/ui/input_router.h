@@ -59,6 +59,8 @@ private:
     bool route_keys(const InputEvent& event);
     bool early_pass(const InputEvent& event, const Items& items);
     bool deliver(Control* target, const InputEvent& event, bool through_stop);
+    // One control gets the event (gui_input, then its gui_event slots); true when it took it.
+    static bool offer(Control* control, const InputEvent& event);
     void focus_for_press(Control* hit);
     void update_hover(Control* hit);
     void cancel_capture();
