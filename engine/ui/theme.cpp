@@ -17,13 +17,29 @@ namespace olg {
 
 namespace {
 
+std::optional<std::string> read_content_text(const std::string_view path) { return ContentFs::read_text(path); }
+
 Theme::TextReader& reader() {
-    static Theme::TextReader r = [](const std::string_view path) { return ContentFs::read_text(path); };
+    static Theme::TextReader r = read_content_text;
     return r;
 }
 
 // Type chains longer than this are taken as a mistake in the file.
 constexpr size_t kMaxChain = 32;
+
+// The type and its bases, nearest first, cycles and over-long chains cut: `visit(name, record)`
+// for each name, the record null for a name the theme does not hold (the walk ends there).
+template <typename Types, typename Visit>
+void walk_chain(const Types& types, const std::string_view type, const Visit& visit) {
+    std::set<std::string_view> seen;
+    std::string_view name = type;
+    for (size_t steps = 0; !name.empty() && steps < kMaxChain && seen.insert(name).second; ++steps) {
+        const auto it = types.find(name);
+        visit(name, it == types.end() ? nullptr : &it->second);
+        if (it == types.end()) break;
+        name = it->second.base;
+    }
+}
 
 std::optional<float> finite(const nlohmann::json& v) {
     if (!v.is_number()) return std::nullopt;
@@ -35,7 +51,7 @@ std::optional<float> finite(const nlohmann::json& v) {
 }  // namespace
 
 void Theme::set_text_reader(TextReader r) {
-    reader() = r ? std::move(r) : TextReader([](const std::string_view path) { return ContentFs::read_text(path); });
+    reader() = r ? std::move(r) : TextReader(read_content_text);
 }
 
 std::shared_ptr<Theme> Theme::load(const std::string_view content_path) {
@@ -220,14 +236,9 @@ nlohmann::ordered_json Theme::to_json() const {
 
 std::vector<const Theme::Type*> Theme::chain(const std::string_view type) const {
     std::vector<const Type*> out;
-    std::set<std::string_view> seen;
-    std::string_view name = type;
-    while (!name.empty() && out.size() < kMaxChain && seen.insert(name).second) {
-        const auto it = types_.find(name);
-        if (it == types_.end()) break;
-        out.push_back(&it->second);
-        name = it->second.base;
-    }
+    walk_chain(types_, type, [&out](std::string_view, const Type* t) {
+        if (t) out.push_back(t);
+    });
     return out;
 }
 
@@ -309,14 +320,7 @@ std::string Theme::base_of(const std::string_view type) const {
 
 std::vector<std::string> Theme::type_chain(const std::string_view type) const {
     std::vector<std::string> out;
-    std::set<std::string_view> seen;
-    std::string_view name = type;
-    while (!name.empty() && out.size() < kMaxChain && seen.insert(name).second) {
-        out.emplace_back(name);
-        const auto it = types_.find(name);
-        if (it == types_.end()) break;
-        name = it->second.base;
-    }
+    walk_chain(types_, type, [&out](const std::string_view name, const Type*) { out.emplace_back(name); });
     return out;
 }
 
