@@ -73,8 +73,8 @@ float TextBlock::block_height(const Font& font, float size, size_t lines, float 
 }
 
 glm::vec2 TextBlock::least_size(const Font& font, float size, float line_spacing) const {
-    const std::vector<std::string_view> lines = split_lines(text_);
     if (wrap_) return {0.0f, block_height(font, size, 1, line_spacing)};
+    const std::vector<std::string_view> lines = split_lines(text_);
     float width = 0.0f;
     if (!ellipsis_)
         for (const std::string_view l : lines) width = std::max(width, font.width(l, size));
