@@ -9,7 +9,6 @@
 #include "engine/io/json_read.h"
 #include "engine/ui/canvas_effect.h"
 #include "engine/ui/font.h"
-#include "engine/ui/text_utf8.h"
 #include "ui/parts/fx.h"
 #include "ui/parts/idt.h"
 #include "ui/parts/item_record.h"
@@ -297,19 +296,6 @@ void Cell::place_picture() {
 
 // ---- the corner label ----
 
-std::string Cell::fit_text(const Font& font, const float size, const std::string_view text, const float budget) {
-    if (font.width(text, size) <= budget) return std::string(text);
-    const size_t n = utf8_length(text);
-    for (size_t k = n; k-- > 1;) {
-        std::string head = utf8_prefix(text, k);
-        while (!head.empty() && (head.back() == ' ' || head.back() == '\t')) head.pop_back();
-        head += "…";
-        if (font.width(head, size) <= budget) return head;
-    }
-    if (font.width("…", size) <= budget) return "…";
-    return {};
-}
-
 bool Cell::corner_fitted() const { return tile_corner_ && num_->is_visible() && !num_->text().empty(); }
 
 void Cell::layout_corner() {
@@ -335,7 +321,7 @@ void Cell::layout_corner() {
     std::string fitted;
     if (const auto font = num_->theme_font()) {
         const float budget = room - num_->theme_constant("outline_size");
-        fitted = fit_text(*font, num_->theme_font_size(), corner_text_, budget);
+        fitted = font->ellipsize(corner_text_, num_->theme_font_size(), budget);
     }
     num_->set_text(fitted);
     num_->set_visible(!fitted.empty());

@@ -86,8 +86,6 @@ public:
     static glm::ivec2 lean_of(const Image& image);
     // Where the picture goes in a cell of this size.
     static Rect2 picture_box(glm::vec2 size, glm::ivec2 lean);
-    // The longest text that fits the width: whole, else a prefix with "…", else "…", else "".
-    static std::string fit_text(const Font& font, float size, std::string_view text, float budget);
     // How many leans were computed in this run (shared by all cells).
     static int lean_computations();
 

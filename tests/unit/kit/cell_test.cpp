@@ -183,15 +183,16 @@ TEST_F(CellTest, VenueCornerTextsAreFittedOrHidden) {
     EXPECT_EQ(c->corner_label()->text(), "");
 }
 
+// The corner text is cut by the font's own fitting.
 TEST_F(CellTest, FittingCutsAtCharactersDropsTrailingBlanksAndGivesUp) {
     const auto font = theme->font("Label");
     ASSERT_TRUE(font);
     const float full = font->width("Меч огня", 13);
-    EXPECT_EQ(Cell::fit_text(*font, 13, "Меч огня", full), "Меч огня");
-    const std::string cut = Cell::fit_text(*font, 13, "Меч огня", font->width("Меч …", 13) + 0.5f);
+    EXPECT_EQ(font->ellipsize("Меч огня", 13, full), "Меч огня");
+    const std::string cut = font->ellipsize("Меч огня", 13, font->width("Меч …", 13) + 0.5f);
     EXPECT_EQ(cut, "Меч…");
-    EXPECT_EQ(Cell::fit_text(*font, 13, "Меч огня", font->width("…", 13)), "…");
-    EXPECT_EQ(Cell::fit_text(*font, 13, "Меч огня", 0.5f), "");
+    EXPECT_EQ(font->ellipsize("Меч огня", 13, font->width("…", 13)), "…");
+    EXPECT_EQ(font->ellipsize("Меч огня", 13, 0.5f), "");
 }
 
 TEST_F(CellTest, LeanFollowsTheVisualWeight) {
