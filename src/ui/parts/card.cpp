@@ -18,12 +18,6 @@ namespace {
 
 constexpr std::string_view POWER_ICON = "ui/icons/swords.png";
 
-// The record's own button action under this key: a list, or null.
-const nlohmann::json* own_action(const nlohmann::json& e, const char* key) {
-    const auto it = e.is_object() ? e.find(key) : e.end();
-    return e.is_object() && it != e.end() && it->is_array() ? &*it : nullptr;
-}
-
 Label* add_label(Control* parent, const std::string& text, const char* variation, const char* name = "Label") {
     auto* l = parent->make_child<Label>(text, name);
     l->set_theme_type_variation(variation);
@@ -76,10 +70,10 @@ Card::Card(std::string name) : PanelContainer(std::move(name)) {
     off_->set_name("Off");
     off_->set_h_size_flags(SizeFlags::expand_fill);
     on_->pressed.connect(this, [this] {
-        if (const nlohmann::json* a = own_action(item_, "on")) act.emit(*a);
+        if (const nlohmann::json* a = ItemRecords::own_action(item_, "on")) act.emit(*a);
     });
     off_->pressed.connect(this, [this] {
-        if (const nlohmann::json* a = own_action(item_, "off")) act.emit(*a);
+        if (const nlohmann::json* a = ItemRecords::own_action(item_, "off")) act.emit(*a);
     });
 }
 
@@ -141,8 +135,8 @@ void Card::show_item(const nlohmann::json& e, const ItemArt& art, const std::str
     const std::string d = str(e, "d");
     dur_->set_text(d.empty() ? "" : "Прочность " + d);
     dur_->set_visible(!d.empty());
-    on_->set_visible(own_action(e, "on") != nullptr);
-    off_->set_visible(own_action(e, "off") != nullptr);
+    on_->set_visible(ItemRecords::own_action(e, "on") != nullptr);
+    off_->set_visible(ItemRecords::own_action(e, "off") != nullptr);
 
     build_recipe(e, art);
     const std::string txt = str(e, "txt");

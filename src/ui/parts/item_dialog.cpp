@@ -45,6 +45,11 @@ Task<void> one_frame_later(Weak<ItemDialog> dialog, std::function<void(ItemDialo
     if (ItemDialog* d = dialog.get()) fn(d);
 }
 
+// The panel's width in this view: ITEM_DLG_W, less on a narrow screen.
+float panel_width(const glm::vec2 view) {
+    return std::min(T::ITEM_DLG_W, view.x - T::SAFE.left - T::SAFE.right - 2.0f * T::GAP);
+}
+
 std::string text_at(const nlohmann::json& texts, const size_t i) {
     return texts.is_array() && texts.size() > i ? as_str(texts[i], "") : std::string();
 }
@@ -391,22 +396,18 @@ void ItemDialog::build_footer(VBoxContainer* column, const nlohmann::json& e) {
     const auto add = [this](const std::string& text, const bool gold, const char* key) {
         auto* b = footer_->add_child(GoldButton::make(text, gold));
         b->set_custom_minimum_size({T::ITEM_DLG_BTN_W, T::BTN_H});
-        const std::string k = key;
-        b->pressed.connect(this, [this, k] {
-            const auto it = item_.is_object() ? item_.find(k) : item_.end();
-            if (item_.is_object() && it != item_.end() && it->is_array()) act.emit(*it);
+        b->pressed.connect(this, [this, key] {
+            if (const nlohmann::json* a = ItemRecords::own_action(item_, key)) act.emit(*a);
         });
     };
-    if (e.is_object() && e.contains("on") && e["on"].is_array())
-        add(str(e, "s") == "offhand" ? "Во вторую руку" : "Надеть", true, "on");
-    if (e.is_object() && e.contains("off") && e["off"].is_array()) add("Снять", false, "off");
+    if (ItemRecords::own_action(e, "on")) add(str(e, "s") == "offhand" ? "Во вторую руку" : "Надеть", true, "on");
+    if (ItemRecords::own_action(e, "off")) add("Снять", false, "off");
 }
 
 // ---- placing ----
 
 void ItemDialog::place() {
-    const glm::vec2 view = parent_size();
-    const float w = std::min(T::ITEM_DLG_W, view.x - T::SAFE.left - T::SAFE.right - 2.0f * T::GAP);
+    const float w = panel_width(parent_size());
     panel_->set_custom_minimum_size({w, 0.0f});
     panel_->set_size({w, panel_->combined_minimum_size().y});
 }
@@ -415,7 +416,7 @@ void ItemDialog::place_later() {
     spawn(this, one_frame_later(Weak<ItemDialog>(this), [](ItemDialog* d) {
               if (!d->is_visible_in_tree()) return;
               const glm::vec2 view = d->parent_size();
-              const float w = std::min(T::ITEM_DLG_W, view.x - T::SAFE.left - T::SAFE.right - 2.0f * T::GAP);
+              const float w = panel_width(view);
               const float hmax = view.y - T::SAFE.top - T::SAFE.bottom - 2.0f * T::GAP;
               // The body is as wide as the panel inside its margins.
               const Margins m = d->panel_->theme_style_box("panel").content_margins();

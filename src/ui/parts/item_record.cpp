@@ -67,6 +67,12 @@ bool ItemRecords::tile_equipment(const ItemRecord& e) {
     return str(e, "id").starts_with("forge:u:");
 }
 
+const nlohmann::json* ItemRecords::own_action(const ItemRecord& e, const std::string_view key) {
+    if (!e.is_object()) return nullptr;
+    const auto it = e.find(key);
+    return it != e.end() && it->is_array() ? &*it : nullptr;
+}
+
 std::vector<std::pair<std::string, std::string>> ItemRecords::props(const ItemRecord& e) {
     std::vector<std::pair<std::string, std::string>> out;
     for (const auto& p : arr(e, "p")) {

@@ -67,6 +67,8 @@ public:
     // The property rows "p" as (name, value): a value that is no text is written out as JSON;
     // rows with fewer than two elements are skipped.
     static std::vector<std::pair<std::string, std::string>> props(const ItemRecord& e);
+    // The item's own equip or unequip action ("on", "off") when it is a list, else null.
+    static const nlohmann::json* own_action(const ItemRecord& e, std::string_view key);
 };
 
 }  // namespace olg::ui
