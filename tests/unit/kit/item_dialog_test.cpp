@@ -144,6 +144,25 @@ TEST_F(ItemDialogTest, BusyDisablesTheFooterButNotTheCloseButton) {
     EXPECT_FALSE(d->close_button()->is_disabled());
 }
 
+TEST_F(ItemDialogTest, TheFooterButtonsHandOnTheItemsOwnActionsAndOnlyListsMakeButtons) {
+    ItemDialog* d = open(block({}));
+    std::vector<json> acts;
+    d->act.connect([&](const json& a) { acts.push_back(a); });
+    const auto buttons = d->footer_buttons();
+    ASSERT_EQ(buttons.size(), 2u);
+    for (auto* b : buttons) click(b->screen_rect().center());
+    ASSERT_EQ(acts.size(), 2u);
+    EXPECT_EQ(acts[0], json::array({"onGo", {1}}));
+    EXPECT_EQ(acts[1], json::array({"offGo", {1}}));
+
+    json odd = block({});
+    odd["off"] = "offGo";
+    odd["s"] = "offhand";
+    ItemDialog* e = open(odd);
+    ASSERT_EQ(e->footer_buttons().size(), 1u);
+    EXPECT_EQ(e->footer_buttons()[0]->text(), "Во вторую руку");
+}
+
 TEST_F(ItemDialogTest, AnItemWithoutPowerIsAPlainThingAndAnEmptySlotNameReadsItem) {
     ItemDialog* d = open({{"n", "Камень"}});
     auto t = texts(d);
