@@ -130,7 +130,7 @@ Task<bool> Fight::run_op(std::string o, nlohmann::json arg, nlohmann::json aim) 
         last_answer_ = t1 + REFUSAL_HOLD;
         co_return false;
     }
-    const int64_t server_now = answer.contains("now") && answer["now"].is_number() ? num(answer, "now", t1) : t1;
+    const int64_t server_now = num(answer, "now", t1);
     off = static_cast<int64_t>(std::trunc(static_cast<double>(server_now) - (static_cast<double>(t0) + t1) / 2.0));
     take(answer, o);
     co_return true;
