@@ -154,9 +154,7 @@ Task<void> Main::enter() {
         co_return;
     }
     char_id = id;
-    // The old sessions go at once, so nothing of theirs is sent any more.
-    if (Hero* old = hero.get()) tree()->free_now(old);
-    if (Fight* old = fight.get()) tree()->free_now(old);
+    drop_sessions();
     Hero* h = make_child<Hero>(api, char_id);
     if (window_) h->set_focus_query([w = window_] { return w->has_input_focus(); });
     hero = h;
@@ -191,6 +189,12 @@ void Main::drop_world() {
     world.reset();
 }
 
+// The old sessions go at once, not at the end of the frame, so nothing of theirs is sent any more.
+void Main::drop_sessions() {
+    if (Hero* old = hero.get()) tree()->free_now(old);
+    if (Fight* old = fight.get()) tree()->free_now(old);
+}
+
 Task<void> Main::after_reset() {
     ++entry_;
     drop_world();
@@ -211,8 +215,7 @@ Task<void> Main::logout() {
     api->forget_session();
     net->close();
     drop_world();
-    if (Hero* old = hero.get()) tree()->free_now(old);
-    if (Fight* old = fight.get()) tree()->free_now(old);
+    drop_sessions();
     show_login();
 }
 

@@ -84,6 +84,7 @@ private:
     void show_note(const std::string& text, const std::string& button = "", std::function<void()> action = {});
     void set_screen(std::unique_ptr<Control> control);
     void drop_world();
+    void drop_sessions();
 
     Window* window_;
     bool banner_shown_ = false;
