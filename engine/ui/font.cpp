@@ -67,6 +67,16 @@ std::vector<std::vector<std::uint8_t>> read_faces(const std::string_view path, c
     return files;
 }
 
+// The byte offset where each character of the text starts.
+std::vector<size_t> character_starts(const std::string_view text) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size();) {
+        starts.push_back(i);
+        utf8_next(text, i);
+    }
+    return starts;
+}
+
 uint32_t to_64(const float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 100000.0f) * 64.0f)); }
 
 bool is_control(const char32_t cp) { return cp < 0x20 || cp == 0x7F; }
@@ -264,12 +274,7 @@ bool Font::has_glyphs(const std::string_view text) const {
 }
 
 std::vector<float> Font::caret_stops(const std::string_view text, const float size) const {
-    // Character starts in bytes.
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < text.size();) {
-        starts.push_back(i);
-        utf8_next(text, i);
-    }
+    const std::vector<size_t> starts = character_starts(text);
     const ShapedText& shaped = shape(text);
     // The x where each cluster begins, in byte order (left to right text).
     std::vector<std::pair<size_t, float>> clusters;
@@ -350,11 +355,7 @@ std::vector<TextLine> Font::wrap(const std::string_view text, const float size, 
         const size_t para_end = nl == std::string_view::npos ? text.size() : nl;
         const std::string_view para = text.substr(para_begin, para_end - para_begin);
         const std::vector<float> stops = caret_stops(para, size);
-        std::vector<size_t> starts;  // byte offset of each character, and the end
-        for (size_t i = 0; i < para.size();) {
-            starts.push_back(i);
-            utf8_next(para, i);
-        }
+        std::vector<size_t> starts = character_starts(para);  // and the end
         starts.push_back(para.size());
         const size_t n = starts.size() - 1;
         const auto is_space = [&](const size_t k) { return k < n && para[starts[k]] == ' '; };
