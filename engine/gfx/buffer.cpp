@@ -1,5 +1,7 @@
 #include "engine/gfx/buffer.h"
 
+#include <utility>
+
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"
@@ -41,11 +43,7 @@ Buffer::Buffer(Kind kind, Usage usage) : kind_(kind), usage_(usage) {
 
 Buffer::~Buffer() { release(); }
 
-Buffer::Buffer(Buffer&& other) noexcept
-    : kind_(other.kind_), usage_(other.usage_), id_(other.id_), size_(other.size_), capacity_(other.capacity_) {
-    other.id_ = 0;
-    other.size_ = other.capacity_ = 0;
-}
+Buffer::Buffer(Buffer&& other) noexcept { *this = std::move(other); }
 
 Buffer& Buffer::operator=(Buffer&& other) noexcept {
     if (this != &other) {

@@ -1,5 +1,7 @@
 #include "engine/gfx/texture.h"
 
+#include <utility>
+
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"
@@ -90,15 +92,7 @@ Texture Texture::from_image(const Image& image, const TextureOptions& options) {
 
 Texture::~Texture() { release(); }
 
-Texture::Texture(Texture&& other) noexcept
-    : id_(other.id_),
-      width_(other.width_),
-      height_(other.height_),
-      format_(other.format_),
-      filter_(other.filter_),
-      mipmaps_(other.mipmaps_) {
-    other.id_ = 0;
-}
+Texture::Texture(Texture&& other) noexcept { *this = std::move(other); }
 
 Texture& Texture::operator=(Texture&& other) noexcept {
     if (this != &other) {
