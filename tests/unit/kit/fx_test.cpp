@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/tween.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "tests/unit/kit/kit_fixture.h"
@@ -115,6 +116,32 @@ TEST_F(FxTest, RollSetsTheTextAtOnceWhenThereIsNothingToRollOrNoInterface) {
     Fx::roll(&loose, 1, 300, "+%d");
     EXPECT_EQ(loose.text(), "+300");
     Fx::roll(nullptr, 1, 2);
+}
+
+TEST_F(FxTest, AnOpacityStepKeepsTheTintAndLeavesAGoneControlAlone) {
+    box->set_modulate(Color(0.5f, 0.25f, 1.0f, 1.0f));
+    const auto step = Fx::opacity(box);
+    step(0.3f);
+    EXPECT_EQ(box->modulate(), Color(0.5f, 0.25f, 1.0f, 0.3f));
+    box->queue_free();
+    frame();
+    step(0.8f);  // nothing to write to: no crash
+    Fx::opacity(nullptr)(0.5f);
+}
+
+TEST_F(FxTest, StopKillsTheMotionAndLetsItGo) {
+    std::shared_ptr<Tween> motion = create_tween(box);
+    int steps = 0;
+    motion->tween_method<float>([&](float) { ++steps; }, 0.0f, 1.0f, 1.0);
+    run(0.1);
+    const int before = steps;
+    const std::shared_ptr<Tween> held = motion;
+    Fx::stop(motion);
+    EXPECT_EQ(motion, nullptr);
+    EXPECT_FALSE(held->is_running());
+    run(0.5);
+    EXPECT_EQ(steps, before);
+    Fx::stop(motion);  // an empty one is fine
 }
 
 TEST(FxFormat, ReplacesOneNumberAndReadsNothingElse) {
