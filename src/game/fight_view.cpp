@@ -57,8 +57,7 @@ FightOutcome FightOutcome::read(const nlohmann::json& j) {
     o.exp = num(j, "exp", 0);
     o.gold = num(j, "gold", 0);
     o.lines = texts(arr(j, "lines"));
-    if (j.contains("sum") && j["sum"].is_object()) {
-        const nlohmann::json& s = j["sum"];
+    if (const nlohmann::json& s = object_or_null(j, "sum"); !s.is_null()) {
         o.sum = FightSummary{str(s, "t"),      num(s, "dd", 0), num(s, "dt", 0),
                              num(s, "hl", 0), num(s, "k", 0),  num(s, "u", int64_t{0})};
     }
@@ -67,7 +66,7 @@ FightOutcome FightOutcome::read(const nlohmann::json& j) {
         o.kills.push_back(FightKill{as_num(k[0], -1), as_num(k[1], 0), as_num(k[2], 0)});
     }
     o.got = texts(arr(j, "got"));
-    if (j.contains("hv") && j["hv"].is_object()) o.hv = j["hv"];
+    o.hv = object_or_null(j, "hv");
     return o;
 }
 

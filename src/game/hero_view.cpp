@@ -32,7 +32,7 @@ TutorialStep TutorialStep::read(const nlohmann::json& j) {
     }
     t.at = obj(j, "at");
     t.fin = flag(j, "fin");
-    if (j.contains("skip") && j["skip"].is_array() && !j["skip"].empty()) t.skip = j["skip"];
+    if (const nlohmann::json& skip = arr(j, "skip"); !skip.empty()) t.skip = skip;
     t.ask = str(j, "ask");
     t.live = flag(j, "live");
     t.fight = str(j, "fight");
