@@ -1,5 +1,6 @@
 #include "engine/gfx/vertex_layout.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include "engine/gfx/buffer.h"
@@ -68,6 +69,11 @@ TEST_F(BufferTest, OnlyUniformBuffersBindToBlockPoints) {
     Buffer vertices(Buffer::Kind::vertex);
     vertices.bind_base(0);
     EXPECT_TRUE(gl_check("bind_base"));
+    // The refused buffer did not take the binding point from the uniform buffer.
+    GLint bound = 0;
+    glGetIntegeri_v(GL_UNIFORM_BUFFER_BINDING, 0, &bound);
+    EXPECT_EQ(GLuint(bound), uniforms.id());
+    EXPECT_NE(uniforms.id(), vertices.id());
 }
 
 }  // namespace
