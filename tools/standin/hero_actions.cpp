@@ -144,8 +144,7 @@ ActResult HeroActions::wear_best(HeroState& hero) const {
     const ItemBook& items = catalogue_.items();
     ActResult r;
     int changed = 0;
-    for (const Json& entry : items.slots()) {
-        const std::string slot = entry.is_array() && !entry.empty() && entry[0].is_string() ? entry[0].get<std::string>() : "";
+    for (const std::string& slot : items.slot_keys()) {
         if (slot == "offhand" && two_handed(hero.worn_template("weapon", items))) continue;
         const ItemTemplate* worn = hero.worn_template(slot, items);
         std::string best;

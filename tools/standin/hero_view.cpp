@@ -190,8 +190,7 @@ Json HeroView::build(const HeroState& hero, const Catalogue& catalogue, int64_t 
     }
     Json worn = Json::object();
     const ItemTemplate* weapon = hero.worn_template("weapon", items);
-    for (const Json& entry : items.slots()) {
-        const std::string slot = entry.is_array() && !entry.empty() && entry[0].is_string() ? entry[0].get<std::string>() : "";
+    for (const std::string& slot : items.slot_keys()) {
         const auto it = hero.worn.find(slot);
         if (it != hero.worn.end()) {
             worn[slot] = item_record(hero, it->second, items, slot);

@@ -1,5 +1,7 @@
 #include "tools/standin/item_book.h"
 
+#include <algorithm>
+
 namespace olg::standin {
 namespace {
 
@@ -22,6 +24,11 @@ bool ItemBook::load(const Json& data, std::string& error) {
         return false;
     }
     slots_ = jarr(data, "slots");
+    for (const Json& entry : slots_) {
+        if (entry.is_array() && !entry.empty() && entry[0].is_string()) {
+            slot_keys_.push_back(entry[0].get<std::string>());
+        }
+    }
     slot_img_ = jobj(data, "slotImg");
     stack_cats_ = jarr(data, "stackCats");
     sets_ = jobj(data, "sets");
@@ -107,10 +114,7 @@ std::string ItemBook::tier_name(int tier) const { return nth(tier_names_, tier);
 std::string ItemBook::quality_name(int quality) const { return nth(quality_names_, quality); }
 
 bool ItemBook::valid_slot(const std::string& slot) const {
-    for (const Json& entry : slots_) {
-        if (entry.is_array() && !entry.empty() && entry[0] == slot) return true;
-    }
-    return false;
+    return std::find(slot_keys_.begin(), slot_keys_.end(), slot) != slot_keys_.end();
 }
 
 }  // namespace olg::standin

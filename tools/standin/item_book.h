@@ -62,6 +62,7 @@ public:
     std::vector<std::string> set_options(const std::string& set, const std::string& place) const;
 
     const Json& slots() const { return slots_; }          // [[key, label]]
+    const std::vector<std::string>& slot_keys() const { return slot_keys_; }  // in the order of slots()
     const Json& slot_images() const { return slot_img_; }  // {key: picture}
     const Json& stack_cats() const { return stack_cats_; }  // [[key, label]]
     const std::map<std::string, StackTemplate>& stacks() const { return stacks_; }
@@ -76,6 +77,7 @@ private:
     std::map<std::string, Technique> techniques_;
     Json sets_ = Json::object();
     Json slots_ = Json::array();
+    std::vector<std::string> slot_keys_;
     Json slot_img_ = Json::object();
     Json stack_cats_ = Json::array();
     std::vector<std::string> tier_names_;
