@@ -258,15 +258,15 @@ void AnimationPlayer::apply() {
             sample_into(layer.clip->track(b.track), static_cast<float>(layer.time), targets_[b.target].value);
     } else {
         // Oldest first: each newer clip is mixed over what the older ones made, by its weight.
-        std::vector<BonePose> sampled(targets_.size());
+        sampled_.resize(targets_.size());
         for (size_t li = 0; li < layers_.size(); ++li) {
             const Layer& layer = layers_[li];
-            for (size_t i = 0; i < targets_.size(); ++i) sampled[i] = targets_[i].base;
+            for (size_t i = 0; i < targets_.size(); ++i) sampled_[i] = targets_[i].base;
             for (const Binding& b : layer.bindings)
-                sample_into(layer.clip->track(b.track), static_cast<float>(layer.time), sampled[b.target]);
+                sample_into(layer.clip->track(b.track), static_cast<float>(layer.time), sampled_[b.target]);
             const float w = li == 0 ? 1.0f : static_cast<float>(layer.weight());
             for (size_t i = 0; i < targets_.size(); ++i)
-                targets_[i].value = li == 0 ? sampled[i] : mix(targets_[i].value, sampled[i], w, targets_[i].written);
+                targets_[i].value = li == 0 ? sampled_[i] : mix(targets_[i].value, sampled_[i], w, targets_[i].written);
         }
     }
 

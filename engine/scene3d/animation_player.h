@@ -121,6 +121,7 @@ private:
     std::vector<std::pair<std::string, std::shared_ptr<AnimationLibrary>>> libraries_;
     std::vector<Layer> layers_;  // oldest first; the last is the current clip
     std::vector<Target> targets_;
+    std::vector<BonePose> sampled_;  // one layer's poses while clips are mixed, kept between frames
     double speed_scale_ = 1.0;
     bool playing_ = false;
     bool held_ = false;  // the one clip left has ended and its last frame is written
