@@ -1,6 +1,7 @@
 #include "game/drive.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -22,11 +23,12 @@ std::vector<std::string> split_words(const std::string& line) {
     return words;
 }
 
+// A finite decimal number: "nan" and "inf" would reach the input road as positions and times.
 std::optional<double> number(const std::string& text) {
     double v = 0.0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
+    if (ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 

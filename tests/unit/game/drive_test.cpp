@@ -92,6 +92,8 @@ TEST_F(DriveTest, PointerCommandsHitTheirPointAndButton) {
         {"click 5.5 6", {5.5f, 6}, MouseButton::left},
         {"click x 6", {0, 0}, MouseButton::left},
         {"click 7", {0, 0}, MouseButton::left},
+        {"click nan 6", {0, 0}, MouseButton::left},
+        {"click 5 inf", {5, 0}, MouseButton::left},
         {"wheel 3 4 -1", {3, 4}, MouseButton::wheel_up},
         {"wheel 3 4 2", {3, 4}, MouseButton::wheel_down},
     };
@@ -143,7 +145,8 @@ TEST_F(DriveTest, ShotKeepsPathWithSpacesWhole) {
 
 TEST_F(DriveTest, MalformedLinesChangeNothing) {
     for (const char* line : {"key", "down", "size 10", "size a b", "size -5 10", "drag 1 2 3", "hold 1 2",
-                             "shot only", "wheel 1 2", "\x01\xff\xfe garbage", "sizes 1 2"}) {
+                             "shot only", "wheel 1 2", "\x01\xff\xfe garbage", "sizes 1 2", "hold 1 2 inf",
+                             "drag 1 2 nan 4"}) {
         drive_->run_line(line);
     }
     tree_.frame(0.016);
