@@ -41,7 +41,7 @@ std::string LaunchString::uri_decode(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '%' && i + 2 < text.size()) {
-            int v = 0;
+            unsigned v = 0;  // unsigned, so "%-1" is no escape
             const auto [ptr, ec] = std::from_chars(text.data() + i + 1, text.data() + i + 3, v, 16);
             if (ec == std::errc() && ptr == text.data() + i + 3) {
                 out += char(v);

@@ -62,6 +62,7 @@ TEST(LaunchString, SelectionIsTheUriDecodedJsonAfterAmpersandS) {
     EXPECT_TRUE(LaunchString::parse("#q=1&s=%5B1%5D").selection.empty()) << "an array is no selection";
     EXPECT_TRUE(LaunchString::parse("#q=1&s=%7Bbroken").selection.empty());
     EXPECT_EQ(LaunchString::uri_decode("a%20b%2"), "a b%2");
+    EXPECT_EQ(LaunchString::uri_decode("%-1%zz%4a+"), "%-1%zzJ ");
 }
 
 }  // namespace
