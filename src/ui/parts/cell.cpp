@@ -83,9 +83,7 @@ Cell::Cell(std::string name) : BaseButton(std::move(name)) {
     num_->set_mouse_filter(MouseFilter::ignore);
     num_->set_horizontal_alignment(HAlign::right);
     num_->set_vertical_alignment(VAlign::bottom);
-    floor_.shadow_color = Color(0.0f, 0.0f, 0.0f, 0.45f);
     sel_.draw_center = true;
-    sel_.bg_color = Color::transparent();
     line_.draw_center = false;
 }
 
@@ -378,7 +376,6 @@ void Cell::draw(Canvas& canvas) {
 
     set_box(line_, Color::transparent(), std::max(radius - 3.0f, 4.0f), 1.0f,
             tn.with_alpha(tier_ > 0 ? 0.28f : 0.12f));
-    line_.draw_center = false;
     canvas.draw_style_box(line_, Rect2({0, 0}, s).grown(-3.0f));
 
     if (selected) {

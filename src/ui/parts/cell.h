@@ -132,11 +132,12 @@ private:
     std::shared_ptr<CanvasTexture> gem_tex_;
     std::shared_ptr<CanvasTexture> ring_tex_;
 
-    // Boxes kept per cell so their meshes are reused from frame to frame.
-    mutable StyleBoxFlat floor_;
-    mutable std::array<StyleBoxFlat, 4> glow_;
-    mutable StyleBoxFlat line_;
-    mutable StyleBoxFlat sel_;
+    // Boxes kept per cell so their meshes are reused from frame to frame; the overlay's are
+    // drawn from a const pass.
+    StyleBoxFlat floor_;
+    std::array<StyleBoxFlat, 4> glow_;
+    StyleBoxFlat line_;
+    StyleBoxFlat sel_;
     mutable StyleBoxFlat plate_;
     mutable StyleBoxFlat badge_;
 };
