@@ -42,11 +42,13 @@ GpuCommon::GpuCommon() {
     white = Texture::create(1, 1, TextureFormat::rgba8, white_pixel);
     const uint32_t far_depth = 0xffffffffu;
     shadow_placeholder = Texture::create(1, 1, TextureFormat::depth24, &far_depth);
-    if (shadow_placeholder.valid()) {
-        shadow_placeholder.bind(0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    }
+    if (shadow_placeholder.valid()) set_depth_compare(shadow_placeholder);
+}
+
+void set_depth_compare(const Texture& depth) {
+    depth.bind(0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
 }
 
 Shader fullscreen_program(std::string_view name, std::string_view fragment_body, std::string_view defines) {

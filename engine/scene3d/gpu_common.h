@@ -40,6 +40,9 @@ struct GpuCommon {
     SamplerCache samplers;
 };
 
+// Makes a depth texture sample as a shadow map (compared against the reference); leaves it bound on unit 0.
+void set_depth_compare(const Texture& depth);
+
 // A full-screen program: the shared triangle vertex stage and a fragment body.
 Shader fullscreen_program(std::string_view name, std::string_view fragment_body, std::string_view defines = {});
 void draw_fullscreen(const GpuCommon& common);

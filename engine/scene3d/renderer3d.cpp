@@ -73,6 +73,15 @@ void apply_cull(CullMode mode) {
     glCullFace(mode == CullMode::back ? GL_BACK : GL_FRONT);
 }
 
+void apply_depth_test(const bool on) {
+    if (on) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
 }  // namespace
 
 struct Renderer3D::Impl {
@@ -199,12 +208,7 @@ struct Renderer3D::Impl {
             current_material = &m;
         }
         apply_cull(m.cull);
-        if (m.depth_test) {
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-        } else {
-            glDisable(GL_DEPTH_TEST);
-        }
+        apply_depth_test(m.depth_test);
         if (pass == detail::SurfacePass::colour) {
             glDepthMask(m.writes_depth() ? GL_TRUE : GL_FALSE);
             apply_blend(m.blend == BlendMode3D::add ? BlendMode::additive
@@ -259,9 +263,7 @@ struct Renderer3D::Impl {
         if (!shadow_atlas.valid() || shadow_atlas.size() != atlas_size) {
             shadow_atlas = RenderTarget::create(atlas_size.x, atlas_size.y, {.colour = false, .depth = true});
             if (!shadow_atlas.valid()) return;
-            shadow_atlas.depth().bind(0);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            detail::set_depth_compare(shadow_atlas.depth());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         }
@@ -332,12 +334,7 @@ struct Renderer3D::Impl {
         program->set("olg_add", style.additive ? 1.0f : 0.0f);
         program->set("olg_use_fog", style.fog ? 1.0f : 0.0f);
         glDisable(GL_CULL_FACE);
-        if (style.depth_test) {
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-        } else {
-            glDisable(GL_DEPTH_TEST);
-        }
+        apply_depth_test(style.depth_test);
         glDepthMask(GL_FALSE);
         apply_blend(style.additive ? BlendMode::additive : BlendMode::straight);
         billboards.draw();
