@@ -41,10 +41,6 @@ constexpr float kCoin = 20.0f;
 constexpr float kLineH = 12.0f;
 constexpr float kGripH = 12.0f;
 
-bool ends_with(const std::string& s, const std::string_view tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 std::string as_text(const nlohmann::json& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_number_integer()) return std::to_string(v.get<long long>());
@@ -234,7 +230,7 @@ void WinFrame::apply_theme() {
     medal_->set_tint(T::SKIN);
     line_->set_tint(T::SKIN);
     const auto& pic = icon_->texture();
-    icon_->set_tint(pic && ends_with(pic->content_path(), ".png") ? T::ART : T::GOLD);
+    icon_->set_tint(pic && pic->content_path().ends_with(".png") ? T::ART : T::GOLD);
     coin_->set_tint(T::ART);
     back_->set_color(mode_ == "side" ? T::SHADE.with_alpha(0.0f) : T::SHADE);
 }
