@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/io/image.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/font.h"
@@ -56,6 +57,41 @@ protected:
     int closed = 0;
     std::vector<int> clicks;
 };
+
+TEST_F(WinFrameTest, ThemeTintsTheFrameArtAndTheIconByWhereItsPictureCameFrom) {
+    Image img;
+    img.width = img.height = 2;
+    img.rgba.assign(16, 255);
+    const struct {
+        const char* what;
+        std::shared_ptr<CanvasTexture> icon;
+        Color tint;
+    } cases[] = {
+        {"a picture file", CanvasTexture::load("ui/icons/bag.png"), T::ART},
+        {"a picture made in memory", CanvasTexture::from_image(std::move(img), "glyph"), T::GOLD},
+        {"no picture", nullptr, T::GOLD},
+    };
+    for (const auto& c : cases) {
+        set_view({1600, 900});
+        auto made = std::make_unique<WinFrame>();
+        made->setup("Сумка", c.icon, nullptr);
+        WinFrame* f = layer->add_child(std::move(made));
+        run(0.5);
+        EXPECT_EQ(f->icon()->tint(), c.tint) << c.what;
+        EXPECT_EQ(f->coin()->tint(), T::ART) << c.what;
+        EXPECT_EQ(f->back()->color(), T::SHADE) << c.what;
+        T::SKIN = Color(0.5f, 0.6f, 0.7f);
+        f->apply_theme();
+        EXPECT_EQ(f->medal()->tint(), T::SKIN) << c.what;
+        T::use();
+        f->queue_free();
+        frame();
+    }
+    // A landscape panel leaves the world in view: its backdrop is clear.
+    WinFrame* land = open({800, 600});
+    land->apply_theme();
+    EXPECT_EQ(land->back()->color(), T::SHADE.with_alpha(0.0f));
+}
 
 TEST_F(WinFrameTest, LayoutRectanglesInEachForm) {
     const struct {
