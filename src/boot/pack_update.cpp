@@ -45,12 +45,9 @@ std::string folder() { return user_path(PackUpdate::FOLDER); }
 
 PackUpdate::PackUpdate(Config config) : Node("PackUpdate"), config_(std::move(config)) {}
 
-void PackUpdate::enter_tree() { poll_hook_ = tree()->add_poll_hook([this] { http_.poll(); }); }
+void PackUpdate::enter_tree() { http_.poll_with(*tree()); }
 
-void PackUpdate::exit_tree() {
-    if (poll_hook_) tree()->remove_poll_hook(poll_hook_);
-    poll_hook_ = 0;
-}
+void PackUpdate::exit_tree() { http_.stop_polling(); }
 
 std::string PackUpdate::message(const json& m) {
     std::string text = "olgrima-pck/1\n";

@@ -64,7 +64,6 @@ private:
 
     const Config config_;
     HttpClient http_;
-    uint64_t poll_hook_ = 0;
 };
 
 }  // namespace olg::game

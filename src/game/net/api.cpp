@@ -21,14 +21,9 @@ Api::Api(std::string base_address) : Node("Api"), base(std::move(base_address)) 
     if (const auto text = read_text_file(user_path(SESSION_FILE))) cookie = std::string(trim(*text));
 }
 
-void Api::enter_tree() {
-    poll_hook_ = tree()->add_poll_hook([this] { http_.poll(); });
-}
+void Api::enter_tree() { http_.poll_with(*tree()); }
 
-void Api::exit_tree() {
-    if (poll_hook_) tree()->remove_poll_hook(poll_hook_);
-    poll_hook_ = 0;
-}
+void Api::exit_tree() { http_.stop_polling(); }
 
 bool Api::take_cookie(const std::vector<std::string>& header_lines) {
     const std::string prefix = std::string(COOKIE) + "=";

@@ -58,7 +58,6 @@ protected:
 
 private:
     HttpClient http_;
-    uint64_t poll_hook_ = 0;
 };
 
 }  // namespace olg::game
