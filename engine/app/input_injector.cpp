@@ -236,7 +236,7 @@ void InputInjector::inject(const InputEvent& event) {
             push_motion(event.position, event.relative);
             return;
         case InputEvent::Kind::mouse_button:
-            if (event.button == MouseButton::wheel_up || event.button == MouseButton::wheel_down) {
+            if (event.is_wheel()) {
                 if (event.pressed) wheel(event.position, event.button == MouseButton::wheel_up ? 1 : -1);
                 return;
             }

@@ -45,6 +45,9 @@ struct InputEvent {
     bool is_pointer() const { return kind == Kind::mouse_button || kind == Kind::mouse_motion; }
     bool is_left_press() const { return kind == Kind::mouse_button && button == MouseButton::left && pressed; }
     bool is_left_release() const { return kind == Kind::mouse_button && button == MouseButton::left && !pressed; }
+    bool is_wheel() const {
+        return kind == Kind::mouse_button && (button == MouseButton::wheel_up || button == MouseButton::wheel_down);
+    }
 };
 
 }  // namespace olg

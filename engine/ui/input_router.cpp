@@ -10,11 +10,6 @@
 namespace olg {
 namespace {
 
-bool is_wheel(const InputEvent& e) {
-    return e.kind == InputEvent::Kind::mouse_button &&
-           (e.button == MouseButton::wheel_up || e.button == MouseButton::wheel_down);
-}
-
 // The controls a pointer event that starts at `hit` reaches: up the parents while they pass it
 // on; ignoring controls are stepped over.
 std::vector<Control*> road_from(Control* hit) {
@@ -68,7 +63,7 @@ bool InputRouter::early_pass(const InputEvent& event, const Items& items) {
 }
 
 bool InputRouter::route_pointer(const InputEvent& event, const Items& items) {
-    const bool wheel = is_wheel(event);
+    const bool wheel = event.is_wheel();
     const bool button = event.kind == InputEvent::Kind::mouse_button && !wheel;
 
     if (button && event.pressed) {

@@ -207,7 +207,7 @@ bool PopupMenu::gui_input(const InputEvent& event) {
         return true;
     }
     if (event.kind != InputEvent::Kind::mouse_button) return true;
-    if (event.button == MouseButton::wheel_up || event.button == MouseButton::wheel_down) {
+    if (event.is_wheel()) {
         if (event.pressed)
             set_scroll(scroll_ + (event.button == MouseButton::wheel_down ? 1.0f : -1.0f) * kWheelRows * row_height());
         return true;

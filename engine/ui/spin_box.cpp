@@ -142,7 +142,7 @@ bool SpinBox::gui_input(const InputEvent& event) {
                 stop_repeat();
                 return true;
             }
-            if (event.button == MouseButton::wheel_up || event.button == MouseButton::wheel_down) {
+            if (event.is_wheel()) {
                 apply_text();
                 step_by(event.button == MouseButton::wheel_up ? 1 : -1);
                 return true;

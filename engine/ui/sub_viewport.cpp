@@ -22,11 +22,6 @@ constexpr glm::vec2 off_screen{-1.0f, -1.0f};
 
 constexpr MouseButton held_kinds[] = {MouseButton::left, MouseButton::middle, MouseButton::right};
 
-bool is_wheel(const InputEvent& e) {
-    return e.kind == InputEvent::Kind::mouse_button &&
-           (e.button == MouseButton::wheel_up || e.button == MouseButton::wheel_down);
-}
-
 bool is_touch(const InputEvent& e) {
     return e.kind == InputEvent::Kind::touch || e.kind == InputEvent::Kind::touch_drag;
 }
@@ -170,7 +165,7 @@ bool SubViewport::push_input(InputEvent event) {
 }
 
 bool SubViewport::deliver(InputEvent event) {
-    if (event.kind == InputEvent::Kind::mouse_button && !is_wheel(event)) {
+    if (event.kind == InputEvent::Kind::mouse_button && !event.is_wheel()) {
         const uint32_t bit = button_mask(event.button);
         held_buttons_ = event.pressed ? held_buttons_ | bit : held_buttons_ & ~bit;
     }
@@ -186,7 +181,7 @@ bool SubViewport::gui_input(const InputEvent& event) {
     if (!event.is_pointer()) return false;
     const glm::vec2 inner = to_inner(event.position);
     const bool inside = inside_screen(inner);
-    const bool wheel = is_wheel(event);
+    const bool wheel = event.is_wheel();
     if (wheel && !inside) return false;
     if (event.kind == InputEvent::Kind::mouse_button && !wheel) {
         // A press on the margin around the picture, or the release of one, stays out.

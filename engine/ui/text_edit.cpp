@@ -159,8 +159,7 @@ void TextEdit::move_vertically(int count, bool extend) {
 }
 
 bool TextEdit::gui_input(const InputEvent& event) {
-    if (event.kind == InputEvent::Kind::mouse_button &&
-        (event.button == MouseButton::wheel_up || event.button == MouseButton::wheel_down)) {
+    if (event.is_wheel()) {
         if (!event.pressed) return true;
         const float before = scroll_y_;
         set_scroll(scroll_y_ + (event.button == MouseButton::wheel_down ? 1.0f : -1.0f) * wheel_lines * line_height());
