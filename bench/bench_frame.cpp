@@ -41,10 +41,7 @@ void BM_Frame(benchmark::State& state) {
         cpu_ms += olg::bench::thread_cpu_ms() - before;
         benchmark::DoNotOptimize(values.data());
     }
-    const double per_frame = cpu_ms / double(state.iterations());
-    state.counters["cpu_ms_per_frame"] = per_frame;
-    state.counters["budget_ms"] = kBudgetMs;
-    if (per_frame > kBudgetMs) state.SkipWithError("a scene tree frame over its 1 ms CPU budget");
+    olg::bench::report_frame_cpu(state, cpu_ms, kBudgetMs, true);
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 

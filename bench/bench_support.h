@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <glm/vec2.hpp>
 
 #include "engine/app/window.h"
@@ -85,7 +86,8 @@ inline void report_frame_cpu(benchmark::State& state, double cpu_ms, double budg
     const double per_frame = state.iterations() ? cpu_ms / double(state.iterations()) : 0.0;
     state.counters["cpu_ms_per_frame"] = per_frame;
     state.counters["budget_ms"] = budget_ms;
-    if (check_budget && per_frame > budget_ms) state.SkipWithError("layout and drawing over the 2 ms budget");
+    if (check_budget && per_frame > budget_ms)
+        state.SkipWithError(fmt::format("over the {:g} ms CPU budget per frame", budget_ms).c_str());
 }
 
 }  // namespace olg::bench
