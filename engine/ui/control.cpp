@@ -394,6 +394,13 @@ void Control::set_z_index(int z) {
     request_frame();
 }
 
+void Control::free_children() {
+    for (const auto& child : children()) {
+        if (Control* c = cast(child.get())) c->hide();
+        child->queue_free();
+    }
+}
+
 void Control::queue_redraw() {
     redraw_queued_ = true;
     if (ui_) ui_->request_redraw();

@@ -192,6 +192,9 @@ public:
     // The look changed: the control's drawing is recorded again for the next frame (state that
     // changes the look calls it).
     void queue_redraw();
+    // Hides every child control at once, so the layout goes on without them this frame, and
+    // frees every child at the end of the frame: what a control does before filling itself anew.
+    void free_children();
 
     // ---- input ----
     void set_mouse_filter(MouseFilter filter) { mouse_filter_ = filter; }

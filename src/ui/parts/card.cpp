@@ -77,13 +77,6 @@ Card::Card(std::string name) : PanelContainer(std::move(name)) {
     });
 }
 
-void Card::clear(Control* box) {
-    for (const auto& child : box->children()) {
-        if (auto* c = Control::cast(child.get())) c->hide();
-        child->queue_free();
-    }
-}
-
 void Card::show_item(const nlohmann::json& e, const ItemArt& art, const std::string& slot_name, const int mode) {
     item_ = e;
     ++shows_;
@@ -127,7 +120,7 @@ void Card::show_item(const nlohmann::json& e, const ItemArt& art, const std::str
     tier_->set_visible(!tier_->text().empty());
     slot_->set_visible(!slot_->text().empty());
 
-    clear(props_);
+    props_->free_children();
     for (const auto& [key, text] : ItemRecords::props(e)) {
         add_label(props_, key, "Dim", "K")->set_h_size_flags(SizeFlags::expand_fill);
         add_label(props_, text, "Small", "V")->set_horizontal_alignment(HAlign::right);
@@ -168,7 +161,7 @@ void Card::add_need_row(VBoxContainer* column, const nlohmann::json& row, const 
 }
 
 void Card::build_recipe(const nlohmann::json& e, const ItemArt& art) {
-    clear(recipe_);
+    recipe_->free_children();
     const bool shop = !arr(e, "btns").empty();
     int rows = 0;
     if (!shop && !arr(e, "rc").empty()) {
@@ -189,13 +182,13 @@ void Card::build_recipe(const nlohmann::json& e, const ItemArt& art) {
 }
 
 void Card::build_costs(const nlohmann::json& e, const ItemArt& art) {
-    clear(cost_);
+    cost_->free_children();
     for (const auto& r : arr(e, "cost")) add_need_row(cost_, r, art);
     cost_->set_visible(!arr(e, "cost").empty());
 }
 
 void Card::build_form(const nlohmann::json& e) {
-    clear(form_);
+    form_->free_children();
     qty_ = nullptr;
     price_ = nullptr;
     proceeds_ = nullptr;
@@ -268,7 +261,7 @@ nlohmann::json Card::fill(const nlohmann::json& action, const int64_t q, const i
 }
 
 void Card::build_buttons(const nlohmann::json& e) {
-    clear(acts_);
+    acts_->free_children();
     server_buttons_.clear();
     const auto& btns = arr(e, "btns");
     for (const auto& b : btns) {

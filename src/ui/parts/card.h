@@ -74,7 +74,6 @@ public:
     Signal<const nlohmann::json&> act;
 
 private:
-    static void clear(Control* box);
     void add_need_row(VBoxContainer* column, const nlohmann::json& row, const ItemArt& art);
     void build_recipe(const nlohmann::json& e, const ItemArt& art);
     void build_costs(const nlohmann::json& e, const ItemArt& art);

@@ -33,13 +33,6 @@ Label* label(Control* parent, const std::string& text, const char* variation, co
     return l;
 }
 
-void clear(Control* box) {
-    for (const auto& child : box->children()) {
-        if (auto* c = Control::cast(child.get())) c->hide();
-        child->queue_free();
-    }
-}
-
 Task<void> one_frame_later(Weak<ItemDialog> dialog, std::function<void(ItemDialog*)> fn) {
     co_await next_frame();
     if (ItemDialog* d = dialog.get()) fn(d);
@@ -178,7 +171,7 @@ std::vector<GoldButton*> ItemDialog::footer_buttons() const {
 void ItemDialog::build(const nlohmann::json& e) {
     item_ = e;
     orbs_.clear();
-    clear(panel_);
+    panel_->free_children();
     footer_ = nullptr;
     auto* column = panel_->make_child<VBoxContainer>("Column");
     column->add_theme_constant_override("separation", T::GAP);

@@ -66,10 +66,7 @@ void ItemTip::show_tip(const nlohmann::json& e, const int worn_power) {
     cmp_->set_font_color(better ? T::OK : T::ERR);
     power_row_->set_visible(!power.empty());
 
-    for (const auto& child : props_->children()) {
-        if (auto* c = Control::cast(child.get())) c->hide();
-        child->queue_free();
-    }
+    props_->free_children();
     for (const auto& [key, text] : ItemRecords::props(e)) {
         auto* label = props_->make_child<Label>(key, "K");
         label->set_theme_type_variation("Dim");

@@ -63,10 +63,7 @@ VBoxContainer* SkillBar::add_tail(Button*& button, const char* text, const char*
 }
 
 void SkillBar::set_slots(const nlohmann::json& list, const ItemArt& art) {
-    for (const auto& child : row_->children()) {
-        if (auto* c = Control::cast(child.get())) c->hide();
-        child->queue_free();
-    }
+    row_->free_children();
     orbs_.clear();
     std::map<std::string, std::string, std::less<>> icons;
     if (list.is_array())

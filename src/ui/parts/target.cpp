@@ -63,10 +63,7 @@ void Target::set_target(const nlohmann::json& d) {
     power_->set_visible(has_power);
     bar_->set_val(num(d, "hp", 0), num(d, "mx", 1));
 
-    for (const auto& child : marks_->children()) {
-        if (auto* c = Control::cast(child.get())) c->hide();
-        child->queue_free();
-    }
+    marks_->free_children();
     int shown = 0;
     for (const auto& m : arr(d, "marks")) {
         if (!m.is_array() || m.empty()) continue;

@@ -1,5 +1,6 @@
 #include "engine/ui/control.h"
 
+#include "engine/ui/box_container.h"
 #include "engine/ui/label.h"
 #include "tests/unit/ui/ui_root_fixture.h"
 
@@ -56,6 +57,19 @@ TEST_F(ControlTest, AnchorPresetsFollowTheParentWhenItResizes) {
         parent->queue_free();
         frame();
     }
+}
+
+TEST_F(ControlTest, FreeChildrenHidesThemAtOnceAndFreesThemAtTheEndOfTheFrame) {
+    auto* box = layer->make_child<VBoxContainer>("Box");
+    auto* a = box->make_child<Label>("a");
+    box->make_child<Node>("Plain");
+    const Weak<Label> kept(a);
+    box->free_children();
+    EXPECT_FALSE(a->is_visible());
+    ASSERT_EQ(box->child_count(), 2u);
+    frame();
+    EXPECT_EQ(box->child_count(), 0u);
+    EXPECT_EQ(kept.get(), nullptr);
 }
 
 TEST_F(ControlTest, GrowsFromItsAnchorWhenTheLeastSizeGrows) {
