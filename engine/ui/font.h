@@ -13,6 +13,7 @@
 // glyph is rasterised once per physical size into the shared GlyphAtlas.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,11 @@ struct FontMetrics {
     float ascent = 0.0f;       // above the baseline, positive
     float descent = 0.0f;      // below the baseline, positive
     float line_height = 0.0f;  // baseline to baseline
+
+    // The whole-pixel baseline of one line centred in [top, top + height].
+    float centred_baseline(float top, float height) const {
+        return std::round(top + (height - line_height) * 0.5f + ascent);
+    }
 };
 
 // One line of wrapped text: bytes [begin, end) of the source, without the break.

@@ -249,7 +249,7 @@ void PopupMenu::draw(Canvas& canvas) {
                 canvas.draw_rect(r, Color(1.0f, 1.0f, 1.0f, 0.15f));
             colour = theme_color("font_hover_color", ink);
         }
-        const float baseline = std::round(r.position.y + (r.size.y - m.line_height) * 0.5f + m.ascent);
+        const float baseline = m.centred_baseline(r.position.y, r.size.y);
         canvas.draw_text(*font, {r.position.x, baseline}, item.text, fs, colour);
     }
     canvas.pop_clip();

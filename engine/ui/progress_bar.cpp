@@ -76,7 +76,7 @@ void ProgressBar::draw(Canvas& canvas) {
     const float fs = theme_font_size();
     const FontMetrics m = font->metrics(fs);
     const glm::vec2 at(std::round((size().x - font->width(text, fs)) * 0.5f),
-                       std::round((size().y - m.line_height) * 0.5f + m.ascent));
+                       m.centred_baseline(0.0f, size().y));
     canvas.draw_text(*font, at, text, fs, theme_color("font_color"),
                      {theme_constant("outline_size"), theme_color("font_outline_color", Color::black())});
 }

@@ -172,7 +172,7 @@ void TabBar::draw(Canvas& canvas) {
         if (!font) continue;
         const Rect2 inner = style.content_rect(r);
         const FontMetrics m = font->metrics(fs);
-        const float baseline = std::round(inner.position.y + (inner.size.y - m.line_height) * 0.5f + m.ascent);
+        const float baseline = m.centred_baseline(inner.position.y, inner.size.y);
         canvas.draw_text(*font, {inner.position.x, baseline}, tab.title, fs, theme_color(colour, ink));
     }
 }
