@@ -46,6 +46,27 @@ void remove_log_receiver(const std::shared_ptr<LogReceiver>& receiver) {
     list.erase(std::remove(list.begin(), list.end(), receiver), list.end());
 }
 
+std::string escape_log(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (c < 0x20 || c == 0x7f) {
+                    out += fmt::format("\\x{:02x}", c);
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out;
+}
+
 void log_info(std::string_view text) { emit(text, false); }
 
 void log_error(std::string_view text) { emit(text, true); }

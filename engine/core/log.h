@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -29,6 +30,13 @@ void remove_log_receiver(const std::shared_ptr<LogReceiver>& receiver);
 void log_info(std::string_view text);
 void log_error(std::string_view text);
 void log_error_report(std::string_view file, int line, std::string_view code, std::string_view text);
+
+// Outside text (server names, errors, close reasons, chat) made safe for one log line: line feed,
+// carriage return and tab as \n, \r, \t, the backslash doubled, any other control character as
+// \xNN; so no outside text can forge a line that a reader of stdout (the input driver's harness)
+// would take for the client's own. Every line that carries outside text passes it through here.
+//   olg::logf("G0 room {}", olg::escape_log(scene_id));
+std::string escape_log(std::string_view text);
 
 // Formatting helpers; the format string is always ours, never text from outside.
 template <typename... Args>

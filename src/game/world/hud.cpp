@@ -12,6 +12,8 @@
 #include "ui/parts/modal.h"
 #include "ui/parts/toast.h"
 #include "ui/parts/win_frame.h"
+#include "game/world/minimap.h"
+#include "game/world/world.h"
 
 namespace olg::game {
 
@@ -23,6 +25,9 @@ void Hud::ready() {
     set_anchors_and_offsets_preset(LayoutPreset::full_rect);
     toasts_ = make_child<ui::Toast>();
     toasts_->place();
+    auto* mini = make_child<Minimap>();
+    mini->set_world(world_.get());
+    mini_ = mini;
     open_window(start_window(launch_options().ui, launch_options().hash));
 }
 
@@ -44,6 +49,30 @@ void Hud::open_window(const std::string& kind) {
         hero->changed.connect(shown, [shown](const HeroView& v) { shown->set_gold(v.gold()); });
     }
 }
+
+void Hud::set_world(World* world) { world_ = world; }
+World* Hud::world() const { return world_.get(); }
+Minimap* Hud::mini() const { return mini_.get(); }
+
+void Hud::set_scene(const std::string&, const nlohmann::json&) {}
+void Hud::set_net(bool) {}
+void Hud::set_fps(double) {}
+void Hud::set_hero(const std::string&, int) {}
+void Hud::joy(bool, glm::vec2, glm::vec2) {}
+
+glm::vec2 Hud::joy_home() const {
+    const glm::vec2 view = size();
+    return {ui::T::SAFE.left + 110.0f, view.y - ui::T::SAFE.bottom - 100.0f};
+}
+
+bool Hud::phone() const { return ui::T::is_phone(size()); }
+bool Hud::land() const { return ui::T::is_land(size()); }
+
+void Hud::close_win() {
+    if (ui::WinFrame* open = window_.get()) open->close();
+}
+
+void Hud::open_venue(const std::string&, const std::string&) {}
 
 void Hud::toast(const std::string& text, bool err, double sec) {
     if (text.empty() || !toasts_) return;

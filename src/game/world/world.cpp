@@ -38,6 +38,7 @@ void World::ready() {
     Main* main = main_.get();
     if (!main) return;
     auto hud = std::make_unique<Hud>();
+    hud->set_world(this);
     hud_ = main->ui->add_child(std::move(hud));
     scene_id_ = START_SCENE;
     main->net->message.connect(this, [this](const nlohmann::json& m) { on_message(m); });
