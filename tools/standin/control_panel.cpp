@@ -49,6 +49,8 @@ HttpAnswer ControlPanel::apply(const std::string& body) {
         if (!v.is_number() || !valid_close_code(code)) return bad_switch("\"ws_close\" needs 0 or a valid close code");
         close_links_(static_cast<int>(code));
     }
+    if (game_ && game_(sw, error)) found = true;
+    if (!error.empty()) return bad_switch(error);
     if (!found) return bad_switch("no known switch in the object");
     return HttpAnswer::json(200, Json{{"ok", true}});
 }
