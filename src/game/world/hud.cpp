@@ -122,8 +122,6 @@ void Hud::build() {
     build_top();
     build_right();
     build_bar();
-    toasts_ = make_child<ui::Toast>();
-    wins_ = make_child<WinManager>();
     auto* mini = make_child<Minimap>();
     mini->set_world(world_.get());
     mini_ = mini;
@@ -144,6 +142,9 @@ void Hud::build() {
     act_btn_->button_down.connect(act_btn_, [b = act_btn_] { ui::Fx::press(b); });
     act_btn_->pressed.connect(this, [this] { act_press(); });
     act_btn_->hide();
+    // Windows cover the furniture above; the head and dock (z 6), modals and toasts stay over them.
+    wins_ = make_child<WinManager>();
+    toasts_ = make_child<ui::Toast>();
 }
 
 void Hud::build_top() {
@@ -212,6 +213,7 @@ void Hud::build_bar() {
                     {"Map", "ui/icons/ic_map.png"},         {"Menu", "ui/icons/ic_settings.png"}};
     for (const auto& b : kButtons) {
         auto* btn = bar_->make_child<Button>("", b.name);
+        btn->set_theme_type_variation("Ring");
         btn->set_icon(CanvasTexture::load(b.picture));
         btn->set_expand_icon(true);
         btn->set_custom_minimum_size({T::SEC_BTN, T::SEC_BTN});
