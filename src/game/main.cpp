@@ -115,7 +115,7 @@ Task<void> Main::start() {
         show_note("Нет связи с сервером. Пробуем ещё раз…");
         co_await wait(CATALOGUE_RETRY_S);
     }
-    models = make_child<Models>(obj(data, "files"));
+    models = make_child<Models>(api, obj(data, "files"));
 
     Task<ApiResult> me_call = api->call_api("GET", "/auth/me");
     const ApiResult who = co_await me_call;
