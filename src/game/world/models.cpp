@@ -84,14 +84,12 @@ Task<bool> Models::load(std::string key) {
         Api* api = api_.get();
         std::vector<uint8_t> bytes;
         if (api) {
-            Task<std::vector<uint8_t>> download = api->get_bytes(path);
+            Task<std::vector<uint8_t>> download = api->get_bytes(path, MAX_MODEL_BYTES);
             bytes = co_await download;
             if (!self) co_return false;
         }
         if (bytes.empty()) {
             missing(key, "download failed");
-        } else if (bytes.size() > MAX_MODEL_BYTES) {
-            missing(key, "too large");
         } else if ((root = import_gltf(bytes, key))) {
             DiskCache::write(path, bytes);  // only a download that imports is kept
         } else {
