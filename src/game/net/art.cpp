@@ -54,7 +54,7 @@ Task<std::shared_ptr<CanvasTexture>> Art::load(std::string path) {
     if (!self || bytes.empty()) co_return nullptr;
     auto texture = decode(bytes, path);
     if (!texture) {
-        logf_error("G0 picture does not decode: {}", path.substr(0, 120));
+        logf_error("G0 picture does not decode: {}", escape_log(path.substr(0, 120)));
         co_return nullptr;
     }
     DiskCache::write(path, bytes);
