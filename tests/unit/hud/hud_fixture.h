@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -97,7 +98,10 @@ protected:
         fight->changed.emit(fight->v);
     }
     void hero_changed(const json& v) {
-        view_ = v;
+        {
+            const std::lock_guard lock(mutex_);
+            view_ = v;
+        }
         hero->v = HeroView(v);
         hero->changed.emit(hero->v);
     }
@@ -118,12 +122,13 @@ protected:
     }
 
     olg::test::ScratchDir dir_;
-    olg::test::LoopbackServer server_;
     olg::test::LogCapture log;
     std::mutex mutex_;
     std::vector<std::string> seen_;
     json view_ = hero_view();
-    bool act_ok_ = true;
+    std::atomic<bool> act_ok_ = true;
+    // After what its handler reads, so it stops before they go.
+    olg::test::LoopbackServer server_;
     std::vector<std::string> registered_;
     Main* main = nullptr;
     Hero* hero = nullptr;
