@@ -48,8 +48,10 @@ inline Rect2 window_rect(const UiRoot& ui, const Rect2& logical) {
 // How many pixels of the window-pixel rectangle satisfy the test.
 inline int count_pixels(const Image& shot, const Rect2& r, const std::function<bool(glm::u8vec4)>& test) {
     int n = 0;
-    const int x0 = std::max(0, int(std::ceil(r.position.x))), y0 = std::max(0, int(std::ceil(r.position.y)));
-    const int x1 = std::min(shot.width, int(std::floor(r.end().x))), y1 = std::min(shot.height, int(std::floor(r.end().y)));
+    // The pixels whose centres lie in the rectangle.
+    const int x0 = std::max(0, int(std::ceil(r.position.x - 0.5f))), y0 = std::max(0, int(std::ceil(r.position.y - 0.5f)));
+    const int x1 = std::min(shot.width, int(std::ceil(r.end().x - 0.5f)));
+    const int y1 = std::min(shot.height, int(std::ceil(r.end().y - 0.5f)));
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
             if (test(pixel_at(shot, x, y))) ++n;
@@ -67,8 +69,39 @@ inline glm::u8vec4 rgb8(const Color& c) {
     return {uint8_t(std::lround(c.r * 255)), uint8_t(std::lround(c.g * 255)), uint8_t(std::lround(c.b * 255)), 255};
 }
 
+// A shade of the colour: its own hue, darker or lighter as a whole.
+inline std::function<bool(glm::u8vec4)> shade_of(const Color& c, const int tolerance) {
+    return [want = rgb8(c), tolerance](const glm::u8vec4 p) {
+        const float k = float(p.r + p.g + p.b) / float(std::max(1, want.r + want.g + want.b));
+        return std::abs(float(p.r) - k * float(want.r)) <= float(tolerance) &&
+               std::abs(float(p.g) - k * float(want.g)) <= float(tolerance) &&
+               std::abs(float(p.b) - k * float(want.b)) <= float(tolerance);
+    };
+}
+
 // The parchment of the window panels ("Win", "Modal": #fcf3dd at the top to #eedab2 at the foot).
 inline bool parchment(const glm::u8vec4 p) { return p.r >= 228 && p.g >= 205 && p.b >= 165 && p.r >= p.b + 12; }
+
+// A framed panel ("Frame": a 2 px #8a6238 border round parchment) at this logical rectangle: the
+// border down the middle of its left and right edges, parchment just inside them (an edge that
+// lies outside the shot is not looked at).
+inline void expect_framed_panel(const Image& shot, const UiRoot& ui, const Rect2& logical, const std::string& name) {
+    const float s = ui.interface_scale();
+    const Rect2 r = window_rect(ui, logical);
+    const float top = r.position.y + r.size.y * 0.4f, h = std::max(2.0f, r.size.y * 0.2f);
+    const auto border = near({0x8a, 0x62, 0x38, 255}, 40);
+    const auto on_shot = [&shot](const float x) { return x >= 0.0f && x < float(shot.width); };
+    for (const float x : {r.position.x + 0.5f * s, r.end().x - 1.5f * s}) {
+        if (!on_shot(x)) continue;
+        const Rect2 edge(x, top, 1.0f * s, h);
+        EXPECT_GE(count_pixels(shot, edge, border), int(0.9f * edge.size.x * edge.size.y)) << name << ": border at " << x;
+    }
+    for (const float x : {r.position.x + 4.0f * s, r.end().x - 8.0f * s}) {
+        if (!on_shot(x + 4.0f * s)) continue;
+        const Rect2 inside(x, top, 4.0f * s, h);
+        EXPECT_GE(count_pixels(shot, inside, parchment), int(0.9f * inside.size.x * inside.size.y)) << name << ": inside at " << x;
+    }
+}
 
 // A window frame where its layout puts it: parchment fills its rest rectangle along the left and
 // right margins and not the strip just outside them; the title's ink is in its label, left-aligned,
