@@ -121,9 +121,11 @@ Task<bool> Hero::read_view() {
     const ApiResult r = co_await call;
     const auto hero = r.data.find("hero");
     if (!r.ok || hero == r.data.end() || !hero->is_object()) {
+        view_error = r.ok ? "bad_answer" : log_code(r);
         logf("G1 view fail {}", r.ok ? std::to_string(r.code) : log_code(r));
         co_return false;
     }
+    view_error.clear();
     // A read that started before the view now shown carries an older state of the hero.
     if (read < shown_read_) co_return true;
     shown_read_ = read;
