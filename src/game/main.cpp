@@ -119,7 +119,7 @@ Task<void> Main::start() {
         show_note(RETRY_NOTE);
         co_await wait(CATALOGUE_RETRY_S);
     }
-    models = make_child<Models>(obj(data, "files"));
+    models = make_child<Models>(api, obj(data, "files"));
 
     const bool had_session = !api->cookie.empty();
     Task<ApiResult> me_call = api->call_api("GET", "/auth/me");

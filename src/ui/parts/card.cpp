@@ -296,13 +296,13 @@ void Card::print_later() {
             GoldButton* b = sb.button.get();
             if (!b || b->is_disabled()) continue;
             const glm::ivec2 p = Screen::px(c, b->screen_rect().center());
-            log_info(fmt::format("G2 card {}|{} {}", b->text(), p.x, p.y));
+            log_info(fmt::format("G2 card {}|{} {}", escape_log(b->text()), p.x, p.y));
             return;
         }
         GoldButton* b = c->on_->is_visible() ? c->on_ : c->off_;
         if (!b->is_visible_in_tree()) return;
         const glm::ivec2 p = Screen::px(c, b->screen_rect().center());
-        log_info(fmt::format("G1 card {} {} {}", b->text(), p.x, p.y));
+        log_info(fmt::format("G1 card {} {} {}", escape_log(b->text()), p.x, p.y));
     });
 }
 
