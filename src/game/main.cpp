@@ -50,7 +50,7 @@ bool session_ended(const std::string& error) { return error == "forbidden"; }
 
 }  // namespace
 
-Main::Main(Window* window) : Node("Main"), window_(window) {}
+Main::Main(Window* window, std::shared_ptr<Clog> capture) : Node("Main"), clog(std::move(capture)), window_(window) {}
 
 Main::~Main() {
     if (clog) remove_log_receiver(clog);
@@ -70,8 +70,10 @@ float Main::interface_scale(float screen_scale, float dpi, bool mobile) {
 }
 
 void Main::ready() {
-    clog = std::make_shared<Clog>();
-    add_log_receiver(clog);
+    if (!clog) {
+        clog = std::make_shared<Clog>();
+        add_log_receiver(clog);
+    }
 
     Node* root = tree()->root();
     server = root->has_meta("server") ? as_str(root->meta("server"), OLG_DEFAULT_SERVER) : OLG_DEFAULT_SERVER;
