@@ -7,6 +7,7 @@
 #include "engine/scene3d/light3d.h"
 #include "engine/scene3d/mesh_instance3d.h"
 #include "engine/scene3d/primitives.h"
+#include "engine/scene3d/skeleton.h"
 #include "engine/scene3d/standard_material.h"
 #include "engine/scene3d/world_environment.h"
 #include "game/world/actor.h"
@@ -66,7 +67,7 @@ protected:
     void settle(const std::vector<Actor*>& actors) {
         run_until([&] {
             for (Actor* a : actors) {
-                if (!a->model() || (a->ap() && a->cur().empty())) return false;
+                if (!a->model() || (a->model()->find_first<Skeleton>() && a->cur().empty())) return false;
             }
             return true;
         });
