@@ -142,8 +142,10 @@ void Hud::build() {
     act_btn_->button_down.connect(act_btn_, [b = act_btn_] { ui::Fx::press(b); });
     act_btn_->pressed.connect(this, [this] { act_press(); });
     act_btn_->hide();
-    // Windows cover the furniture above; the head and dock (z 6), modals and toasts stay over them.
+    // Windows cover the furniture above and its key caps (z 1); the head and dock (z 6), modals
+    // and toasts stay over them.
     wins_ = make_child<WinManager>();
+    wins_->set_z_index(2);
     toasts_ = make_child<ui::Toast>();
 }
 
