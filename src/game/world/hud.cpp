@@ -205,7 +205,11 @@ void Hud::build_right() {
 }
 
 void Hud::build_bar() {
-    bar_ = make_child<GridContainer>(T::SEC_COLS, "Bar");
+    // One panel behind the eight buttons: a framed box per button would cost the frame thousands
+    // of vertices.
+    bar_ = make_child<PanelContainer>("Bar");
+    bar_->set_theme_type_variation("HudPanel");
+    auto* grid = bar_->make_child<GridContainer>(T::SEC_COLS, "Grid");
     static constexpr struct {
         const char* name;
         const char* picture;
@@ -214,8 +218,8 @@ void Hud::build_bar() {
                     {"News", "ui/icons/md_herald.png"},     {"Svod", "ui/icons/ic_svod.png"},
                     {"Map", "ui/icons/ic_map.png"},         {"Menu", "ui/icons/ic_settings.png"}};
     for (const auto& b : kButtons) {
-        auto* btn = bar_->make_child<Button>("", b.name);
-        btn->set_theme_type_variation("Ring");
+        auto* btn = grid->make_child<Button>("", b.name);
+        btn->set_theme_type_variation("DockBtn");
         btn->set_icon(CanvasTexture::load(b.picture));
         btn->set_expand_icon(true);
         btn->set_custom_minimum_size({T::SEC_BTN, T::SEC_BTN});
