@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <glm/geometric.hpp>
 
@@ -30,11 +31,15 @@ std::vector<glm::vec2> outline_normals(const std::span<const glm::vec2> points, 
 void CanvasBatch::clear() {
     state_ = CanvasState{};
     transform_ = glm::mat3(1.0f);
+    uv_offset_ = glm::vec2(0.0f);
+    uv_scale_ = glm::vec2(1.0f);
     clip_stack_.clear();
+    dropped_by_clip_ = 0;
     vertices_.clear();
     indices_.clear();
     commands_.clear();
     materials_.clear();
+    pending_material_.reset();
 }
 
 void CanvasBatch::set_material(const CanvasMaterial& material) {
@@ -47,8 +52,10 @@ void CanvasBatch::set_material(const CanvasMaterial& material) {
         state_.material = int(materials_.size()) - 1;
         return;
     }
-    materials_.push_back(material);
-    state_.material = int(materials_.size()) - 1;
+    // Taken into materials() with the first geometry drawn with it, so a material whose
+    // geometry the clip drops leaves nothing behind.
+    pending_material_ = material;
+    state_.material = kPendingMaterial;
 }
 
 void CanvasBatch::push_clip(const IRect& rect) {
@@ -65,11 +72,32 @@ void CanvasBatch::pop_clip() {
     clip_stack_.pop_back();
 }
 
-CanvasCommand& CanvasBatch::command_for_current_state() {
-    if (commands_.empty() || commands_.back().state != state_) {
-        commands_.push_back({state_, uint32_t(indices_.size()), 0});
+CanvasCommand* CanvasBatch::command_for(CanvasState state, const glm::vec2 low, const glm::vec2 high) {
+    bool within = false;
+    if (state.clip) {
+        const IRect& c = *state.clip;
+        const glm::vec2 clip_low(float(c.x), float(c.y));
+        const glm::vec2 clip_high(float(c.x + c.w), float(c.y + c.h));
+        // Fragments are made for pixel centres inside the triangles: geometry that only touches
+        // the clip's edge has none inside, and geometry within it has none outside.
+        if (high.x <= clip_low.x || high.y <= clip_low.y || low.x >= clip_high.x || low.y >= clip_high.y) {
+            ++dropped_by_clip_;
+            return nullptr;
+        }
+        within = low.x >= clip_low.x && low.y >= clip_low.y && high.x <= clip_high.x && high.y <= clip_high.y;
+        if (within && !clips_kept_) {
+            state.clip.reset();
+            within = false;
+        }
     }
-    return commands_.back();
+    if (state.material == kPendingMaterial) {
+        if (materials_.empty() || !(materials_.back() == *pending_material_)) materials_.push_back(*pending_material_);
+        state.material = state_.material = int(materials_.size()) - 1;
+    }
+    if (commands_.empty() || commands_.back().state != state || commands_.back().within_clip != within) {
+        commands_.push_back({state, uint32_t(indices_.size()), 0, within});
+    }
+    return &commands_.back();
 }
 
 glm::vec2 CanvasBatch::apply(glm::vec2 p) const {
@@ -85,34 +113,56 @@ void CanvasBatch::add_triangles(std::span<const CanvasVertex> vertices, std::spa
             return;
         }
     }
-    CanvasCommand& command = command_for_current_state();
     const auto base = uint32_t(vertices_.size());
     vertices_.resize(base + vertices.size());
     CanvasVertex* out = vertices_.data() + base;
-    for (const CanvasVertex& v : vertices) *out++ = {apply(v.position), v.uv, v.colour};
-    append_indices(command, base, indices);
+    glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const CanvasVertex& v : vertices) {
+        const glm::vec2 p = apply(v.position);
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+        *out++ = {p, uv_offset_ + v.uv * uv_scale_, v.colour};
+    }
+    CanvasCommand* command = command_for(state_, low, high);
+    if (!command) {
+        vertices_.resize(base);
+        return;
+    }
+    append_indices(*command, base, indices);
 }
 
 void CanvasBatch::add_prepared(const CanvasState& state, const CanvasMaterial* material,
                                std::span<const CanvasVertex> vertices, std::span<const uint32_t> indices,
                                const glm::vec2 offset) {
     if ((state.clip && state.clip->empty()) || vertices.empty() || indices.size() < 3) return;
+    // A copy of every kept triangle every frame: plain memory copies, then one pass for the
+    // bounds (and the move).
+    const auto base = uint32_t(vertices_.size());
+    vertices_.resize(base + vertices.size());
+    CanvasVertex* placed = vertices_.data() + base;
+    std::memcpy(placed, vertices.data(), vertices.size() * sizeof(CanvasVertex));
+    glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        placed[i].position += offset;
+        low = glm::min(low, placed[i].position);
+        high = glm::max(high, placed[i].position);
+    }
     const CanvasState current = state_;
+    std::optional<CanvasMaterial> current_pending;
+    if (current.material == kPendingMaterial) current_pending = std::move(pending_material_);
     state_ = state;
     if (material)
         set_material(*material);
     else
         clear_material();
-    CanvasCommand& command = command_for_current_state();
+    CanvasCommand* command = command_for(state_, low, high);
     state_ = current;
-    // A copy of every kept triangle every frame: plain memory copies, not vertex by vertex.
-    const auto base = uint32_t(vertices_.size());
-    vertices_.resize(base + vertices.size());
-    CanvasVertex* placed = vertices_.data() + base;
-    std::memcpy(placed, vertices.data(), vertices.size() * sizeof(CanvasVertex));
-    if (offset != glm::vec2(0.0f))
-        for (size_t i = 0; i < vertices.size(); ++i) placed[i].position += offset;
-    append_indices(command, base, indices);
+    if (current_pending) pending_material_ = std::move(current_pending);
+    if (!command) {
+        vertices_.resize(base);
+        return;
+    }
+    append_indices(*command, base, indices);
 }
 
 void CanvasBatch::append_indices(CanvasCommand& command, const uint32_t base, const std::span<const uint32_t> indices) {

@@ -39,9 +39,9 @@ TEST(CanvasBatchTest, EachStateChangeBetweenDrawsStartsACommand) {
     for (const Case& c : cases) {
         CanvasBatch batch;
         batch.set_texture(&a);
-        batch.add_rect({0, 0}, {1, 1}, white);
+        batch.add_rect({0, 0}, {10, 10}, white);
         c.change(batch, a, b, shader);
-        batch.add_rect({0, 0}, {1, 1}, white);
+        batch.add_rect({0, 0}, {10, 10}, white);
         EXPECT_EQ(batch.commands().size(), 2u) << c.what;
     }
 }
