@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
@@ -72,8 +73,10 @@ void CanvasBatch::pop_clip() {
     clip_stack_.pop_back();
 }
 
-CanvasCommand* CanvasBatch::command_for(CanvasState state, const glm::vec2 low, const glm::vec2 high) {
+CanvasBatch::Placement CanvasBatch::place(CanvasState state, const glm::vec2 low, const glm::vec2 high) {
+    Placement out;
     bool within = false;
+    bool across = false;
     if (state.clip) {
         const IRect& c = *state.clip;
         const glm::vec2 clip_low(float(c.x), float(c.y));
@@ -82,10 +85,13 @@ CanvasCommand* CanvasBatch::command_for(CanvasState state, const glm::vec2 low, 
         // the clip's edge has none inside, and geometry within it has none outside.
         if (high.x <= clip_low.x || high.y <= clip_low.y || low.x >= clip_high.x || low.y >= clip_high.y) {
             ++dropped_by_clip_;
-            return nullptr;
+            return out;
         }
         within = low.x >= clip_low.x && low.y >= clip_low.y && high.x <= clip_high.x && high.y <= clip_high.y;
-        if (within && !clips_kept_) {
+        across = !within;
+        if (!clips_kept_) {
+            // Cut on the CPU at the clip's pixel edges, it covers the pixels the scissor would.
+            if (across) out.cut = c;
             state.clip.reset();
             within = false;
         }
@@ -94,10 +100,75 @@ CanvasCommand* CanvasBatch::command_for(CanvasState state, const glm::vec2 low, 
         if (materials_.empty() || !(materials_.back() == *pending_material_)) materials_.push_back(*pending_material_);
         state.material = state_.material = int(materials_.size()) - 1;
     }
-    if (commands_.empty() || commands_.back().state != state || commands_.back().within_clip != within) {
+    // Kept geometry across a clip's edge is kept call by call, so that it is cut the same way
+    // wherever it is drawn again.
+    if (commands_.empty() || commands_.back().state != state || commands_.back().within_clip != within ||
+        (clips_kept_ && across)) {
         commands_.push_back({state, uint32_t(indices_.size()), 0, within});
     }
-    return &commands_.back();
+    out.command = &commands_.back();
+    return out;
+}
+
+namespace {
+
+CanvasVertex between(const CanvasVertex& a, const CanvasVertex& b, const float t) {
+    const glm::vec4 colour = glm::mix(glm::vec4(a.colour), glm::vec4(b.colour), t);
+    return {glm::mix(a.position, b.position, t), glm::mix(a.uv, b.uv, t), glm::u8vec4(glm::round(colour))};
+}
+
+}  // namespace
+
+void CanvasBatch::append_cut(CanvasCommand& command, const uint32_t base, const std::span<const uint32_t> indices,
+                             const IRect& clip) {
+    const glm::vec2 low(float(clip.x), float(clip.y));
+    const glm::vec2 high(float(clip.x + clip.w), float(clip.y + clip.h));
+    const size_t whole = indices.size() - indices.size() % 3;
+    // A triangle cut by four edges has at most seven corners.
+    CanvasVertex polygon[8], next[8];
+    for (size_t t = 0; t < whole; t += 3) {
+        const uint32_t corner[3] = {base + indices[t], base + indices[t + 1], base + indices[t + 2]};
+        const glm::vec2 a = vertices_[corner[0]].position, b = vertices_[corner[1]].position, c = vertices_[corner[2]].position;
+        const glm::vec2 t_low = glm::min(a, glm::min(b, c)), t_high = glm::max(a, glm::max(b, c));
+        if (t_high.x <= low.x || t_high.y <= low.y || t_low.x >= high.x || t_low.y >= high.y) continue;
+        if (t_low.x >= low.x && t_low.y >= low.y && t_high.x <= high.x && t_high.y <= high.y) {
+            indices_.insert(indices_.end(), corner, corner + 3);
+            command.index_count += 3;
+            continue;
+        }
+        int n = 3;
+        for (int k = 0; k < 3; ++k) polygon[k] = vertices_[corner[k]];
+        // Sutherland–Hodgman, one edge at a time: axis, bound, and which side is kept.
+        const struct {
+            int axis;
+            float bound;
+            bool keep_above;
+        } edges[4] = {{0, low.x, true}, {0, high.x, false}, {1, low.y, true}, {1, high.y, false}};
+        for (const auto& e : edges) {
+            const auto inside = [&e](const CanvasVertex& v) {
+                return e.keep_above ? v.position[e.axis] >= e.bound : v.position[e.axis] <= e.bound;
+            };
+            int m = 0;
+            for (int i = 0; i < n; ++i) {
+                const CanvasVertex& from = polygon[(i + n - 1) % n];
+                const CanvasVertex& to = polygon[i];
+                const bool from_in = inside(from), to_in = inside(to);
+                if (from_in != to_in) {
+                    const float f = (e.bound - from.position[e.axis]) / (to.position[e.axis] - from.position[e.axis]);
+                    next[m++] = between(from, to, f);
+                }
+                if (to_in) next[m++] = to;
+            }
+            n = m;
+            std::copy_n(next, n, polygon);
+            if (n < 3) break;
+        }
+        if (n < 3) continue;
+        const auto first = uint32_t(vertices_.size());
+        vertices_.insert(vertices_.end(), polygon, polygon + n);
+        for (int i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {first, first + uint32_t(i), first + uint32_t(i + 1)});
+        command.index_count += uint32_t(3 * (n - 2));
+    }
 }
 
 glm::vec2 CanvasBatch::apply(glm::vec2 p) const {
@@ -123,12 +194,15 @@ void CanvasBatch::add_triangles(std::span<const CanvasVertex> vertices, std::spa
         high = glm::max(high, p);
         *out++ = {p, uv_offset_ + v.uv * uv_scale_, v.colour};
     }
-    CanvasCommand* command = command_for(state_, low, high);
-    if (!command) {
+    const Placement at = place(state_, low, high);
+    if (!at.command) {
         vertices_.resize(base);
         return;
     }
-    append_indices(*command, base, indices);
+    if (at.cut)
+        append_cut(*at.command, base, indices, *at.cut);
+    else
+        append_indices(*at.command, base, indices);
 }
 
 void CanvasBatch::add_prepared(const CanvasState& state, const CanvasMaterial* material,
@@ -155,14 +229,17 @@ void CanvasBatch::add_prepared(const CanvasState& state, const CanvasMaterial* m
         set_material(*material);
     else
         clear_material();
-    CanvasCommand* command = command_for(state_, low, high);
+    const Placement at = place(state_, low, high);
     state_ = current;
     if (current_pending) pending_material_ = std::move(current_pending);
-    if (!command) {
+    if (!at.command) {
         vertices_.resize(base);
         return;
     }
-    append_indices(*command, base, indices);
+    if (at.cut)
+        append_cut(*at.command, base, indices, *at.cut);
+    else
+        append_indices(*at.command, base, indices);
 }
 
 void CanvasBatch::append_indices(CanvasCommand& command, const uint32_t base, const std::span<const uint32_t> indices) {

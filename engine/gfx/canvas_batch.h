@@ -15,9 +15,10 @@
 // Colours are straight-alpha RGBA8; textures are premultiplied (premultiply_alpha before
 // upload); the result is blended premultiplied. A new draw command starts only when the
 // texture, material, blend mode or clip differs from the previous geometry's; changing state
-// and changing it back without drawing in between starts nothing. A clip only counts for
-// geometry it cuts: geometry wholly inside the clip is added unclipped (so it joins its
-// neighbours' command) and geometry wholly outside it is dropped.
+// and changing it back without drawing in between starts nothing. Clips never start a command:
+// geometry wholly inside the clip is added as it is, geometry across its edge is cut there on the
+// CPU (covering the pixels a scissor would) and geometry wholly outside it is dropped, so
+// everything clipped joins its neighbours' command (set_clips_kept keeps clips as state).
 #pragma once
 
 #include <cstdint>
@@ -116,9 +117,17 @@ public:
 
 private:
     bool clipped_away() const { return state_.clip && state_.clip->empty(); }
-    // The command for geometry with these bounds (target pixels) under `state`: the last one when
-    // the state is the same; null when the clip leaves nothing of it.
-    CanvasCommand* command_for(CanvasState state, glm::vec2 low, glm::vec2 high);
+    // Where geometry with these bounds (target pixels) under `state` goes: the last command when
+    // the state is the same, a new one else; no command when the clip leaves nothing of it, and a
+    // rectangle to cut it at when it lies across the clip's edge.
+    struct Placement {
+        CanvasCommand* command = nullptr;
+        std::optional<IRect> cut;
+    };
+    Placement place(CanvasState state, glm::vec2 low, glm::vec2 high);
+    // The triangles of `indices` (relative to `base`) cut at the rectangle: those inside whole,
+    // those across its edges as new polygons, those outside left out.
+    void append_cut(CanvasCommand& command, uint32_t base, std::span<const uint32_t> indices, const IRect& clip);
     glm::vec2 apply(glm::vec2 p) const;
     // The whole triangles of `indices`, relative to the vertex at `base`, into `command`.
     void append_indices(CanvasCommand& command, uint32_t base, std::span<const uint32_t> indices);

@@ -253,8 +253,8 @@ TEST_F(CanvasRendererTest, ASharedPictureSamplesAsItsOwnTextureWould) {
     EXPECT_LE(worst, 1);
 }
 
-// Geometry wholly inside a clip is drawn unclipped with its neighbours, geometry across the
-// clip's edge is cut at it, and geometry outside it (touching it included) is left out.
+// Clipped geometry goes out in the same draw as its neighbours: what lies across the clip's edge
+// is cut exactly at it, and what lies outside (touching it included) is left out.
 TEST_F(CanvasRendererTest, ClipEdgesCutWhatCrossesThemAndTheRestJoinsTheDraw) {
     begin();
     canvas_->draw_rect({0, 0, 10, 10}, Color::white());
@@ -265,14 +265,25 @@ TEST_F(CanvasRendererTest, ClipEdgesCutWhatCrossesThemAndTheRestJoinsTheDraw) {
     canvas_->draw_rect({150, 100, 20, 20}, Color(1, 1, 0));
     canvas_->pop_clip();
     canvas_->draw_rect({0, 200, 10, 10}, Color::white());
+    canvas_->push_clip({200, 150, 50, 50});
+    canvas_->draw_circle({200, 150}, 30, Color(0, 1, 1));
+    canvas_->draw_texture(*CanvasTexture::from_image(make_image(2, 2, {255, 0, 255, 255}), "pink"), {240, 190, 20, 20});
+    canvas_->pop_clip();
     const Image shot = finish();
-    EXPECT_EQ(canvas_->last_draw_calls(), 3);
+    EXPECT_EQ(canvas_->last_draw_calls(), 1);
     EXPECT_TRUE(test::pixel_near(shot, 70, 70, {255, 0, 0, 255}));
     EXPECT_TRUE(test::pixel_near(shot, 149, 70, {0, 255, 0, 255}));
     EXPECT_TRUE(test::pixel_near(shot, 150, 70, kBackground)) << "cut at the clip's edge";
     EXPECT_TRUE(test::pixel_near(shot, 210, 70, kBackground));
     EXPECT_TRUE(test::pixel_near(shot, 160, 110, kBackground));
     EXPECT_TRUE(test::pixel_near(shot, 5, 205, {255, 255, 255, 255}));
+    // The circle's quarter inside the clip, cut straight at its left and top edges.
+    EXPECT_TRUE(test::pixel_near(shot, 200, 150, {0, 255, 255, 255}));
+    EXPECT_TRUE(test::pixel_near(shot, 199, 160, kBackground));
+    EXPECT_TRUE(test::pixel_near(shot, 210, 149, kBackground));
+    EXPECT_TRUE(test::pixel_near(shot, 249, 199, {255, 0, 255, 255}));
+    EXPECT_TRUE(test::pixel_near(shot, 250, 199, kBackground));
+    EXPECT_TRUE(test::pixel_near(shot, 249, 200, kBackground));
 }
 
 // A kept list scrolled under its clip by whole pixels: what the clip left out before comes into
