@@ -56,7 +56,7 @@ std::string refusal_code(const ApiResult& r) {
 std::string log_code(const ApiResult& r) {
     if (r.ok) return "";
     const std::string code = str(r.data, "error");
-    return code.empty() ? std::to_string(r.code) : code;
+    return code.empty() ? std::to_string(r.code) : escape_log(code);
 }
 
 bool resets_idle(const InputEvent& e) {
@@ -149,7 +149,7 @@ Task<bool> Hero::run_act(nlohmann::json a) {
         api->call_api("POST", "/act", nlohmann::json{{"charId", char_id}, {"action", name}, {"args", args}});
     const ApiResult r = co_await call;
     busy = false;
-    logf("G1 act {} {} {}", name, r.ok, log_code(r));
+    logf("G1 act {} {} {}", escape_log(name), r.ok, log_code(r));
     if (!r.ok) {
         said.emit(error_text(refusal_code(r)), true);
         co_return false;
@@ -187,7 +187,7 @@ Task<bool> Hero::run_guild(std::string route, nlohmann::json body) {
     Task<ApiResult> call = api->call_api("POST", "/guild/" + route, std::move(request));
     const ApiResult r = co_await call;
     busy = false;
-    logf("G5 guild {} {} {}", route, r.ok, log_code(r));
+    logf("G5 guild {} {} {}", escape_log(route), r.ok, log_code(r));
     if (!r.ok) {
         said.emit(guild_error_text(refusal_code(r)), true);
         co_return false;
