@@ -114,6 +114,35 @@ Bytes jpeg_claiming(Bytes jpeg, const unsigned side) {
     return jpeg;
 }
 
+// A Huffman table segment whose one table declares 16 x 255 codes, more than a table can hold.
+Bytes oversized_huffman_table() {
+    Bytes dht = {0xff, 0xc4, 0x00, 0x13, 0x00};
+    dht.insert(dht.end(), 16, 0xff);
+    return dht;
+}
+
+// The JPEG with its first Huffman table segment replaced by an oversized one.
+Bytes jpeg_with_oversized_table(Bytes jpeg) {
+    for (std::size_t i = 0; i + 4 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc4) {
+            const std::size_t end = i + 2 + (std::size_t{jpeg[i + 2]} << 8 | jpeg[i + 3]);
+            const Bytes dht = oversized_huffman_table();
+            jpeg.erase(jpeg.begin() + std::ptrdiff_t(i), jpeg.begin() + std::ptrdiff_t(end));
+            jpeg.insert(jpeg.begin() + std::ptrdiff_t(i), dht.begin(), dht.end());
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no Huffman table";
+    return jpeg;
+}
+
+// The JPEG with an oversized table segment after its scan, where a progressive picture has its next tables.
+Bytes jpeg_with_oversized_table_after_the_scan(Bytes jpeg) {
+    const Bytes dht = oversized_huffman_table();
+    jpeg.insert(jpeg.end() - 2, dht.begin(), dht.end());
+    return jpeg;
+}
+
 // A lossless WebP whose header is changed to claim side by side pixels.
 Bytes webp_claiming(Bytes webp, const unsigned side) {
     // "RIFF" size "WEBP" "VP8L" size, then the signature byte 0x2f and 14-bit width-1, height-1.
@@ -180,6 +209,8 @@ TEST_F(ImageTest, BadPicturesAreRefusedWithoutCrashing) {
         {"PNG claiming 0x0", png_claiming(0, 0)},
         {"PNG claiming 4294967295 wide", png_claiming(0xffffffffu, 1)},
         {"JPEG claiming 9000x9000", jpeg_claiming(jpeg_, 9000)},
+        {"JPEG Huffman table of 4080 codes", jpeg_with_oversized_table(jpeg_)},
+        {"JPEG Huffman table of 4080 codes after the scan", jpeg_with_oversized_table_after_the_scan(jpeg_)},
         {"WebP claiming 9000x9000", webp_claiming(webp_, 9000)},
         {"PNG 8193 wide", stb_png(too_wide)},
         {"WebP 8193 wide", webp_lossless(too_wide)},
