@@ -89,6 +89,20 @@ bool jpeg_huffman_tables_fit(const std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+// stb_image 2.27 copies an empty first IDAT chunk into a buffer it has not allocated yet (a null
+// pointer, undefined even for no bytes). Encoders write no empty chunks; refuse such a file first.
+bool png_starts_its_data_soundly(const std::span<const std::uint8_t> bytes) {
+    std::size_t at = 8;  // after the signature
+    while (at + 8 <= bytes.size()) {
+        const std::uint32_t length = std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+                                     std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (starts_with(bytes, at + 4, "IDAT", 4)) return length > 0;
+        if (starts_with(bytes, at + 4, "IEND", 4)) break;
+        at += 12 + std::size_t{length};
+    }
+    return true;
+}
+
 std::optional<Image> decode_stb(const std::span<const std::uint8_t> bytes) {
     int width = 0, height = 0, channels = 0;
     stbi_uc* const pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
@@ -172,6 +186,7 @@ std::optional<Image> decode_image(const std::span<const std::uint8_t> bytes) {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
     switch (sniff_image_format(bytes)) {
         case ImageFormat::png:
+            if (!png_starts_its_data_soundly(bytes)) return std::nullopt;
             return decode_stb(bytes);
         case ImageFormat::jpeg:
             if (!jpeg_huffman_tables_fit(bytes)) return std::nullopt;

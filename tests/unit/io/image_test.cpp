@@ -1,6 +1,7 @@
 #include "engine/io/image.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,20 @@ Bytes png_claiming(const std::uint32_t width, const std::uint32_t height) {
     png_chunk(out, "IDAT", {0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
     png_chunk(out, "IEND", {});
     return out;
+}
+
+// The PNG with an empty IDAT chunk before its first one.
+Bytes png_with_empty_first_data_chunk(Bytes png) {
+    for (std::size_t i = 8; i + 8 <= png.size(); ++i) {
+        if (std::memcmp(png.data() + i + 4, "IDAT", 4) == 0) {
+            Bytes empty;
+            png_chunk(empty, "IDAT", {});
+            png.insert(png.begin() + std::ptrdiff_t(i), empty.begin(), empty.end());
+            return png;
+        }
+    }
+    ADD_FAILURE() << "no data chunk";
+    return png;
 }
 
 // A JPEG whose frame header is changed to claim a larger picture.
@@ -207,6 +222,7 @@ TEST_F(ImageTest, BadPicturesAreRefusedWithoutCrashing) {
         {"JPEG signature only", prefix(jpeg_, 3)},
         {"PNG claiming 9000x9000", png_claiming(9000, 9000)},
         {"PNG claiming 0x0", png_claiming(0, 0)},
+        {"PNG whose first data chunk is empty", png_with_empty_first_data_chunk(png_)},
         {"PNG claiming 4294967295 wide", png_claiming(0xffffffffu, 1)},
         {"JPEG claiming 9000x9000", jpeg_claiming(jpeg_, 9000)},
         {"JPEG Huffman table of 4080 codes", jpeg_with_oversized_table(jpeg_)},
