@@ -8,7 +8,10 @@ namespace {
 
 class ControlPanelTest : public ::testing::Test {
 protected:
-    ControlPanelTest() : game_clock(clock), panel(switches, seen, game_clock, [this](int code) { closed.push_back(code); }) {}
+    ControlPanelTest() : game_clock(clock), panel(switches, seen, game_clock, [this](int code, const std::string& reason) {
+                      closed.push_back(code);
+                      reasons.push_back(reason);
+                  }) {}
     HttpAnswer post(const std::string& body) { return panel.handle({"POST", "/_ctl", "", body, ""}); }
 
     olg::ManualClock clock;
@@ -16,6 +19,7 @@ protected:
     FaultSwitches switches;
     SeenLog seen;
     std::vector<int> closed;
+    std::vector<std::string> reasons;
     ControlPanel panel;
 };
 
@@ -39,6 +43,15 @@ TEST_F(ControlPanelTest, WsCloseClosesEveryLinkWithTheCode) {
     EXPECT_EQ(closed, (std::vector<int>{4001, 4003, 4503, 4010, 0}));
     EXPECT_EQ(post(R"({"ws_close": 1006})").status, 400);
     EXPECT_EQ(post(R"({"ws_close": "4001"})").status, 400);
+}
+
+TEST_F(ControlPanelTest, WsCloseCarriesAReasonOfAtMost123Bytes) {
+    EXPECT_EQ(post(Json{{"ws_close", 4000}, {"reason", "bye\nPr1 ok 99"}}.dump()).status, 200);
+    EXPECT_EQ(post(Json{{"ws_close", 1000}, {"reason", std::string(123, 'r')}}.dump()).status, 200);
+    EXPECT_EQ(reasons, (std::vector<std::string>{"bye\nPr1 ok 99", std::string(123, 'r')}));
+    EXPECT_EQ(post(Json{{"ws_close", 1000}, {"reason", std::string(124, 'r')}}.dump()).status, 400);
+    EXPECT_EQ(post(R"({"ws_close": 1000, "reason": 7})").status, 400);
+    EXPECT_EQ(closed.size(), 2u) << "a refused switch closes nothing";
 }
 
 TEST_F(ControlPanelTest, SeenAnswersWhatWasRecorded) {
