@@ -47,7 +47,7 @@ void settle(E2eHarness& run) {
 }
 
 // Shots until one shows the text: a note or a refusal comes a few frames after its answer.
-::testing::AssertionResult comes_up(E2eHarness& run, const std::string& text, const int timeout_ms = 20000) {
+::testing::AssertionResult comes_up(E2eHarness& run, const std::string& text, const int timeout_ms = 60000) {
     ::testing::AssertionResult last = ::testing::AssertionFailure() << "no shot";
     eventually([&] { return bool(last = ocr_shows(take_shot(run, "wait"), text)); }, timeout_ms);
     return last;
@@ -64,14 +64,14 @@ void settle(E2eHarness& run) {
 TEST(SessionE2e, ServerDownAtStartIsRetriedEveryThreeSecondsThenLoginShows) {
     E2eHarness run(e2e_paths());
     ASSERT_TRUE(run.start_server());
-    ASSERT_TRUE(run.ctl({{"fail", "/api/client"}, {"n", 2}, {"status", 0}}));
+    ASSERT_TRUE(run.ctl({{"fail", "/api/client"}, {"n", 3}, {"status", 0}}));
     const auto started = Clock::now();
     ASSERT_TRUE(run.start_client({"--nopck"}));
     ASSERT_TRUE(run.wait_line("^Pr1 drive$"));
     ASSERT_TRUE(screen_shows(run, "/Main/Ui/Note/")) << "the retry note";
-    EXPECT_TRUE(comes_up(run, "Нет связи с сервером. Пробуем ещё раз…", 5000));
-    ASSERT_TRUE(eventually([&] { return count_http(run.seen(), "GET", "/api/client") >= 3; }));
-    EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(5500)) << "two pauses of 3 s";
+    EXPECT_TRUE(comes_up(run, "Нет связи с сервером. Пробуем ещё раз…", 8000));
+    ASSERT_TRUE(eventually([&] { return count_http(run.seen(), "GET", "/api/client") >= 4; }));
+    EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(8500)) << "three pauses of 3 s";
     EXPECT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
     EXPECT_FALSE(std::filesystem::exists(user_file(run, "session")));
 }

@@ -141,7 +141,8 @@ std::vector<OcrWord> read_words(const Image& shot, const OcrArea a, const int th
     if (!write_file_atomic(input, encode_png(prepare(crop(shot, a), threshold)))) return {};
     E2eProcess ocr;
     std::string error;
-    // One thread each: tests read shots in parallel.
+    // One thread each: tests read shots in parallel. Tesseract's own second reading of every line
+    // inverted stays on: a light panel on a dark screen comes out as white text on black.
     if (!ocr.start(tesseract, {input, "stdout", "-l", "rus+eng", "--psm", "11", "tsv"}, {{"OMP_THREAD_LIMIT", "1"}},
                    error)) {
         ADD_FAILURE() << "tesseract: " << error;
@@ -196,7 +197,7 @@ std::optional<OcrArea> find_in(const std::vector<OcrWord>& words, std::vector<st
 
 std::vector<int> cuts(const int threshold) {
     if (threshold >= 0) return {threshold};
-    return {-1, 80, 112, 144, 176, 208};
+    return {-1, 176, 144, 208, 112, 80};
 }
 
 }  // namespace

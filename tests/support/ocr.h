@@ -42,9 +42,8 @@ std::string ocr_text(const Image& shot, OcrArea area = {}, int threshold = -1);
 
 // Where a text of one or more words stands: the box around words read in a row on one line that
 // equal its words, compared exactly but for the spellings that print alike ("ё" and "е", "…" and
-// "..."). Without a threshold, Otsu's cut and then fixed cuts from dark
-// to light are tried in turn, as text on a gradient (a gold button) and text on a flat panel rarely
-// share one cut.
+// "..."). Without a threshold, Otsu's cut and then fixed cuts are tried in turn, as text on a
+// gradient (a gold button) and text on a flat panel rarely share one cut.
 std::optional<OcrArea> ocr_find(const Image& shot, std::string_view text, OcrArea area = {}, int threshold = -1);
 // Whether the text is on the shot; the failure message says what was read instead.
 ::testing::AssertionResult ocr_shows(const Image& shot, std::string_view text, OcrArea area = {},
