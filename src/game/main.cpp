@@ -88,6 +88,8 @@ void Main::ready() {
     theme = ui::GameTheme::load();
     ui = make_child<CanvasLayer>("Ui", CanvasLayer::interface_level);
     if (theme) ui->set_theme(theme);
+    // The hover texts live on a layer of their own, outside the interface layer.
+    if (UiRoot* ui_root = UiRoot::of(tree()); ui_root && theme) ui_root->set_default_theme(theme);
 
     api = make_child<Api>(server);
     net = make_child<WorldNet>(api);

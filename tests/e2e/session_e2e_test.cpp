@@ -213,18 +213,16 @@ TEST(SessionE2e, LogoutFromTheSettingsWindowShowsTheLoginScreenAndForgetsTheSess
     ASSERT_TRUE(run.wait_line("^G5 settings$"));
     ASSERT_TRUE(std::filesystem::exists(user_file(run, "session")));
     ASSERT_TRUE(comes_up(run, "Выйти из игры"));
-    take_shot(run, "settings_1280x720", true);
+    EXPECT_TRUE(ocr_shows(take_shot(run, "settings_1280x720", true), "Выйти из игры"));
     ASSERT_TRUE(click_text(run, "Выйти из игры"));
     ASSERT_TRUE(run.wait_line("^G4 ask Выйти из игры\\?$"));
-    ASSERT_TRUE(comes_up(run, "Выйти из игры?"));
+    // The question's buttons take presses once it reports where its confirm button is.
+    const auto ok = run.wait_line("^G4 ask ok \\d+ \\d+$");
+    ASSERT_TRUE(ok);
     const Image ask = take_shot(run, "settings_ask_1280x720", true);
-    const auto title = ocr_find(ask, "Выйти из игры?");
-    ASSERT_TRUE(title);
+    EXPECT_TRUE(ocr_shows(ask, "Выйти из игры?"));
     EXPECT_TRUE(ocr_shows(ask, "Отмена"));
-    // The gold button under the title.
-    const auto yes = ocr_find(ask, "Выйти", {0, title->y + title->height, ask.width, ask.height});
-    ASSERT_TRUE(yes);
-    run.drive("click " + std::to_string(yes->centre().x) + " " + std::to_string(yes->centre().y));
+    run.drive("click " + ok->substr(std::string("G4 ask ok ").size()));
     ASSERT_TRUE(eventually([&] { return count_http(run.seen(), "POST", "/api/auth/logout") == 1; }));
     EXPECT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
     EXPECT_FALSE(std::filesystem::exists(user_file(run, "session")));

@@ -52,6 +52,8 @@ HttpAnswer ControlPanel::apply(const std::string& body) {
             return bad_switch("\"reason\" needs a text of at most 123 bytes");
         close_links_(static_cast<int>(code), reason.is_string() ? reason.get<std::string>() : std::string());
     }
+    if (game_ && game_(sw, error)) found = true;
+    if (!error.empty()) return bad_switch(error);
     if (!found) return bad_switch("no known switch in the object");
     return HttpAnswer::json(200, Json{{"ok", true}});
 }

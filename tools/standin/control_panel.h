@@ -5,6 +5,8 @@
 //   {"ws_close": CODE, "reason": R}  close every open link (0: drop them without a close frame)
 //   {"refuse_ws": N}                 {"time_scale": K}      {"clear_seen": true}
 //   {"reset": true}                  every switch off, the fight clock at normal speed
+//   {"fight": HERO}                  a running duel for the hero, pushed to its links at once
+//   {"fight_end": HERO, "res": R}    ends it: "win", "lose" or "retreat", the final view pushed
 #pragma once
 
 #include <functional>
@@ -19,6 +21,8 @@ namespace olg::standin {
 class ControlPanel {
 public:
     using CloseLinks = std::function<void(int code, const std::string& reason)>;
+    // Switches the game itself answers: true when the object held one, error set when it was wrong.
+    using GameSwitches = std::function<bool(const Json& sw, std::string& error)>;
 
     ControlPanel(FaultSwitches& switches, SeenLog& seen, GameClock& clock, CloseLinks close_links)
         : switches_(switches), seen_(seen), clock_(clock), close_links_(std::move(close_links)) {}
@@ -26,6 +30,7 @@ public:
     HttpAnswer handle(const HttpCall& call);
 
     static bool valid_close_code(int64_t code);
+    void set_game_switches(GameSwitches game) { game_ = std::move(game); }
     // A close frame carries at most 123 bytes of reason.
     static constexpr size_t kMaxCloseReason = 123;
 
@@ -36,6 +41,7 @@ private:
     SeenLog& seen_;
     GameClock& clock_;
     CloseLinks close_links_;
+    GameSwitches game_;
 };
 
 }  // namespace olg::standin
