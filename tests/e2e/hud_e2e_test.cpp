@@ -138,7 +138,7 @@ TEST(HudE2e, EscapeAndTheBarsMenuOpenSettingsAndTheBagIsRefused) {
     run.drive("key Escape");
     ASSERT_TRUE(run.wait_line("^G1 win settings$"));
     run.drive("key Escape");
-    ASSERT_TRUE(under(run, *menu, "/Hud/Bar/Menu")) << "Escape closed the window";
+    ASSERT_TRUE(under(run, *menu, "/Hud/Bar/Grid/Menu")) << "Escape closed the window";
     run.drive("key I");
     ASSERT_TRUE(run.wait_line("^G1 win refused bag: no content yet$"));
     EXPECT_FALSE(run.client().has_line("^G1 win bag$"));
