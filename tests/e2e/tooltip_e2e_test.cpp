@@ -12,6 +12,7 @@
 #include "tests/support/e2e_checks.h"
 #include "tests/support/e2e_harness.h"
 #include "tests/support/image_check.h"
+#include "tests/support/ocr.h"
 
 namespace olg::test {
 namespace {
@@ -68,8 +69,16 @@ TEST(TooltipE2e, HoveringARailButtonShowsItsName) {
     run.drive("hover " + std::to_string(x) + " " + std::to_string(y));
     ASSERT_TRUE(run.wait_line("^Pr1 hover .*/Dock/Rail/journal$"));
     // The toolkit waits half a second of rest before it shows the text.
-    ASSERT_TRUE(eventually([&] { return new_panel_fill(read_png(shot(run, "hover")), before, x, y) >= 45; }, 5000))
+    Image hover;
+    ASSERT_TRUE(eventually(
+        [&] {
+            hover = read_png(shot(run, "hover"));
+            return new_panel_fill(hover, before, x, y) >= 45;
+        },
+        5000))
         << "the tooltip panel beside the pointer";
+    EXPECT_TRUE(ocr_shows(hover, "Летопись", {x + GAP_X, y + GAP_Y, 160, 40}));
+    EXPECT_FALSE(ocr_find(before, "Летопись", {x + GAP_X, y + GAP_Y, 160, 40}));
 }
 
 }  // namespace
