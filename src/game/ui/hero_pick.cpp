@@ -258,7 +258,8 @@ void HeroPick::update_ping() {
 
 void HeroPick::wear_record() {
     if (!feed_.me) return;
-    const nlohmann::json& w = obj(feed_.me(), "w");
+    const nlohmann::json me = feed_.me();
+    const nlohmann::json& w = obj(me, "w");
     if (w.empty() || w == worn_) return;
     worn_ = w;
     Actor* actor = stage_->actor();
