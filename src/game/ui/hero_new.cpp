@@ -158,15 +158,19 @@ void HeroNew::build_preview(Control* box) {
 }
 
 // Narrows the scrolled part to what the screen leaves once the panel's own margins are counted.
+// The form's height follows its width (the chips wrap), so it is taken again after each layout.
 void HeroNew::fit() {
     if (!scroll_ || !form_) return;
     const float screen_h = ui::Screen::size(this).y;
-    const float chrome = modal_->panel()->minimum_size().y - scroll_->minimum_size().y;
+    const float chrome = modal_->panel()->theme_style_box("panel").minimum_size().y;
     const float room = std::max(0.0f, screen_h - 2.0f * ui::T::GAP - chrome);
-    scroll_->set_custom_minimum_size({0.0f, std::min(form_->minimum_size().y, room)});
+    const float height = std::min(form_->minimum_size().y, room);
+    if (height != scroll_->custom_minimum_size().y) scroll_->set_custom_minimum_size({0.0f, height});
 }
 
 void HeroNew::size_changed() { fit(); }
+
+void HeroNew::process(double) { fit(); }
 
 void HeroNew::dress() {
     if (!stage_) return;

@@ -81,6 +81,7 @@ public:
 protected:
     void ready() override;
     void size_changed() override;
+    void process(double dt) override;
 
 private:
     void build();
