@@ -152,6 +152,7 @@ void SceneTree::register_timer(Timer* timer) { timers_.emplace_back(timer); }
 void SceneTree::register_tween(std::shared_ptr<Tween> tween) { tweens_.push_back(std::move(tween)); }
 
 void SceneTree::dispatch_input(InputEvent& event) {
+    input_.take(event);
     input_observed.emit(event);
     for (auto& handler : input_handlers_) {
         if (handler(event)) {
