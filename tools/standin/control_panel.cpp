@@ -49,6 +49,14 @@ HttpAnswer ControlPanel::apply(const std::string& body) {
         if (!v.is_number() || !valid_close_code(code)) return bad_switch("\"ws_close\" needs 0 or a valid close code");
         close_links_(static_cast<int>(code));
     }
+    if (sw.contains("send")) {
+        found = true;
+        const Json& m = jat(sw, "send");
+        if (!m.is_object() || !jat(m, "t").is_string()) return bad_switch("\"send\" needs an object with a text \"t\"");
+        const Json& hero = jat(sw, "hero");
+        if (!hero.is_string()) return bad_switch("\"send\" needs the \"hero\" id as a text");
+        if (!push_ || !push_(hero.get<std::string>(), m)) return bad_switch("the hero has no open link");
+    }
     if (!found) return bad_switch("no known switch in the object");
     return HttpAnswer::json(200, Json{{"ok", true}});
 }

@@ -5,6 +5,7 @@
 //   {"ws_close": CODE}               close every open link (0: drop them without a close frame)
 //   {"refuse_ws": N}                 {"time_scale": K}      {"clear_seen": true}
 //   {"reset": true}                  every switch off, the fight clock at normal speed
+//   {"send": MESSAGE, "hero": ID}    push MESSAGE (an object with a text "t") to that hero's open link
 #pragma once
 
 #include <functional>
@@ -19,9 +20,12 @@ namespace olg::standin {
 class ControlPanel {
 public:
     using CloseLinks = std::function<void(int code)>;
+    // False when the hero has no open link.
+    using PushToHero = std::function<bool(const std::string& hero, const Json& message)>;
 
-    ControlPanel(FaultSwitches& switches, SeenLog& seen, GameClock& clock, CloseLinks close_links)
-        : switches_(switches), seen_(seen), clock_(clock), close_links_(std::move(close_links)) {}
+    ControlPanel(FaultSwitches& switches, SeenLog& seen, GameClock& clock, CloseLinks close_links,
+                 PushToHero push = {})
+        : switches_(switches), seen_(seen), clock_(clock), close_links_(std::move(close_links)), push_(std::move(push)) {}
 
     HttpAnswer handle(const HttpCall& call);
 
@@ -34,6 +38,7 @@ private:
     SeenLog& seen_;
     GameClock& clock_;
     CloseLinks close_links_;
+    PushToHero push_;
 };
 
 }  // namespace olg::standin

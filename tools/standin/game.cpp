@@ -397,6 +397,16 @@ void Game::remember_op(AnsweredOps& ops, AnsweredOp op) {
 
 void Game::send(LinkId link, const Json& message) { sink_.send(link, message.dump()); }
 
+bool Game::push(const std::string& hero, const Json& message) {
+    bool sent = false;
+    for (const auto& [id, state] : links_) {
+        if (state.hero != hero) continue;
+        send(id, message);
+        sent = true;
+    }
+    return sent;
+}
+
 void Game::link_text(LinkId link, const std::string& text) {
     const auto it = links_.find(link);
     if (it == links_.end()) return;

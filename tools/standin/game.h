@@ -43,6 +43,8 @@ public:
     bool link_open(LinkId link, const std::string& cookie);
     void link_text(LinkId link, const std::string& text);
     void link_closed(LinkId link);
+    // Sends the message to every open link whose last accepted "join" was this hero's; false when none.
+    bool push(const std::string& hero, const Json& message);
     // Plays what is due on the fight clock: fights, respawns, regrowth; pushes fight views.
     void pulse();
 

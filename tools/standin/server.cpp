@@ -208,7 +208,9 @@ bool Server::start(std::string& error) {
     } else if (!s.game->seed(s.options.data_dir, error)) {
         return false;
     }
-    s.control = std::make_unique<ControlPanel>(s.switches, s.seen, s.clock, [&s](int code) { s.close_links(code); });
+    s.control = std::make_unique<ControlPanel>(
+        s.switches, s.seen, s.clock, [&s](int code) { s.close_links(code); },
+        [&s](const std::string& hero, const Json& m) { return s.game->push(hero, m); });
 
     beast::error_code ec;
     const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), s.options.port);
