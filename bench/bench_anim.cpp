@@ -141,4 +141,4 @@ BENCHMARK(BM_Animate50Characters)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+OLG_BENCHMARK_MAIN();

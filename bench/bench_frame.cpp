@@ -1,5 +1,5 @@
 // One frame of the scene tree: 10,000 processing nodes and 1,000 running tweens.
-// Budget: under 1 ms of CPU per frame.
+// Budget: at most 1 ms of CPU per frame.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
@@ -34,17 +34,14 @@ void BM_Frame(benchmark::State& state) {
             .set_trans(olg::Trans::back)
             .set_ease(olg::Ease::out);
     }
-    double cpu_ms = 0.0;
-    for (auto _ : state) {
-        const double before = olg::bench::thread_cpu_ms();
+    const double cpu_ms = olg::bench::frames_cpu_ms(state, [&](int) {
         tree.frame(1.0 / 60.0);
-        cpu_ms += olg::bench::thread_cpu_ms() - before;
         benchmark::DoNotOptimize(values.data());
-    }
+    });
     olg::bench::report_frame_cpu(state, cpu_ms, kBudgetMs, true);
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+OLG_BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
 // The item widgets' hot path: a tray of 120 cells of every tier — pictures that lean, tier
 // plates, notches, rune gems, worn and power badges, corner counts — laid out and drawn in the
-// game's theme. Budget: under 2 ms of CPU per frame, into the GL canvas when a context can be
-// made (SDL's offscreen driver with Mesa), else into the recording canvas.
+// game's theme. Budget for the whole frame into the GL canvas (SDL's offscreen driver with Mesa's
+// software GL at LP_NUM_THREADS=2): at most 4 ms of CPU.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -20,7 +20,7 @@ namespace {
 using namespace olg;
 using nlohmann::json;
 
-constexpr double kFrameBudgetMs = 2.0;
+constexpr double kFrameBudgetMs = 4.0;
 constexpr int kCells = 120;
 
 json bag() {
@@ -73,10 +73,9 @@ void BM_TrayFrameGl(benchmark::State& state) {
     Scene scene;
     if (!scene.sized_right(state)) return;
     CanvasRenderer canvas;
-    olg::bench::draw_gl_frame(scene.ui, canvas);
-    const double cpu = olg::bench::gl_frames_cpu_ms(state, scene.ui, canvas, [&](const int n) { scene.touch(n); });
-    state.counters["vertices"] = double(canvas.batch().vertices().size());
-    state.counters["commands"] = double(canvas.batch().commands().size());
+    const double cpu =
+        olg::bench::ui_gl_frames_cpu_ms(state, *gl_window, scene.ui, canvas, [&](const int n) { scene.touch(n); });
+    olg::bench::report_canvas(state, canvas);
     olg::bench::report_frame_cpu(state, cpu, kFrameBudgetMs, true);
 }
 BENCHMARK(BM_TrayFrameGl)->Unit(benchmark::kMicrosecond);
@@ -104,4 +103,4 @@ BENCHMARK(BM_TrayRefill)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+OLG_BENCHMARK_MAIN();

@@ -104,4 +104,4 @@ BENCHMARK(BM_PollIdle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+OLG_BENCHMARK_MAIN();

@@ -33,8 +33,6 @@ constexpr double kDrawListBudgetMs = 2.0;
 constexpr int kMeshInstances = 2000;
 constexpr int kGrass = 50000;
 
-using olg::bench::thread_cpu_ms;
-
 std::shared_ptr<Mesh> tuft_mesh() {
     MeshSurface s;
     for (int b = 0; b < 3; ++b) {
@@ -119,13 +117,10 @@ struct World {
 void BM_BuildDrawList(benchmark::State& state) {
     World world;
     RenderList list;
-    double cpu = 0.0;
-    for (auto _ : state) {
-        const double t0 = thread_cpu_ms();
+    const double cpu = bench::frames_cpu_ms(state, [&](int) {
         list.build(world.root, *world.camera);
-        cpu += thread_cpu_ms() - t0;
         benchmark::DoNotOptimize(list.opaque().data());
-    }
+    });
     const double per_frame = cpu / static_cast<double>(state.iterations());
     state.counters["cpu_ms_per_frame"] = per_frame;
     state.counters["budget_ms"] = kDrawListBudgetMs;
@@ -162,4 +157,4 @@ BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+OLG_BENCHMARK_MAIN();

@@ -1,6 +1,19 @@
-// What the benchmark programs share: the CPU time of the calling thread, a hidden GL window, the
-// interface's measured frames (into the GL canvas or the recording canvas), and the per-frame
-// budget report.
+// What the benchmark programs share: the CPU time of the calling thread, a hidden GL window,
+// whole measured frames (the interface into the GL canvas or the recording canvas), the budget
+// report, and the programs' main.
+//
+// A benchmark's figure is all of this thread's CPU for a whole frame — the GL submission
+// (end_frame, uploads, draw calls) and the present included — after one warm-up frame that is
+// not counted. The GPU's own work is not ours: llvmpipe rasterises on its own threads.
+//
+//   void BM_Thing(benchmark::State& state) {
+//       auto window = olg::bench::open_window(state);
+//       if (!window) return;
+//       ...
+//       const double cpu = olg::bench::frames_cpu_ms(state, [&](int n) { change(n); draw_whole_frame(); });
+//       olg::bench::report_frame_cpu(state, cpu, kBudgetMs, true);
+//   }
+//   OLG_BENCHMARK_MAIN();
 #pragma once
 
 #include <cstdlib>
@@ -8,10 +21,14 @@
 #include <memory>
 
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <glm/vec2.hpp>
 
+#include "engine/app/process_memory.h"
 #include "engine/app/window.h"
+#include "engine/gfx/gl_state.h"
+#include "engine/gfx/render_target.h"
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/recording_canvas.h"
 #include "engine/ui/ui_root.h"
@@ -37,57 +54,104 @@ inline std::unique_ptr<Window> open_window(benchmark::State& state) {
     return window;
 }
 
-// One whole frame into the GL canvas. The first one rasterises every glyph and compiles the
-// shaders, so a benchmark draws it before it measures steady frames.
-inline void draw_gl_frame(UiRoot& ui, CanvasRenderer& canvas) {
+// This thread's CPU milliseconds for `frame(n)`, n = 1, 2, ... once per iteration, after a
+// warm-up frame(0) that is not counted (it compiles shaders, rasterises glyphs, uploads).
+template <typename Frame>
+double frames_cpu_ms(benchmark::State& state, Frame&& frame) {
+    int n = 0;
+    frame(n++);
+    double cpu = 0.0;
+    for (auto _ : state) {
+        const double t0 = thread_cpu_ms();
+        frame(n++);
+        cpu += thread_cpu_ms() - t0;
+    }
+    return cpu;
+}
+
+// The start of a frame into the window, as the frame loop does it.
+inline void start_gl_frame() {
+    RenderTarget::bind_default(kWindowSize);
+    set_viewport({0, 0, kWindowSize.x, kWindowSize.y});
+    clear_colour_depth({0.0f, 0.0f, 0.0f, 1.0f});
+}
+
+// The end of a frame into the window: the present, then a wait until GL is done, so frames do
+// not pile up in the driver's queue (waiting costs this thread no CPU).
+inline void present_gl_frame(Window& window) {
+    window.swap();
+    glFinish();
+}
+
+// The interface's whole frame into the GL canvas: layout, recording what changed, drawing, the
+// submission and the present.
+inline void ui_gl_frame(Window& window, UiRoot& ui, CanvasRenderer& canvas) {
+    ui.layout();
+    start_gl_frame();
     canvas.begin_frame(kWindowSize, ui.interface_scale());
     ui.draw(canvas);
     canvas.end_frame();
+    present_gl_frame(window);
 }
 
-// One measured frame per iteration into the GL canvas: `change(n)` for frame n, the layout stage
-// and drawing, counted in this thread's CPU milliseconds (the sum is returned); the GPU's own work
-// (end_frame) is not counted.
+// Measured interface frames into the GL canvas: `change(n)`, then the whole frame.
 template <typename Change>
-double gl_frames_cpu_ms(benchmark::State& state, UiRoot& ui, CanvasRenderer& canvas, Change&& change) {
-    double cpu = 0.0;
-    int n = 0;
-    for (auto _ : state) {
-        const double t0 = thread_cpu_ms();
-        change(n++);
-        ui.layout();
-        canvas.begin_frame(kWindowSize, ui.interface_scale());
-        ui.draw(canvas);
-        cpu += thread_cpu_ms() - t0;
-        canvas.end_frame();
-    }
-    return cpu;
+double ui_gl_frames_cpu_ms(benchmark::State& state, Window& window, UiRoot& ui, CanvasRenderer& canvas,
+                           Change&& change) {
+    return frames_cpu_ms(state, [&](const int n) {
+        change(n);
+        ui_gl_frame(window, ui, canvas);
+    });
 }
 
 // The same frames into the recording canvas: the controls' own cost without the GL canvas.
 template <typename Change>
 double recorded_frames_cpu_ms(benchmark::State& state, UiRoot& ui, Change&& change) {
     RecordingCanvas canvas;
-    double cpu = 0.0;
-    int n = 0;
-    for (auto _ : state) {
-        const double t0 = thread_cpu_ms();
-        change(n++);
+    return frames_cpu_ms(state, [&](const int n) {
+        change(n);
         ui.layout();
         canvas.clear();
         ui.draw(canvas);
-        cpu += thread_cpu_ms() - t0;
-    }
-    return cpu;
+    });
 }
 
-// CPU milliseconds per iteration as a counter, and an error when over the budget.
+// What the GL canvas's last frame cost the driver, as counters.
+inline void report_canvas(benchmark::State& state, const CanvasRenderer& canvas) {
+    state.counters["draw_calls"] = double(canvas.last_draw_calls());
+    state.counters["vertices"] = double(canvas.batch().vertices().size());
+}
+
+// CPU milliseconds per frame as a counter, and an error when over the budget.
 inline void report_frame_cpu(benchmark::State& state, double cpu_ms, double budget_ms, bool check_budget) {
     const double per_frame = state.iterations() ? cpu_ms / double(state.iterations()) : 0.0;
     state.counters["cpu_ms_per_frame"] = per_frame;
     state.counters["budget_ms"] = budget_ms;
     if (check_budget && per_frame > budget_ms)
-        state.SkipWithError(fmt::format("over the {:g} ms CPU budget per frame", budget_ms).c_str());
+        state.SkipWithError(fmt::format("{:.3f} ms: over the {:g} ms CPU budget per frame", per_frame, budget_ms).c_str());
+}
+
+// An error when the last frame made more draw calls than the budget allows.
+inline void report_draw_calls(benchmark::State& state, const CanvasRenderer& canvas, int budget) {
+    report_canvas(state, canvas);
+    state.counters["draw_call_budget"] = double(budget);
+    if (canvas.last_draw_calls() > budget)
+        state.SkipWithError(
+            fmt::format("{} draw calls: over the budget of {} per frame", canvas.last_draw_calls(), budget).c_str());
 }
 
 }  // namespace olg::bench
+
+// A benchmark program's main: the heap keeps what it frees, as in the client.
+#define OLG_BENCHMARK_MAIN()                                      \
+    int main(int argc, char** argv) {                             \
+        olg::keep_freed_memory();                                 \
+        benchmark::Initialize(&argc, argv);                       \
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) { \
+            return 1;                                             \
+        }                                                         \
+        benchmark::RunSpecifiedBenchmarks();                      \
+        benchmark::Shutdown();                                    \
+        return 0;                                                 \
+    }                                                             \
+    int main(int, char**)

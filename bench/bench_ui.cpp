@@ -1,7 +1,7 @@
 // The interface's hot path: layout and drawing of one game window of 500 controls, 200 of them
 // labels (a shop list in a scroll area, a tab strip, a properties grid, a footer of bars).
-// Budget: layout and drawing under 2 ms of CPU per frame, into the GL canvas when a context can
-// be made (SDL's offscreen driver with Mesa), else into the recording canvas.
+// Budget for the whole frame into the GL canvas (SDL's offscreen driver with Mesa's software GL at
+// LP_NUM_THREADS=2), with the list on screen: at most 4 ms of CPU and 20 draw calls.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -28,7 +28,8 @@ namespace {
 
 using namespace olg;
 
-constexpr double kFrameBudgetMs = 2.0;
+constexpr double kFrameBudgetMs = 4.0;
+constexpr int kDrawCallBudget = 20;
 constexpr int kControls = 500;
 constexpr int kLabels = 200;
 
@@ -60,6 +61,7 @@ struct ShopWindow {
     int controls = 0;
     int labels = 0;
     Label* first_price = nullptr;
+    ScrollContainer* scroll = nullptr;
 
     template <typename T, typename... A>
     T* add(Node* parent, A&&... args) {
@@ -77,9 +79,9 @@ struct ShopWindow {
         auto* tabs = add<HBoxContainer>(column);
         for (const char* t : {"Всё", "Зелья", "Травы", "Еда", "Свитки", "Прочее"})
             add<Button>(tabs, t)->set_h_size_flags(SizeFlags::expand_fill);
-        auto* props = add<GridContainer>(column, 2);
+        auto* props = add<GridContainer>(column, 7);
         for (int i = 0; i < 49; ++i) add<Label>(props, i % 2 ? "+" + std::to_string(i) : "Свойство " + std::to_string(i));
-        auto* scroll = add<ScrollContainer>(column);
+        scroll = add<ScrollContainer>(column);
         scroll->set_v_size_flags(SizeFlags::expand_fill);
         auto* list = add<VBoxContainer>(scroll);
         const auto picture = icon();
@@ -122,29 +124,39 @@ struct Scene {
         state.SkipWithError("the window is not 500 controls with 200 labels");
         return false;
     }
+    // A degenerate layout (the grid squeezing the scroll area to nothing) would measure a window
+    // without its list.
+    bool list_on_screen(benchmark::State& state) const {
+        if (window.scroll->size().y >= 300.0f) return true;
+        state.SkipWithError(fmt::format("the list's scroll area is {} px tall", window.scroll->size().y).c_str());
+        return false;
+    }
     // A frame in which one price changes: one row lays out again.
     void change_price(const int n) { window.first_price->set_text(std::to_string(n % 100) + " зол."); }
 };
 
-// A frame in which one price changes: the layout stage (one row lays out again) and drawing
-// everything, into the GL canvas; the GPU's own work (end_frame) is not counted.
+// A whole frame in which one price changes: the layout stage (one row lays out again), drawing
+// everything into the GL canvas, the submission and the present.
 void BM_WindowFrameGl(benchmark::State& state) {
     auto gl_window = olg::bench::open_window(state);
     if (!gl_window) return;
     Scene scene;
-    if (!scene.sized_right(state)) return;
+    if (!scene.sized_right(state) || !scene.list_on_screen(state)) return;
     CanvasRenderer canvas;
-    olg::bench::draw_gl_frame(scene.ui, canvas);
-    const Font::Stats before = Font::stats();
-    const double cpu = olg::bench::gl_frames_cpu_ms(state, scene.ui, canvas, [&](const int n) { scene.change_price(n); });
-    // The atlas is reused: after the first frame no glyph is rasterised again (the changing price
-    // only uses digits already drawn), and only the changed line is shaped.
+    Font::Stats before;
+    const double cpu = olg::bench::ui_gl_frames_cpu_ms(state, *gl_window, scene.ui, canvas, [&](const int n) {
+        if (n == 1) before = Font::stats();
+        scene.change_price(n);
+    });
+    // The atlas is reused: after the warm-up frame no glyph is rasterised again (the changing
+    // price only uses digits already drawn), and only the changed line is shaped.
     const Font::Stats after = Font::stats();
     const double frames = double(std::max<int64_t>(state.iterations(), 1));
     state.counters["glyphs_rasterised"] = double(after.rasterised - before.rasterised);
     state.counters["texts_shaped_per_frame"] = double(after.shaped - before.shaped) / frames;
-    if (after.rasterised != before.rasterised) state.SkipWithError("unchanged text was rasterised again");
     olg::bench::report_frame_cpu(state, cpu, kFrameBudgetMs, true);
+    olg::bench::report_draw_calls(state, canvas, kDrawCallBudget);
+    if (after.rasterised != before.rasterised) state.SkipWithError("unchanged text was rasterised again");
 }
 BENCHMARK(BM_WindowFrameGl)->Unit(benchmark::kMicrosecond);
 
@@ -188,4 +200,4 @@ BENCHMARK(BM_PointerMotion)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+OLG_BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // The client's entry point: the launch options, the shell (window, interface, frame loop), the input
 // driver when asked for, and the start-up scene.
 #include "boot/boot.h"
+#include "engine/app/process_memory.h"
 #include "engine/core/log.h"
 #include "engine/io/content_fs.h"
 #include "game/client_shell.h"
@@ -24,6 +25,7 @@ std::string content_dir() {
 
 int main(int argc, char** argv) {
     using namespace olg;
+    keep_freed_memory();
     game::set_launch_options(game::LaunchOptions::parse(argc, argv));
     if (!ContentFs::init(content_dir())) log_error("built-in content is missing");
 

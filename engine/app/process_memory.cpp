@@ -1,0 +1,20 @@
+#include "engine/app/process_memory.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace olg {
+
+void keep_freed_memory() {
+#if defined(__GLIBC__)
+    // Freed memory at the top of the heap stays up to this much; blocks up to the largest mmap
+    // threshold glibc takes come from the heap, so freeing them unmaps nothing.
+    constexpr int kKeepFree = 512 << 20;
+    constexpr int kLargestFromHeap = 32 << 20;
+    mallopt(M_TRIM_THRESHOLD, kKeepFree);
+    mallopt(M_MMAP_THRESHOLD, kLargestFromHeap);
+#endif
+}
+
+}  // namespace olg
