@@ -8,7 +8,7 @@
 // Reading is defensive: a missing or unreadable file, text that is no JSON object, a scene that is
 // not the town or a land of the catalogue, or a point that is not walkable there (NaN, huge
 // numbers) gives nothing, and the hero starts at the town's spawn. Writing goes through an atomic
-// replace and only when the text changed; the first failed write logs an error, later ones don't.
+// replace and only when the text changed; after a failed write (logged once) no more are tried.
 #pragma once
 
 #include <optional>
@@ -33,7 +33,7 @@ public:
     // An empty path reads nothing and writes nothing.
     explicit SavedSpot(std::string path);
 
-    std::optional<Spot> read(SceneBook& book) const;
+    std::optional<Spot> read(const SceneBook& book) const;
     void write(const std::string& scene, glm::vec2 p);
 
     // The file's text for a spot: {"s":…,"x":…,"y":…} with x and y rounded to 0.01.
@@ -42,7 +42,7 @@ public:
 private:
     std::string path_;
     std::string last_;          // the text last written or read
-    bool write_failed_ = false; // a failure was logged
+    bool write_failed_ = false;
 };
 
 }  // namespace olg::game

@@ -30,7 +30,6 @@ public:
     static constexpr float WHEEL_IN = 0.9f;
     static constexpr float WHEEL_OUT = 1.1f;
     static constexpr float HOLD_NEAR = 0.4f;       // hold-to-walk stops this near the pointer
-    static constexpr float LEVEL_EPS = 0.0001f;
 
     // What the input acts on; the world implements it.
     class Host {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
 #include "game/launch_string.h"
@@ -89,6 +90,8 @@ public:
 
     // ---- room messages and the link ----
     void on_msg(const nlohmann::json& m);
+    // The link's `state`: the HUD's dot, and on coming up the position throttle forgets what it
+    // sent, so the next "pos" corrects the replayed "join".
     void link_state(bool up);
 
     // ---- the frame ----
@@ -176,7 +179,6 @@ private:
     void queue_act(nlohmann::json a, std::function<void(bool)> done);
     void start_tour();
     void tour_step(double dt);
-    int away_now(int a) const;
     void toast(const std::string& text, bool err, double sec);
     void log(const std::string& line, bool err = false);
 
@@ -193,6 +195,7 @@ private:
     nlohmann::json join_ = nlohmann::json::object();
     uint64_t entry_ = 0;
     std::vector<Act> acts_;          // world actions waiting for the running hero action to end
+    bool act_out_ = false;           // one of them runs
     std::optional<Tour> tour_;
     double pos_t_ = 0.0;
     std::optional<glm::vec3> sent_;  // (x, y, yaw) of the last "pos" that went out

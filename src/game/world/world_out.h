@@ -21,8 +21,9 @@ public:
     // ---- the link and the sessions ----
     // A room message; true when the frame went out (the link drops messages while it is down).
     virtual bool send(const nlohmann::json& m) { (void)m; return false; }
-    // A hero action [name, args] through the hero session; `done` gets whether it went through
-    // (never called when the session is gone).
+    // A hero action [name, args] through the hero session. `done` is called exactly once, with
+    // whether it went through (false at once without a session); run the wait as a task of the
+    // world node, so that it never calls back into a freed model.
     virtual void act(const nlohmann::json& a, std::function<void(bool)> done) { (void)a; (void)done; }
     // A hero action is running: a new one would be refused.
     virtual bool acting() const { return false; }
