@@ -1,6 +1,7 @@
 #include "game/world/world_model.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -72,7 +73,10 @@ double hundredths(const float v) { return std::round(double(v) * 100.0) / 100.0;
 // A float as the shortest decimal that reads back as it, so 32.1f goes out as 32.1.
 double as_sent(const float v) {
     if (!std::isfinite(v)) return 0.0;
-    return std::stod(fmt::format("{}", v));
+    const std::string text = fmt::format("{}", v);
+    double d = double(v);
+    std::from_chars(text.data(), text.data() + text.size(), d);  // locale-free, unlike stod
+    return d;
 }
 
 glm::vec2 point_of(const nlohmann::json& j) { return {num(j, "x", 0.0f), num(j, "y", 0.0f)}; }

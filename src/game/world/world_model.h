@@ -124,6 +124,8 @@ public:
 
     // ---- away ----
     void set_away(int a, bool nc = false);
+    // The hero view changed: its "cave" may have made the current cave idle or active.
+    void hero_changed() { set_away(away_); }
     bool cave_idle() const;
 
     // ---- state (read by the views, the HUD and the minimap) ----

@@ -536,6 +536,13 @@ TEST_F(WorldModelTest, AwayGoesOutOnlyWithCalmAndTheCalmStartEndsWithTheFirstFig
     EXPECT_EQ(out.of("away").size(), 1u);
     enter("city", {32, 40});
     EXPECT_EQ(out.of("join").back()["away"], 0) << "the calm start is over for good";
+
+    // An idle cave counts as away; starting its run there makes the hero present again.
+    enter("cave:kost_ab12cd", {32, 57.5f});
+    EXPECT_EQ(out.of("join").back()["away"], 1);
+    out.cave = "cave:kost_ab12cd";
+    model->hero_changed();
+    EXPECT_EQ(out.of("away").back()["on"], 0);
 }
 
 TEST_F(WorldModelTest, FrameRateReportEvery30sWithTheLowestRateAboveZero) {
