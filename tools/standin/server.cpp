@@ -157,9 +157,9 @@ void Server::Impl::shutdown() {
     pulse_timer.async_wait([this](beast::error_code) { ioc.stop(); });
 }
 
-void Server::Impl::close_links(int code) {
+void Server::Impl::close_links(int code, const std::string& reason) {
     for (const auto& [id, weak] : links) {
-        if (const auto session = weak.lock()) session->close(code);
+        if (const auto session = weak.lock()) session->close(code, reason);
     }
 }
 
@@ -209,8 +209,8 @@ bool Server::start(std::string& error) {
         return false;
     }
     s.control = std::make_unique<ControlPanel>(
-        s.switches, s.seen, s.clock, [&s](int code) { s.close_links(code); },
-        [&s](const std::string& hero, const Json& m) { return s.game->push(hero, m); });
+        s.switches, s.seen, s.clock, [&s](int code, const std::string& reason) { s.close_links(code, reason); });
+    s.control->set_game_switches([&s](const Json& sw, std::string& error) { return s.game->control(sw, error); });
 
     beast::error_code ec;
     const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), s.options.port);
