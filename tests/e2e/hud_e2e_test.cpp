@@ -262,7 +262,10 @@ TEST(HudE2e, OnAPhoneTheDockRefusesTheBagDuringAFight) {
         return changed > 20;
     };
     ASSERT_TRUE(eventually(toast_shown, 5000)) << "a toast shows over the top of the screen";
-    EXPECT_TRUE(ocr_shows(read_png(shot(run, "port_fight_toast")), "В бою — только мир", {0, 80, 390, 80}));
+    // Read inside the toast's plate only: around it the world's road is as light as its text.
+    EXPECT_TRUE(eventually(
+        [&] { return bool(ocr_shows(read_png(shot(run, "port_fight_toast")), "В бою — только мир", {28, 100, 334, 34})); },
+        3000));
     EXPECT_FALSE(run.client().has_line("^G1 win refused bag")) << "the dock refused before any window";
 }
 

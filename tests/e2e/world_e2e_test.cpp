@@ -16,6 +16,7 @@
 #include "tests/support/e2e_checks.h"
 #include "tests/support/e2e_harness.h"
 #include "tests/support/image_check.h"
+#include "tests/support/ocr.h"
 
 namespace olg::test {
 namespace {
@@ -257,10 +258,8 @@ TEST_F(WorldE2e, TheDoorKeyWalksIntoTheForgeAndItsWindowOpens) {
 
     ASSERT_TRUE(run.wait_line("^G1 win venue:forge$"));
     EXPECT_TRUE(screen_shows(run, "WinFrame", 5000)) << "the window «Кузня» over the world";
-    const Image forge = read_png(shot(run, "forge"));
-    const glm::u8vec4 middle = pixel(forge, int(kView.x) / 2, int(kView.y) / 2);
-    for (const char c : {'.', '=', '#'}) EXPECT_FALSE(pixel_near(forge, int(kView.x) / 2, int(kView.y) / 2, mm(c), 10)) << c;
-    EXPECT_EQ(middle.a, 255);
+    EXPECT_TRUE(eventually([&] { return bool(ocr_shows(read_png(shot(run, "forge")), "Кузня", {200, 50, 500, 55})); }, 5000))
+        << "the title of the window";
 
     const size_t pos_before = sent(run, "pos").size();
     run.drive("key Escape");
