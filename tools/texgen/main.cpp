@@ -28,17 +28,19 @@ uint32_t hash(uint32_t x, uint32_t y, const uint32_t seed) {
 
 float rand01(const uint32_t x, const uint32_t y, const uint32_t seed) { return float(hash(x, y, seed) & 0xffffff) / float(0xffffff); }
 
-// Value noise with period cells across the picture, so it wraps at the edges.
-float noise(const float u, const float v, const int period, const uint32_t seed) {
-    const float x = u * float(period), y = v * float(period);
+// Value noise with px × py cells across the picture, so it wraps at the edges.
+float noise2(const float u, const float v, const int px, const int py, const uint32_t seed) {
+    const float x = u * float(px), y = v * float(py);
     const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
     const float fx = x - float(x0), fy = y - float(y0);
-    auto at = [&](int i, int j) { return rand01(uint32_t((i % period + period) % period), uint32_t((j % period + period) % period), seed); };
+    auto at = [&](int i, int j) { return rand01(uint32_t((i % px + px) % px), uint32_t((j % py + py) % py), seed); };
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
     const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
     return a + (b - a) * sy;
 }
+
+float noise(const float u, const float v, const int period, const uint32_t seed) { return noise2(u, v, period, period, seed); }
 
 float fbm(const float u, const float v, const int period, const uint32_t seed) {
     float sum = 0, amp = 0.5f, norm = 0;
@@ -78,7 +80,7 @@ using Pattern = std::function<glm::vec3(float u, float v)>;
 Pattern pattern(const std::string& key) {
     if (key == "grass") {
         return [](float u, float v) {
-            const float blades = noise(u * 1.0f, v * 0.25f + noise(u, v, 8, 3) * 0.05f, 64, 1);
+            const float blades = noise2(u, v + noise(u, v, 8, 3) * 0.05f, 64, 16, 1);
             const float f = 0.55f + 0.9f * fbm(u, v, 4, 2) * 0.5f + 0.55f * blades;
             return glm::vec3(f * (0.9f + 0.2f * noise(u, v, 16, 4)), f, f);
         };
