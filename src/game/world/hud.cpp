@@ -142,8 +142,10 @@ void Hud::build() {
     act_btn_->button_down.connect(act_btn_, [b = act_btn_] { ui::Fx::press(b); });
     act_btn_->pressed.connect(this, [this] { act_press(); });
     act_btn_->hide();
-    // Windows cover the furniture above; the head and dock (z 6), modals and toasts stay over them.
+    // Windows cover the furniture above and its key caps (z 1); the head and dock (z 6), modals
+    // and toasts stay over them.
     wins_ = make_child<WinManager>();
+    wins_->set_z_index(2);
     toasts_ = make_child<ui::Toast>();
 }
 
@@ -203,7 +205,11 @@ void Hud::build_right() {
 }
 
 void Hud::build_bar() {
-    bar_ = make_child<GridContainer>(T::SEC_COLS, "Bar");
+    // One panel behind the eight buttons: a framed box per button would cost the frame thousands
+    // of vertices.
+    bar_ = make_child<PanelContainer>("Bar");
+    bar_->set_theme_type_variation("HudPanel");
+    auto* grid = bar_->make_child<GridContainer>(T::SEC_COLS, "Grid");
     static constexpr struct {
         const char* name;
         const char* picture;
@@ -212,8 +218,8 @@ void Hud::build_bar() {
                     {"News", "ui/icons/md_herald.png"},     {"Svod", "ui/icons/ic_svod.png"},
                     {"Map", "ui/icons/ic_map.png"},         {"Menu", "ui/icons/ic_settings.png"}};
     for (const auto& b : kButtons) {
-        auto* btn = bar_->make_child<Button>("", b.name);
-        btn->set_theme_type_variation("Ring");
+        auto* btn = grid->make_child<Button>("", b.name);
+        btn->set_theme_type_variation("DockBtn");
         btn->set_icon(CanvasTexture::load(b.picture));
         btn->set_expand_icon(true);
         btn->set_custom_minimum_size({T::SEC_BTN, T::SEC_BTN});

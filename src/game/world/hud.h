@@ -212,7 +212,7 @@ private:
     Label* zone_ = nullptr;
     Button* pk_ = nullptr;
 
-    GridContainer* bar_ = nullptr;
+    PanelContainer* bar_ = nullptr;
     std::vector<Button*> sec_btns_;
 
     PanelContainer* head_ = nullptr;
