@@ -78,6 +78,15 @@ std::pair<int, int> centre_px(const Control* c) {
     return {ui::Screen::px(c, p.x), ui::Screen::px(c, p.y)};
 }
 
+// The control's panel style with the phone's inner margins (6 left and right, 4 top and bottom).
+void phone_margins(Control* c) {
+    c->remove_theme_style_box_override("panel");
+    auto box = c->theme_style_box("panel").clone();
+    const glm::vec2 pad = T::LAND_HEAD_PAD;
+    box->set_content_margins(Margins(pad.x, pad.y, pad.x, pad.y));
+    c->add_theme_style_box_override("panel", std::move(box));
+}
+
 void put_at(Control* c, const glm::vec2 at) {
     c->set_position(at);
     c->set_size(c->combined_minimum_size());
@@ -479,6 +488,17 @@ void Hud::layout_phone() {
     show_hp(head_hp_);
     dock_->show();
     head_->set_custom_minimum_size({sideways ? T::LAND_HEAD_W : T::PORT_HEAD_W, 0.0f});
+    if (!phone_styled_) {
+        phone_margins(head_);
+        phone_styled_ = true;
+    }
+    if (sideways != dock_padded_) {
+        dock_padded_ = sideways;
+        if (sideways)
+            phone_margins(dock_);
+        else
+            dock_->remove_theme_style_box_override("panel");
+    }
     head_ttl_->hide();
     side_settings_->show();
     ava_->set_custom_minimum_size({T::LAND_AVA, T::LAND_AVA});

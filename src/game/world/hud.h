@@ -248,6 +248,8 @@ private:
     uint64_t report_n_ = 0;
     std::optional<glm::ivec2> hp_;  // the last health and its maximum
     float rail_h_ = 0.0f;
+    bool phone_styled_ = false;  // the head has its phone margins
+    bool dock_padded_ = false;   // the dock has the head's margins (sideways)
 };
 
 }  // namespace olg::game
