@@ -186,6 +186,8 @@ void Hud::build_top() {
 void Hud::build_right() {
     right_ = make_child<VBoxContainer>("Right");
     right_->set_mouse_filter(MouseFilter::ignore);
+    // A longer frame-rate or scene text widens the column leftwards, off no edge.
+    right_->minimum_size_changed.connect(this, [this] { place_right(right_->position().y); });
     net_ = right_->make_child<HBoxContainer>("Net");
     net_->set_h_size_flags(SizeFlags::shrink_end);
     net_->set_mouse_filter(MouseFilter::ignore);
@@ -466,9 +468,7 @@ void Hud::layout_pc() {
 
     put_at(top_, {T::GAP, T::GAP});
 
-    const glm::vec2 right_size = right_->combined_minimum_size();
-    right_->set_position({view.x - T::GAP - right_size.x, T::GAP});
-    right_->set_size(right_size);
+    const glm::vec2 right_size = place_right(T::GAP);
     if (Minimap* m = mini_.get()) {
         m->set_top(T::GAP + right_size.y + T::GAP);
         m->layout();
@@ -544,8 +544,7 @@ void Hud::layout_phone() {
     const float side_h = side_->combined_minimum_size().y;
     const float right_top =
         T::GAP * 0.5f + (sideways ? std::max(mini_top + T::LAND_MINI, mini_top + side_h) : mini_top + T::PHONE_MINI);
-    right_->set_position({view.x - T::GAP - safe.right - right_size.x, right_top});
-    right_->set_size(right_size);
+    place_right(right_top);
 
     right_vis(fon_);
     const glm::vec2 side_size = side_->combined_minimum_size();
@@ -555,6 +554,17 @@ void Hud::layout_phone() {
         side_->set_position({view.x - safe.right - T::SIDE_BTN - T::GAP, right_top + right_size.y + T::GAP * 0.5f});
     side_->set_size(side_size);
     refresh_act();
+}
+
+// The right column at this top with its right edge GAP (plus the right inset on phones) from the
+// viewport's; its size.
+glm::vec2 Hud::place_right(const float top) {
+    const glm::vec2 view = ui::Screen::size(this);
+    const glm::vec2 s = right_->combined_minimum_size();
+    const float inset = phone() ? T::SAFE.right : 0.0f;
+    right_->set_position({view.x - T::GAP - inset - s.x, top});
+    right_->set_size(s);
+    return s;
 }
 
 void Hud::right_vis(const bool on) {

@@ -172,6 +172,7 @@ private:
     void layout_pc();
     void layout_phone();
     void right_vis(bool on);
+    glm::vec2 place_right(float top);
     void on_hero(const HeroView& v);
     void on_fight(const FightView& v);
     void on_fight_line(const std::string& text, bool err);
