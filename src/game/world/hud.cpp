@@ -686,7 +686,6 @@ void Hud::set_fps(const double fps) {
     fps_shown_ = n;
     const Main* main = Main::of(this);
     fps_->set_text(fmt::format("{} к/с · {}", n, main ? main->version : std::string("0")));
-    layout();  // a wider read-out moves the right column, which stands against the screen's edge
 }
 
 void Hud::fps_show(const bool on) {
