@@ -228,10 +228,12 @@ TEST(HudE2e, AFightShutsTheWindowHidesTheBarAndItsEndBringsItBack) {
     ASSERT_TRUE(run.ctl({{"fight", "h1"}}));
     ASSERT_TRUE(run.wait_line("^G3 win shut settings$"));
     run.drive("key I");
-    const Image during = read_png(shot(run, "fight"));
+    // The shut window fades out over the bar's place first.
+    EXPECT_TRUE(eventually([&] {
+        const Image during = read_png(shot(run, "fight"));
+        return light_pixels(during, bag->x - 25, bag->y - 25, 50, 50) < light_pixels(before, bag->x - 25, bag->y - 25, 50, 50);
+    }, 3000)) << "the section bar hides";
     EXPECT_FALSE(run.client().has_line("^G1 win refused bag")) << "I is inert in a fight";
-    EXPECT_LT(light_pixels(during, bag->x - 25, bag->y - 25, 50, 50), light_pixels(before, bag->x - 25, bag->y - 25, 50, 50))
-        << "the section bar hides";
     ASSERT_TRUE(run.ctl({{"fight_end", "h1"}, {"res", "win"}}));
     ASSERT_TRUE(eventually([&] {
         const Image after = read_png(shot(run, "after_fight"));
