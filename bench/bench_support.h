@@ -120,6 +120,7 @@ double recorded_frames_cpu_ms(benchmark::State& state, UiRoot& ui, Change&& chan
 inline void report_canvas(benchmark::State& state, const CanvasRenderer& canvas) {
     state.counters["draw_calls"] = double(canvas.last_draw_calls());
     state.counters["vertices"] = double(canvas.batch().vertices().size());
+    state.counters["triangles"] = double(canvas.batch().indices().size() / 3);
 }
 
 // CPU milliseconds per frame as a counter, and an error when over the budget.

@@ -1,5 +1,9 @@
 #include "engine/app/process_memory.h"
 
+#include <cstdlib>  // defines __GLIBC__ on glibc
+
+#include "engine/core/log.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -12,8 +16,8 @@ void keep_freed_memory() {
     // threshold glibc takes come from the heap, so freeing them unmaps nothing.
     constexpr int kKeepFree = 512 << 20;
     constexpr int kLargestFromHeap = 32 << 20;
-    mallopt(M_TRIM_THRESHOLD, kKeepFree);
-    mallopt(M_MMAP_THRESHOLD, kLargestFromHeap);
+    if (!mallopt(M_TRIM_THRESHOLD, kKeepFree) || !mallopt(M_MMAP_THRESHOLD, kLargestFromHeap))
+        log_error("heap: the allocator refused the thresholds");
 #endif
 }
 

@@ -6,8 +6,10 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/app/sdl_log.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
+#include "engine/gfx/gl_debug.h"
 
 namespace olg {
 
@@ -62,6 +64,7 @@ bool Window::open(const WindowOptions& options) {
     // Touches are turned into mouse input by InputTranslator, for real and injected fingers alike.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    route_sdl_log();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logf_error("window: no video ({})", SDL_GetError());
         return false;
@@ -100,6 +103,7 @@ bool Window::open_with(const WindowOptions& options, GlApi api) {
     if (vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!vsync) SDL_GL_SetSwapInterval(0);
     GlCaps::detect(api);
+    GlDebug::install();
     sync_screen();
     translator_.set_geometry(window_size(), drawable_size());
     logf("window: {}x{} ({} driver), drawable {}x{}", window_size().x, window_size().y, video_driver(),

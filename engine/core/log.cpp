@@ -19,6 +19,25 @@ std::vector<std::shared_ptr<LogReceiver>>& receivers() {
     return list;
 }
 
+// One call is one line, also when a caller forgot escape_log: a line break left in the text is
+// written as \n or \r, so the reader of stdout never sees a line the client did not print.
+std::string one_line(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool holds_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
 // Receivers are copied under the lock and called outside it, so a receiver may log itself.
 std::vector<std::shared_ptr<LogReceiver>> print_and_snapshot(std::string_view text) {
     std::lock_guard lock(log_mutex());
@@ -29,7 +48,9 @@ std::vector<std::shared_ptr<LogReceiver>> print_and_snapshot(std::string_view te
 }
 
 void emit(std::string_view text, bool is_error) {
-    for (const auto& receiver : print_and_snapshot(text)) receiver->message(text, is_error);
+    const std::string guarded = holds_line_break(text) ? one_line(text) : std::string();
+    const std::string_view line = guarded.empty() ? text : std::string_view(guarded);
+    for (const auto& receiver : print_and_snapshot(line)) receiver->message(line, is_error);
 }
 
 }  // namespace
@@ -72,7 +93,7 @@ void log_info(std::string_view text) { emit(text, false); }
 void log_error(std::string_view text) { emit(text, true); }
 
 void log_error_report(std::string_view file, int line, std::string_view code, std::string_view text) {
-    const std::string printed = fmt::format("ERROR: {} ({}:{} {})", text, file, line, code);
+    const std::string printed = one_line(fmt::format("ERROR: {} ({}:{} {})", text, file, line, code));
     for (const auto& receiver : print_and_snapshot(printed)) {
         receiver->error_report(file, line, code, text);
     }

@@ -4,7 +4,8 @@
 //   olg::log_error("pack: bad signature");
 //   olg::add_log_receiver(std::make_shared<MyReceiver>());
 //
-// Receivers may be called from any thread; the log itself is thread-safe.
+// Receivers may be called from any thread; the log itself is thread-safe. One call prints one
+// line: a line break left in the text is written as \n or \r.
 #pragma once
 
 #include <memory>

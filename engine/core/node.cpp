@@ -136,7 +136,7 @@ void Node::queue_free() {
     if (SceneTree* tree = tree_ ? tree_ : SceneTree::current()) {
         tree->queue_free(this);
     } else {
-        log_error("queue_free without a scene tree: " + name_);
+        log_error("queue_free without a scene tree: " + escape_log(name_));
     }
 }
 

@@ -137,7 +137,7 @@ void SceneTree::flush_frees() {
                 continue;
             }
             if (!n->parent()) {
-                log_error("queue_free on a node without a parent is ignored: " + n->name());
+                log_error("queue_free on a node without a parent is ignored: " + escape_log(n->name()));
                 n->queued_for_deletion_ = false;
                 continue;
             }

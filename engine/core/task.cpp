@@ -62,7 +62,7 @@ void TaskPromiseBase::finish_root(std::coroutine_handle<> self, TaskPromiseBase&
         try {
             std::rethrow_exception(p.error);
         } catch (const std::exception& e) {
-            log_error(std::string("task failed: ") + e.what());
+            log_error("task failed: " + escape_log(e.what()));
         } catch (...) {
             log_error("task failed with an unknown exception");
         }

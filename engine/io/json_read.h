@@ -152,8 +152,14 @@ const J& arr(const J& j, const std::string_view key) {
     return v && v->is_array() ? *v : empty;
 }
 
-// The document, or nullopt for text that is not JSON (never throws).
-std::optional<nlohmann::json> parse_json(std::string_view text);
-std::optional<nlohmann::ordered_json> parse_ordered_json(std::string_view text);
+// Arrays and objects nested deeper than this are refused: no record of ours comes near it, and a
+// copy of a deeper value recurses once per level.
+inline constexpr std::size_t kJsonMaxDepth = 64;
+
+// The document, or nullopt for text that is not JSON or nests deeper than max_depth (never throws;
+// the parser itself does not recurse, so any depth of text is safe to refuse).
+std::optional<nlohmann::json> parse_json(std::string_view text, std::size_t max_depth = kJsonMaxDepth);
+std::optional<nlohmann::ordered_json> parse_ordered_json(std::string_view text,
+                                                         std::size_t max_depth = kJsonMaxDepth);
 
 }  // namespace olg

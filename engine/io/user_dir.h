@@ -3,7 +3,8 @@
 //   std::string session = olg::user_path("session");   // ".../olgrima/session"
 //
 // It is SDL's preference path for the application "olgrima": $XDG_DATA_HOME/olgrima/ (by default
-// ~/.local/share/olgrima/). Tests point XDG_DATA_HOME at a scratch folder so every run starts clean.
+// ~/.local/share/olgrima/; an empty or relative XDG_DATA_HOME counts as unset). Tests point
+// XDG_DATA_HOME at a scratch folder so every run starts clean.
 // The folder is created when missing; SDL need not be initialised.
 #pragma once
 

@@ -257,6 +257,7 @@ void HttpClient::poll() {
         if (code == CURLE_OK && file_ok) {
             result.completed = true;
         } else if (t->over_cap) {
+            result.too_large = true;
             result.error = fmt::format("answer body over {} bytes", t->request.max_body_bytes);
         } else if (t->write_failed || !file_ok) {
             result.error = "cannot write the download file";

@@ -61,6 +61,7 @@ struct HttpResult {
     std::vector<std::uint8_t> body;    // empty in download mode
     std::int64_t body_bytes = 0;       // bytes of body received (also in download mode)
     std::string error;                 // why the transfer did not complete; "" when it did
+    bool too_large = false;            // it did not complete because the body passed max_body_bytes
 
     std::string_view body_text() const { return {reinterpret_cast<const char*>(body.data()), body.size()}; }
 };

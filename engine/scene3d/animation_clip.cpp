@@ -105,7 +105,7 @@ int AnimationClip::add_track(AnimationTrack track) {
         else if (!finite(track.values[i])) fault = "values that are not finite";
     }
     if (fault) {
-        logf_error("AnimationClip {}: track {} refused: {}", name_, track.path, fault);
+        logf_error("AnimationClip {}: track {} refused: {}", escape_log(name_), escape_log(track.path), fault);
         return -1;
     }
     tracks_.push_back(std::move(track));

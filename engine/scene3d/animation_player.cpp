@@ -136,7 +136,7 @@ void AnimationPlayer::play(const std::string& name, const double cross_fade) {
     if (!layers_.empty() && playing_ && layers_.back().name == name && !layers_.back().ended) return;
     std::shared_ptr<AnimationClip> found = clip(name);
     if (!found) {
-        logf_error("AnimationPlayer {}: no clip {}", this->name(), name);
+        logf_error("AnimationPlayer {}: no clip {}", escape_log(this->name()), escape_log(name));
         return;
     }
     if (layers_.empty()) targets_.clear();

@@ -7,7 +7,7 @@ namespace olg {
 std::unique_ptr<Node> duplicate_subtree(const Node& node) {
     const auto* cloneable = dynamic_cast<const Cloneable*>(&node);
     if (!cloneable) {
-        logf_error("duplicate: node {} cannot be copied", node.name());
+        logf_error("duplicate: node {} cannot be copied", escape_log(node.name()));
         return nullptr;
     }
     std::unique_ptr<Node> copy = cloneable->clone_node();

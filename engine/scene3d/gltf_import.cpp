@@ -769,13 +769,13 @@ std::unique_ptr<Node3D> import_gltf(const std::span<const uint8_t> bytes, const 
         ok = false;
     }
     if (!ok) {
-        log_error("glTF: the file does not load: " + err.substr(0, 200));
+        log_error("glTF: the file does not load: " + escape_log(err.substr(0, 200)));
         return nullptr;
     }
     try {
         return Builder(model).build(name);
     } catch (const std::exception& e) {
-        log_error(std::string("glTF: import stopped: ") + e.what());
+        log_error("glTF: import stopped: " + escape_log(e.what()));
         return nullptr;
     }
 }

@@ -30,7 +30,7 @@ bool Mesh::check(const MeshSurface& s, const std::string& mesh_name) {
             }
         }
     }
-    if (fault) logf_error("mesh {}: surface refused: {}", mesh_name, fault);
+    if (fault) logf_error("mesh {}: surface refused: {}", escape_log(mesh_name), fault);
     return fault == nullptr;
 }
 
@@ -65,7 +65,7 @@ const MeshSurface& Mesh::surface(size_t index) const {
 
 void Mesh::set_surface_material(size_t index, std::shared_ptr<Material> material) {
     if (index >= surfaces_.size()) {
-        logf_error("mesh {}: no surface {}", name_, index);
+        logf_error("mesh {}: no surface {}", escape_log(name_), index);
         return;
     }
     surfaces_[index].material = std::move(material);

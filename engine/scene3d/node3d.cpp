@@ -80,7 +80,7 @@ void Node3D::look_at(glm::vec3 target, glm::vec3 up) {
     const Transform3D global = global_transform();
     const glm::vec3 delta = target - global.origin;
     if (glm::dot(delta, delta) < 1e-12f) {
-        logf_error("look_at: {} already stands on its target", name());
+        logf_error("look_at: {} already stands on its target", escape_log(name()));
         return;
     }
     const glm::vec3 keep_scale = glm::abs(basis_scale(global.basis));

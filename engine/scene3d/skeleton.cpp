@@ -72,7 +72,7 @@ Skeleton::Skeleton(std::string name) : Node3D(std::move(name)), bones_revision_(
 
 bool Skeleton::valid(const int bone, const char* what) const {
     if (bone >= 0 && bone < bone_count()) return true;
-    logf_error("Skeleton {}: {} of bone {}, which does not exist", name(), what, bone);
+    logf_error("Skeleton {}: {} of bone {}, which does not exist", escape_log(name()), what, bone);
     return false;
 }
 
@@ -83,7 +83,7 @@ int Skeleton::add_bone(const std::string& name, const int parent, const BonePose
     else if (parent < -1 || parent >= bone_count()) fault = "a parent that is not an earlier bone";
     else if (bone_count() >= kMaxBones) fault = "too many bones";
     if (fault) {
-        logf_error("Skeleton {}: bone {} refused: {}", this->name(), name, fault);
+        logf_error("Skeleton {}: bone {} refused: {}", escape_log(this->name()), escape_log(name), fault);
         return -1;
     }
     bones_.push_back(Bone{name, parent, rest, rest});

@@ -30,7 +30,7 @@ std::map<std::string, std::weak_ptr<CanvasTexture>, std::less<>>& loaded() {
 
 std::shared_ptr<CanvasTexture> CanvasTexture::from_image(Image image, std::string name, const TextureOptions& options) {
     if (!is_consistent(image)) {
-        log_error(fmt::format("canvas texture: \"{}\" is an empty or broken picture", name));
+        log_error(fmt::format("canvas texture: \"{}\" is an empty or broken picture", escape_log(name)));
         return nullptr;
     }
     std::shared_ptr<CanvasTexture> t(new CanvasTexture());
@@ -46,7 +46,7 @@ std::shared_ptr<CanvasTexture> CanvasTexture::from_bytes(const std::span<const s
                                                          const TextureOptions& options) {
     auto image = decode_image(bytes);
     if (!image) {
-        log_error(fmt::format("canvas texture: \"{}\" is not a picture", name));
+        log_error(fmt::format("canvas texture: \"{}\" is not a picture", escape_log(name)));
         return nullptr;
     }
     return from_image(std::move(*image), std::move(name), options);
@@ -54,7 +54,7 @@ std::shared_ptr<CanvasTexture> CanvasTexture::from_bytes(const std::span<const s
 
 std::shared_ptr<CanvasTexture> CanvasTexture::from_gl(const Texture* texture, std::string name, const bool flip_y) {
     if (!texture || !texture->valid()) {
-        log_error(fmt::format("canvas texture: \"{}\" has no GL texture", name));
+        log_error(fmt::format("canvas texture: \"{}\" has no GL texture", escape_log(name)));
         return nullptr;
     }
     std::shared_ptr<CanvasTexture> t(new CanvasTexture());
@@ -69,7 +69,7 @@ std::shared_ptr<CanvasTexture> CanvasTexture::from_gl(const Texture* texture, st
 std::shared_ptr<CanvasTexture> CanvasTexture::load(const std::string_view content_path) {
     const auto path = normalize_content_path(content_path);
     if (!path) {
-        log_error(fmt::format("canvas texture: refused path \"{}\"", content_path));
+        log_error(fmt::format("canvas texture: refused path \"{}\"", escape_log(content_path)));
         return nullptr;
     }
     auto& cache = loaded();
@@ -77,7 +77,7 @@ std::shared_ptr<CanvasTexture> CanvasTexture::load(const std::string_view conten
         if (auto alive = it->second.lock()) return alive;
     const auto bytes = reader()(*path);
     if (!bytes) {
-        log_error(fmt::format("canvas texture: cannot read \"{}\"", *path));
+        log_error(fmt::format("canvas texture: cannot read \"{}\"", escape_log(*path)));
         return nullptr;
     }
     auto t = from_bytes(*bytes, *path);
@@ -107,7 +107,7 @@ const Texture* CanvasTexture::gl_texture() const {
         premultiply_alpha(premultiplied);
         uploaded_ = Texture::from_image(premultiplied, options_);
         wrap_dirty_ = false;
-        if (!uploaded_.valid()) log_error(fmt::format("canvas texture: \"{}\" did not upload", name_));
+        if (!uploaded_.valid()) log_error(fmt::format("canvas texture: \"{}\" did not upload", escape_log(name_)));
     }
     if (!uploaded_.valid()) return nullptr;
     if (wrap_dirty_) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
@@ -40,6 +41,19 @@ json read_manifest_file(const std::string& path) {
 }
 
 std::string folder() { return user_path(PackUpdate::FOLDER); }
+
+// The pack's path in the folder, from the last path component of "file"; none when it names no file.
+std::optional<std::string> local_pack(const json& m) {
+    const auto name = safe_file_name(text_of(m, "file"));
+    if (!name) return std::nullopt;
+    return folder() + "/" + *name;
+}
+
+bool intact(const json& m) {
+    const auto local = local_pack(m);
+    std::error_code ec;
+    return local && fs::exists(*local, ec) && sha256_file_hex(*local) == text_of(m, "sha256");
+}
 
 }  // namespace
 
@@ -126,7 +140,7 @@ Task<bool> PackUpdate::download(const json& wanted, const std::string& local) {
 bool PackUpdate::mount(const json& wanted, const std::string& local, PackOutcome& out) const {
     if (!ContentFs::mount_pack(local)) return false;
     out.built = text_of(wanted, "v");
-    log_info("G0 pack " + out.built);
+    log_info("G0 pack " + escape_log(out.built));
     return true;
 }
 
@@ -162,14 +176,19 @@ Task<PackOutcome> PackUpdate::run() {
         wanted = have;
     }
     if (wanted.is_null()) co_return out;
+    // The recorded pack is in use when it is for this engine, newer than the built-in content and
+    // intact; a served pack older than it (a signed old manifest served again) never replaces it.
+    const bool have_in_use = !have.empty() && text_of(have, ENGINE_KEY) == engine &&
+                             newer(text_of(have, "v"), out.built) && intact(have);
+    if (wanted != have && have_in_use && newer(text_of(have, "v"), text_of(wanted, "v"))) wanted = have;
     const std::string v = text_of(wanted, "v");
     if (v == out.built || newer(out.built, v)) co_return out;
 
-    const auto name = safe_file_name(text_of(wanted, "file"));
-    if (!name) co_return out;
-    const std::string local = folder() + "/" + *name;
+    const auto local_path = local_pack(wanted);
+    if (!local_path) co_return out;
+    const std::string local = *local_path;
     const std::string sha = text_of(wanted, "sha256");
-    if (fs::exists(local, ec) && sha256_file_hex(local) == sha) {
+    if (intact(wanted)) {
         mount(wanted, local, out);
         co_return out;
     }
@@ -193,7 +212,7 @@ Task<PackOutcome> PackUpdate::run() {
     write_file_atomic(manifest_path, wanted.dump());
     for (const auto& entry : fs::directory_iterator(folder(), ec)) {
         const fs::path p = entry.path();
-        if (p.extension() == ".pck" && p.filename() != *name) fs::remove(p, ec);
+        if (p.extension() == ".pck" && p.filename() != fs::path(local).filename()) fs::remove(p, ec);
     }
     mount(wanted, local, out);
     co_return out;

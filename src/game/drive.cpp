@@ -190,7 +190,7 @@ void Drive::run_line(const std::string& line) {
         const std::string name = w[1];
         const std::string path = line.substr(at);
         host_->shot_after_next_frame(path, [name, path](bool ok) {
-            logf("Pr1 shot {} {} {}", name, path, ok ? "ok" : "fail");
+            logf("Pr1 shot {} {} {}", escape_log(name), escape_log(path), ok ? "ok" : "fail");
         });
     } else if (cmd == "size") {
         const auto width = num_at(1), height = num_at(2);
@@ -213,7 +213,7 @@ Task<void> Drive::hover(glm::vec2 p) {
     move_to(p);
     co_await next_frame();
     const std::string path = host_->control_path_at(p);
-    logf("Pr1 hover {}", path.empty() ? "-" : path);
+    logf("Pr1 hover {}", path.empty() ? "-" : escape_log(path));
 }
 
 Task<void> Drive::drag(glm::vec2 from, glm::vec2 to) {

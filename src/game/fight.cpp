@@ -166,8 +166,8 @@ void Fight::take(const nlohmann::json& answer, const std::string& name) {
     const std::string res = v.res();
     const int64_t t0 = v.t0();
     const bool new_fight = !empty && seen_t0_ != t0;
-    logf("G3 fight {} true res={} foes={} t={}", name == "on" && new_fight ? "start" : name, empty ? "-" : res,
-         v.foe_count(), clock().ticks_ms());
+    logf("G3 fight {} true res={} foes={} t={}", name == "on" && new_fight ? "start" : escape_log(name),
+         empty ? "-" : escape_log(res), v.foe_count(), clock().ticks_ms());
     if (!empty && (res.empty() || name == "start" || name == "on")) seen_t0_ = t0;
 
     const bool ended = !empty && !res.empty() && handled_t0_ != t0;

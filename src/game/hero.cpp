@@ -56,7 +56,7 @@ std::string refusal_code(const ApiResult& r) {
 std::string log_code(const ApiResult& r) {
     if (r.ok) return "";
     const std::string code = str(r.data, "error");
-    return code.empty() ? std::to_string(r.code) : code;
+    return code.empty() ? std::to_string(r.code) : escape_log(code);
 }
 
 bool resets_idle(const InputEvent& e) {
@@ -121,9 +121,11 @@ Task<bool> Hero::read_view() {
     const ApiResult r = co_await call;
     const auto hero = r.data.find("hero");
     if (!r.ok || hero == r.data.end() || !hero->is_object()) {
+        view_error = r.ok ? "bad_answer" : log_code(r);
         logf("G1 view fail {}", r.ok ? std::to_string(r.code) : log_code(r));
         co_return false;
     }
+    view_error.clear();
     // A read that started before the view now shown carries an older state of the hero.
     if (read < shown_read_) co_return true;
     shown_read_ = read;
@@ -147,7 +149,7 @@ Task<bool> Hero::run_act(nlohmann::json a) {
         api->call_api("POST", "/act", nlohmann::json{{"charId", char_id}, {"action", name}, {"args", args}});
     const ApiResult r = co_await call;
     busy = false;
-    logf("G1 act {} {} {}", name, r.ok, log_code(r));
+    logf("G1 act {} {} {}", escape_log(name), r.ok, log_code(r));
     if (!r.ok) {
         said.emit(error_text(refusal_code(r)), true);
         co_return false;
@@ -185,7 +187,7 @@ Task<bool> Hero::run_guild(std::string route, nlohmann::json body) {
     Task<ApiResult> call = api->call_api("POST", "/guild/" + route, std::move(request));
     const ApiResult r = co_await call;
     busy = false;
-    logf("G5 guild {} {} {}", route, r.ok, log_code(r));
+    logf("G5 guild {} {} {}", escape_log(route), r.ok, log_code(r));
     if (!r.ok) {
         said.emit(guild_error_text(refusal_code(r)), true);
         co_return false;

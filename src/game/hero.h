@@ -96,6 +96,7 @@ public:
     HeroView v;
     const std::string char_id;
     bool busy = false;
+    std::string view_error;  // why the last view read failed ("net", "forbidden" ...); "" after a good one
 
     Signal<const HeroView&> changed;
     Signal<const std::string&, bool> said;  // text, err

@@ -37,6 +37,7 @@ bool holds_pair(std::string_view text, std::string_view pair) {
 
 }  // namespace
 
+// A URI component, as decodeURIComponent reads it: only %XX escapes; "+" is a plus, not a space.
 std::string LaunchString::uri_decode(std::string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -50,7 +51,7 @@ std::string LaunchString::uri_decode(std::string_view text) {
                 continue;
             }
         }
-        out += c == '+' ? ' ' : c;
+        out += c;
     }
     return out;
 }

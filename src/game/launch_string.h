@@ -3,7 +3,7 @@
 // Keys that open the string begin with "#" and take their value up to the first "&" ("#s=",
 // "#m=", "#p=", "#c=dummy", "#d=", "#u="); "&r=1" and "&calm=1" count anywhere; "q=" and "gr="
 // directly after "#" or "&" count anywhere (first occurrence); "&s=" takes the rest of the string,
-// URI-decoded, as a JSON object (not at the very start).
+// URI-decoded as a URI component ("+" stays a plus), as a JSON object (not at the very start).
 #pragma once
 
 #include <optional>

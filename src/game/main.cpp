@@ -46,6 +46,8 @@ std::string stored_hero_id(const ApiResult& r) {
     return parsed ? id_text(*parsed, "id") : "";
 }
 
+bool session_ended(const std::string& error) { return error == "forbidden"; }
+
 }  // namespace
 
 Main::Main(Window* window) : Node("Main"), window_(window) {}
@@ -112,29 +114,31 @@ Task<void> Main::start() {
             data = r.data;
             break;
         }
-        show_note("Нет связи с сервером. Пробуем ещё раз…");
+        show_note(RETRY_NOTE);
         co_await wait(CATALOGUE_RETRY_S);
     }
     models = make_child<Models>(obj(data, "files"));
 
+    const bool had_session = !api->cookie.empty();
     Task<ApiResult> me_call = api->call_api("GET", "/auth/me");
     const ApiResult who = co_await me_call;
     const nlohmann::json& user = obj(who.data, "user");
-    if (who.ok && user.is_object() && !user.empty()) {
+    if (who.ok && !user.empty()) {
         me = user;
         Task<void> entering = enter();
         co_await entering;
     } else {
-        show_login();
+        show_login(had_session && session_ended(str(who.data, "error")) ? SESSION_ENDED : "");
     }
 }
 
-void Main::show_login() {
+void Main::show_login(const std::string& text) {
     auto login = std::make_unique<Login>(api, server);
     login->done.connect(this, [this](const nlohmann::json& user) {
         me = user;
         spawn(this, enter());
     });
+    login->say(text);
     set_screen(std::move(login));
 }
 
@@ -142,9 +146,21 @@ Task<void> Main::enter() {
     const uint64_t entry = ++entry_;
     Weak<Main> self(this);
     show_note("Загрузка героя…");
-    Task<ApiResult> kv_call = api->call_api("GET", "/kv?key=my-hero-id&soft=1");
-    const ApiResult kv = co_await kv_call;
-    if (!self || entry != entry_) co_return;
+    // A failed read is no answer about the hero: only an answer without an id means "no hero yet".
+    ApiResult kv;
+    while (true) {
+        Task<ApiResult> kv_call = api->call_api("GET", "/kv?key=my-hero-id&soft=1");
+        kv = co_await kv_call;
+        if (!self || entry != entry_) co_return;
+        if (kv.ok) break;
+        if (session_ended(str(kv.data, "error"))) {
+            show_login(SESSION_ENDED);
+            co_return;
+        }
+        show_note(RETRY_NOTE);
+        co_await wait(CATALOGUE_RETRY_S);
+        if (!self || entry != entry_) co_return;
+    }
 
     const std::string id = stored_hero_id(kv);
     if (id.empty()) {
@@ -160,9 +176,20 @@ Task<void> Main::enter() {
     hero = h;
     fight = make_child<Fight>(api, char_id, net);
 
-    Task<bool> first_view = h->refresh();
-    co_await first_view;
-    if (!self || entry != entry_) co_return;
+    // The world needs the hero's view to start with.
+    while (true) {
+        Task<bool> first_view = h->refresh();
+        const bool read = co_await first_view;
+        if (!self || entry != entry_) co_return;
+        if (read) break;
+        if (session_ended(h->view_error)) {
+            show_login(SESSION_ENDED);
+            co_return;
+        }
+        show_note(RETRY_NOTE);
+        co_await wait(CATALOGUE_RETRY_S);
+        if (!self || entry != entry_) co_return;
+    }
 
     set_screen(nullptr);
     World* w = make_child<World>(this);
@@ -196,22 +223,25 @@ void Main::drop_sessions() {
 }
 
 Task<void> Main::after_reset() {
-    ++entry_;
+    // The session is ending anyway: entering again would only race the logout to the screen.
+    if (logout_entry_ == entry_) co_return;
+    const uint64_t entry = ++entry_;
     drop_world();
-    show_note("Герои сброшены — тест начинается заново");
+    show_note(RESET_NOTE);
     Weak<Main> self(this);
     co_await wait(RESET_PAUSE_S);
-    if (!self) co_return;
+    if (!self || entry != entry_) co_return;
     Task<void> entering = enter();
     co_await entering;
 }
 
 Task<void> Main::logout() {
-    ++entry_;
+    const uint64_t entry = ++entry_;
+    logout_entry_ = entry;
     Weak<Main> self(this);
     Task<ApiResult> call = api->call_api("POST", "/auth/logout", nlohmann::json::object());
     co_await call;
-    if (!self) co_return;
+    if (!self || entry != entry_) co_return;
     api->forget_session();
     net->close();
     drop_world();

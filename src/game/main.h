@@ -39,9 +39,12 @@ class WorldNet;
 
 class Main : public Node {
 public:
-    static constexpr double CATALOGUE_RETRY_S = 3.0;
+    static constexpr double CATALOGUE_RETRY_S = 3.0;  // also the pause before any failed entry step again
     static constexpr double RESET_PAUSE_S = 2.5;
     static constexpr float NOTE_W = 420.0f;
+    static constexpr const char* RETRY_NOTE = "Нет связи с сервером. Пробуем ещё раз…";
+    static constexpr const char* RESET_NOTE = "Герои сброшены — тест начинается заново";
+    static constexpr const char* SESSION_ENDED = "Сеанс закончился — войдите заново";
 
     // `window` gives the screen's scale and opens links; null in tests.
     explicit Main(Window* window);
@@ -52,6 +55,8 @@ public:
     // The interface scale for a screen: its own scale, on phones at least DPI / 160, in 1..4.
     static float interface_scale(float screen_scale, float dpi, bool mobile);
 
+    // Each step that rebuilds the screen stops after its awaits once a newer one has started;
+    // a reset that arrives while a logout runs is left to the logout.
     Task<void> after_reset();
     Task<void> logout();
 
@@ -80,7 +85,8 @@ protected:
 private:
     Task<void> start();
     Task<void> enter();
-    void show_login();
+    // The login screen; a non-empty text says why the player is back there.
+    void show_login(const std::string& text = "");
     void show_note(const std::string& text, const std::string& button = "", std::function<void()> action = {});
     void set_screen(std::unique_ptr<Control> control);
     void drop_world();
@@ -88,7 +94,8 @@ private:
 
     Window* window_;
     bool banner_shown_ = false;
-    uint64_t entry_ = 0;  // a newer entry makes an older one stop after its awaits
+    uint64_t entry_ = 0;  // a newer entry, reset or logout makes an older one stop after its awaits
+    uint64_t logout_entry_ = ~uint64_t{0};  // the last logout's step; while it is the newest, a reset is left to it
 };
 
 }  // namespace olg::game

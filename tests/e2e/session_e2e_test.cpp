@@ -26,21 +26,6 @@ constexpr const char* kServerLink = "640 531";
 constexpr const char* kLogoutButton = "640 204";
 constexpr const char* kAskYes = "740 400";
 
-std::vector<json> joins(const json& seen) {
-    std::vector<json> out;
-    for (const auto& m : seen.value("ws", json::array()))
-        if (m.value("t", "") == "join") out.push_back(m);
-    return out;
-}
-
-void log_in(E2eHarness& run, const std::string& login, const std::string& password) {
-    // The login field has the focus when the screen opens; Enter in the password field submits.
-    run.drive("type " + login);
-    run.drive("key Tab");
-    run.drive("type " + password);
-    run.drive("key Enter");
-}
-
 std::string user_file(const E2eHarness& run, const std::string& name) {
     return (run.data_home() / "olgrima" / name).string();
 }

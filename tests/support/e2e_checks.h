@@ -1,5 +1,5 @@
 // Checks that end-to-end tests share: polling until something holds, counting what the stand-in
-// server saw, and asking the input driver which screen is up.
+// server saw, asking the input driver which screen is up, and logging in through the form.
 //
 //   ASSERT_TRUE(eventually([&] { return count_http(run.seen(), "GET", "/api/client") >= 3; }));
 //   ASSERT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,23 @@ inline size_t count_http(const nlohmann::json& seen, const std::string& method, 
     for (const auto& r : seen.value("http", nlohmann::json::array()))
         n += r.value("method", "") == method && r.value("path", "") == path;
     return n;
+}
+
+// The "join" messages of the seen log's WebSocket part, in order.
+inline std::vector<nlohmann::json> joins(const nlohmann::json& seen) {
+    std::vector<nlohmann::json> out;
+    for (const auto& m : seen.value("ws", nlohmann::json::array()))
+        if (m.value("t", "") == "join") out.push_back(m);
+    return out;
+}
+
+// Types into the login screen's form and submits it.
+inline void log_in(E2eHarness& run, const std::string& login, const std::string& password) {
+    // The login field has the focus when the screen opens; Enter in the password field submits.
+    run.drive("type " + login);
+    run.drive("key Tab");
+    run.drive("type " + password);
+    run.drive("key Enter");
 }
 
 // Hovers a point until the control there lies under `screen` (a node path part).

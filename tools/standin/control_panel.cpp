@@ -47,7 +47,10 @@ HttpAnswer ControlPanel::apply(const std::string& body) {
         const Json& v = jat(sw, "ws_close");
         const int64_t code = jint(v, -1);
         if (!v.is_number() || !valid_close_code(code)) return bad_switch("\"ws_close\" needs 0 or a valid close code");
-        close_links_(static_cast<int>(code));
+        const Json& reason = jat(sw, "reason");
+        if (!reason.is_null() && (!reason.is_string() || reason.get_ref<const std::string&>().size() > kMaxCloseReason))
+            return bad_switch("\"reason\" needs a text of at most 123 bytes");
+        close_links_(static_cast<int>(code), reason.is_string() ? reason.get<std::string>() : std::string());
     }
     if (sw.contains("send")) {
         found = true;

@@ -2,7 +2,7 @@
 //
 //   {"fail": PATH, "n": N, "status": S, "html": true}   S 0 drops the connection
 //   {"delay": PATH, "ms": MS}        {"stall": PATH, "n": N}
-//   {"ws_close": CODE}               close every open link (0: drop them without a close frame)
+//   {"ws_close": CODE, "reason": R}  close every open link (0: drop them without a close frame)
 //   {"refuse_ws": N}                 {"time_scale": K}      {"clear_seen": true}
 //   {"reset": true}                  every switch off, the fight clock at normal speed
 //   {"send": MESSAGE, "hero": ID}    push MESSAGE (an object with a text "t") to that hero's open link
@@ -19,7 +19,7 @@ namespace olg::standin {
 
 class ControlPanel {
 public:
-    using CloseLinks = std::function<void(int code)>;
+    using CloseLinks = std::function<void(int code, const std::string& reason)>;
     // False when the hero has no open link.
     using PushToHero = std::function<bool(const std::string& hero, const Json& message)>;
 
@@ -30,6 +30,8 @@ public:
     HttpAnswer handle(const HttpCall& call);
 
     static bool valid_close_code(int64_t code);
+    // A close frame carries at most 123 bytes of reason.
+    static constexpr size_t kMaxCloseReason = 123;
 
 private:
     HttpAnswer apply(const std::string& body);

@@ -33,8 +33,13 @@ bool FaultSwitches::apply(const Json& sw, std::string& error) {
             error = "\"status\" must be 0 or an HTTP status";
             return true;
         }
-        fails_[path] = Fail{jint_in(sw, "n", 1, 0, kMaxCount), static_cast<int>(status),
-                            jflag(sw, "html")};
+        const Json& body = jat(sw, "body");
+        if (sw.contains("body") && !body.is_string()) {
+            error = "\"body\" must be a text";
+            return true;
+        }
+        fails_[path] = Fail{jint_in(sw, "n", 1, 0, kMaxCount), static_cast<int>(status), jflag(sw, "html"),
+                            body.is_string(), body.is_string() ? body.get<std::string>() : std::string()};
     }
     if (sw.contains("delay")) {
         found = true;
@@ -71,6 +76,9 @@ FaultDecision FaultSwitches::check(const std::string& path) {
         d.status = fail->second.status;
         if (d.status == 0) {
             d.kind = FaultDecision::Kind::Drop;
+        } else if (fail->second.raw) {
+            d.kind = FaultDecision::Kind::Body;
+            d.body = fail->second.body;
         } else {
             d.kind = fail->second.html ? FaultDecision::Kind::Html : FaultDecision::Kind::Fail;
         }

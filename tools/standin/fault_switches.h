@@ -1,5 +1,5 @@
-// The fault switches that tests set over POST /_ctl: fail, drop, HTML, stall or delay the next
-// requests of one path, and refuse the next WebSocket handshakes. A switch matches the request
+// The fault switches that tests set over POST /_ctl: fail, drop, HTML, a given raw body, stall or
+// delay the next requests of one path, and refuse the next WebSocket handshakes. A switch matches the request
 // path exactly (without its query string) and counts down once per matching request.
 //
 //   switches.apply({{"fail", "/api/client"}, {"n", 2}, {"status", 500}}, error);
@@ -14,10 +14,11 @@
 namespace olg::standin {
 
 struct FaultDecision {
-    enum class Kind { None, Fail, Drop, Html, Stall };
+    enum class Kind { None, Fail, Drop, Html, Body, Stall };
     Kind kind = Kind::None;
     int status = 200;
     int delay_ms = 0;
+    std::string body;  // Kind::Body: answered as it stands, as application/json
 };
 
 class FaultSwitches {
@@ -34,6 +35,8 @@ private:
         int left = 0;
         int status = 500;
         bool html = false;
+        bool raw = false;
+        std::string body;
     };
     struct Delay {
         int ms = 0;

@@ -84,6 +84,8 @@ void HttpSession::handle(Request req) {
         Response res;
         if (fault.kind == FaultDecision::Kind::Html) {
             res = Server::Impl::make_response(req, fault.status, kFaultPage, "text/html; charset=utf-8");
+        } else if (fault.kind == FaultDecision::Kind::Body) {
+            res = Server::Impl::make_response(req, fault.status, fault.body, "application/json");
         } else if (fault.kind == FaultDecision::Kind::Fail) {
             res = Server::Impl::make_response(req, fault.status, R"({"ok":false,"error":"fault"})", "application/json");
         } else {

@@ -157,9 +157,9 @@ void Server::Impl::shutdown() {
     pulse_timer.async_wait([this](beast::error_code) { ioc.stop(); });
 }
 
-void Server::Impl::close_links(int code) {
+void Server::Impl::close_links(int code, const std::string& reason) {
     for (const auto& [id, weak] : links) {
-        if (const auto session = weak.lock()) session->close(code);
+        if (const auto session = weak.lock()) session->close(code, reason);
     }
 }
 
@@ -209,7 +209,7 @@ bool Server::start(std::string& error) {
         return false;
     }
     s.control = std::make_unique<ControlPanel>(
-        s.switches, s.seen, s.clock, [&s](int code) { s.close_links(code); },
+        s.switches, s.seen, s.clock, [&s](int code, const std::string& reason) { s.close_links(code, reason); },
         [&s](const std::string& hero, const Json& m) { return s.game->push(hero, m); });
 
     beast::error_code ec;

@@ -46,7 +46,7 @@ struct Server::Impl final : LinkSink {
     void schedule_pulse();
     void save_state(bool force);
     void shutdown();
-    void close_links(int code);
+    void close_links(int code, const std::string& reason = "");
     Response serve(const Request& req);
     LinkId add_link(const std::shared_ptr<WsSession>& session);
     void remove_link(LinkId link);

@@ -110,10 +110,11 @@ void WsSession::ping() {
     });
 }
 
-void WsSession::close(int code) {
+void WsSession::close(int code, std::string reason) {
     if (closing_ || finished_) return;
     closing_ = true;
     close_code_ = code;
+    close_reason_ = std::move(reason);
     ping_timer_.cancel();
     if (code == 0) {
         beast::error_code ignored;
@@ -130,7 +131,7 @@ void WsSession::close(int code) {
 void WsSession::close_now() {
     if (close_sent_ || writing_ || pinging_ || close_code_ == 0) return;
     close_sent_ = true;
-    websocket::close_reason reason(static_cast<websocket::close_code>(close_code_));
+    websocket::close_reason reason(static_cast<websocket::close_code>(close_code_), close_reason_);
     ws_.async_close(reason, [self = shared_from_this()](beast::error_code) {});
 }
 

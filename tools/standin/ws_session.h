@@ -16,8 +16,8 @@ public:
 
     void run(Request req, std::string cookie);
     void send(std::string text);
-    // Closes with a close frame of this code; 0 drops the connection without one.
-    void close(int code);
+    // Closes with a close frame of this code and reason; 0 drops the connection without one.
+    void close(int code, std::string reason = "");
     int rtt_ms() const { return rtt_ms_; }
 
     static constexpr int kPingMs = 2000;
@@ -44,6 +44,7 @@ private:
     bool close_sent_ = false;
     bool finished_ = false;
     int close_code_ = 1000;
+    std::string close_reason_;
     int64_t ping_sent_ms_ = 0;
     int rtt_ms_ = 0;
 };

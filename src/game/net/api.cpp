@@ -15,6 +15,8 @@ namespace {
 
 ApiResult no_answer() { return ApiResult{false, 0, {{"error", "net"}}}; }
 
+ApiResult failed(const int code, const char* error) { return ApiResult{false, code, {{"error", error}}}; }
+
 }  // namespace
 
 Api::Api(std::string base_address) : Node("Api"), base(std::move(base_address)) {
@@ -49,27 +51,40 @@ void Api::forget_session() {
 }
 
 Task<ApiResult> Api::call_api(std::string method, std::string path, nlohmann::json body) {
+    const std::string verb = method == "POST" ? "POST" : "GET";
     HttpRequest req;
-    req.method = method == "POST" ? "POST" : "GET";
+    req.method = verb;
     req.url = base + "/api" + path;
     req.headers = {"Content-Type: application/json", "Accept: application/json"};
     if (!cookie.empty()) req.headers.push_back(std::string("Cookie: ") + COOKIE + "=" + cookie);
     req.body = body.is_null() ? std::string() : body.dump();
     req.timeout_s = rest_timeout_s;
+    req.max_body_bytes = max_json_bytes;
 
     const HttpHandle handle = http_.start(std::move(req));
     const HttpResult r = co_await *handle.result;
+    if (r.too_large) {
+        logf_error("G0 answer too large: {} {} (over {} bytes)", verb, escape_log(path), max_json_bytes);
+        co_return failed(r.status, "too_large");
+    }
     if (!r.completed) co_return no_answer();
 
     take_cookie(r.headers);
     ApiResult result;
     result.code = r.status;
-    if (auto parsed = parse_json(r.body_text()); parsed && parsed->is_object()) result.data = std::move(*parsed);
+    auto parsed = parse_json(r.body_text());
+    const bool is_object = parsed && parsed->is_object();
+    if (is_object) result.data = std::move(*parsed);
+    // A 200 that is no record is a server fault, not an empty success.
+    if (r.status == 200 && !is_object) {
+        logf_error("G0 bad answer: {} {} (not a JSON object)", verb, escape_log(path));
+        co_return failed(r.status, "bad_answer");
+    }
     result.ok = r.status == 200 && !(result.data.contains("ok") && result.data["ok"] == false);
     co_return result;
 }
 
-Task<std::vector<uint8_t>> Api::get_bytes(std::string path) {
+Task<std::vector<uint8_t>> Api::get_bytes(std::string path, size_t max_bytes) {
     // Server paths are checked before they reach a URL: no absolute paths, no "..".
     const auto safe = normalize_content_path(path);
     if (!safe) {
@@ -79,8 +94,10 @@ Task<std::vector<uint8_t>> Api::get_bytes(std::string path) {
     HttpRequest req;
     req.url = base + "/" + *safe;
     req.timeout_s = download_timeout_s;
+    req.max_body_bytes = max_bytes;
     const HttpHandle handle = http_.start(std::move(req));
     HttpResult r = co_await *handle.result;
+    if (r.too_large) logf_error("G0 download too large: {} (over {} bytes)", escape_log(*safe), max_bytes);
     if (!r.completed || r.status != 200) co_return std::vector<uint8_t>{};
     co_return std::move(r.body);
 }

@@ -5,7 +5,9 @@
 //   ApiResult r = co_await main->api->call_api("GET", "/hero/view?charId=" + id);
 //   if (!r.ok) toast(error_text(str(r.data, "error")));
 //
-// Every call ends in an ApiResult; none throws. The cookie is never logged.
+// Every call ends in an ApiResult; none throws. The cookie is never logged. A 200 whose body is
+// not a JSON object fails with "bad_answer", an answer longer than its use allows with
+// "too_large"; both are logged with the path.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +36,8 @@ public:
     explicit Api(std::string base);
 
     Task<ApiResult> call_api(std::string method, std::string path, nlohmann::json body = nullptr);
-    // The file base + "/" + path; empty bytes on any failure.
-    Task<std::vector<uint8_t>> get_bytes(std::string path);
+    // The file base + "/" + path; empty bytes on any failure, also when it is longer than max_bytes.
+    Task<std::vector<uint8_t>> get_bytes(std::string path, size_t max_bytes);
 
     std::vector<std::string> ws_headers() const;
     std::string ws_url() const;
@@ -51,6 +53,7 @@ public:
 
     double rest_timeout_s = 20.0;
     double download_timeout_s = 120.0;
+    size_t max_json_bytes = 4u * 1024 * 1024;  // a REST answer body; the catalogue is the largest
 
 protected:
     void enter_tree() override;

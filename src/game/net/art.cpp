@@ -24,24 +24,20 @@ Art::Art(Api* api) : Node("Art"), api_(api) {}
 Task<std::shared_ptr<CanvasTexture>> Art::tex(std::string path) {
     if (path.empty()) co_return nullptr;
     if (const auto it = memory_.find(path); it != memory_.end()) co_return it->second;
-    Weak<Art> self(this);
-    if (loading_.count(path)) {
-        while (self && loading_.count(path)) co_await next_frame();
-        if (!self) co_return nullptr;
-        const auto it = memory_.find(path);
-        co_return it == memory_.end() ? nullptr : it->second;
-    }
-    loading_.insert(path);
-    Task<std::shared_ptr<CanvasTexture>> loading = load(path);
+    Task<std::shared_ptr<CanvasTexture>> loading = loads_.get(this, path, &Art::load);
     std::shared_ptr<CanvasTexture> result = co_await loading;
-    if (!self) co_return nullptr;
-    memory_[path] = result;
-    loading_.erase(path);
     co_return result;
 }
 
+// Art's own task, so its result is kept whoever asked first.
 Task<std::shared_ptr<CanvasTexture>> Art::load(std::string path) {
-    Weak<Art> self(this);
+    Task<std::shared_ptr<CanvasTexture>> reading = read(path);
+    std::shared_ptr<CanvasTexture> texture = co_await reading;
+    memory_[path] = texture;
+    co_return texture;
+}
+
+Task<std::shared_ptr<CanvasTexture>> Art::read(std::string path) {
     // A stored file is tried first; one that does not decode is dropped and fetched again once.
     if (auto stored = DiskCache::read(path)) {
         if (auto texture = decode(*stored, path)) co_return texture;
@@ -49,12 +45,12 @@ Task<std::shared_ptr<CanvasTexture>> Art::load(std::string path) {
     }
     Api* api = api_.get();
     if (!api) co_return nullptr;
-    Task<std::vector<uint8_t>> download = api->get_bytes(path);
+    Task<std::vector<uint8_t>> download = api->get_bytes(path, MAX_BYTES);
     std::vector<uint8_t> bytes = co_await download;
-    if (!self || bytes.empty()) co_return nullptr;
+    if (bytes.empty()) co_return nullptr;
     auto texture = decode(bytes, path);
     if (!texture) {
-        logf_error("G0 picture does not decode: {}", path.substr(0, 120));
+        logf_error("G0 picture does not decode: {}", escape_log(path.substr(0, 120)));
         co_return nullptr;
     }
     DiskCache::write(path, bytes);

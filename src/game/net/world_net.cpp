@@ -126,7 +126,7 @@ void WorldNet::on_open_frame(const double dt) {
 void WorldNet::on_closed_frame(const double dt) {
     if (!close_logged_) {
         close_logged_ = true;
-        logf("G0 ws closed {} {}", socket_->close_code(), socket_->close_reason());
+        logf("G0 ws closed {} {}", socket_->close_code(), escape_log(socket_->close_reason()));
     }
     on_ = false;
     if (const auto why = stop_word(socket_->close_code())) {

@@ -97,7 +97,7 @@ void Login::build() {
 
     message_ = add_centred(box, "", "Err", "Message");
     message_->set_autowrap(true);
-    message_->hide();
+    say(said_);
 
     main_button_ = box->add_child(ui::GoldButton::make("Войти"));
     main_button_->set_name("Enter");
@@ -128,6 +128,8 @@ void Login::fit_to_screen() {
 }
 
 void Login::say(const std::string& text) {
+    said_ = text;
+    if (!message_) return;  // shown once the screen is built
     message_->set_text(text);
     message_->set_visible(!text.empty());
 }
@@ -158,12 +160,14 @@ Task<void> Login::send() {
     Task<ApiResult> call = api->call_api("POST", path, std::move(body));
     const ApiResult r = co_await call;
     main_button_->set_disabled(false);
-    if (r.ok) {
-        const nlohmann::json& user = obj(r.data, "user");
-        done.emit(user.is_object() ? user : nlohmann::json::object());
+    // Without the account record there is nothing to enter with: a refusal like any other.
+    const nlohmann::json& user = obj(r.data, "user");
+    if (r.ok && !user.empty()) {
+        done.emit(user);
         co_return;
     }
-    say(error_text(str(r.data, "error", "net")));
+    const std::string code = str(r.data, "error");
+    say(error_text(code.empty() ? "net" : code));
 }
 
 void Login::switch_server() {

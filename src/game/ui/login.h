@@ -41,7 +41,7 @@ public:
     // The text for a refusal code of the server.
     static std::string error_text(const std::string& code);
 
-    // Shows a line in the message line; empty hides it.
+    // Shows a line in the message line; empty hides it. Also before the screen is built.
     void say(const std::string& text);
     bool registering() const { return registering_; }
 
@@ -64,6 +64,7 @@ private:
     bool registering_ = false;
     bool on_test_server_ = false;
     bool sending_ = false;
+    std::string said_;
 
     TextureRect* background_ = nullptr;
     TextureRect* crest_ = nullptr;

@@ -87,7 +87,7 @@ void Hud::resolve(bool answer) {
 
 Task<bool> Hud::ask(std::string title, std::string text, std::string btn) {
     resolve(false);
-    log_info("G4 ask " + title);
+    log_info("G4 ask " + escape_log(title));
     auto modal = ui::Modal::center(ASK_W);
     VBoxContainer* box = modal->box();
     box->make_child<Label>(title, "Title")->set_theme_type_variation("H3");

@@ -44,7 +44,7 @@ void World::ready() {
     main->net->message.connect(this, [this](const nlohmann::json& m) { on_message(m); });
     main->net->open();
     main->net->send(join_message(main->data, scene_id_, main->char_id));
-    logf("G0 world {}", scene_id_);
+    logf("G0 world {}", escape_log(scene_id_));
 }
 
 void World::exit_tree() {

@@ -296,13 +296,13 @@ void Card::print_later() {
             GoldButton* b = sb.button.get();
             if (!b || b->is_disabled()) continue;
             const glm::vec2 p = b->screen_rect().center();
-            log_info(fmt::format("G2 card {}|{} {}", b->text(), int(p.x), int(p.y)));
+            log_info(fmt::format("G2 card {}|{} {}", escape_log(b->text()), int(p.x), int(p.y)));
             return;
         }
         GoldButton* b = c->on_->is_visible() ? c->on_ : c->off_;
         if (!b->is_visible_in_tree()) return;
         const glm::vec2 p = b->screen_rect().center();
-        log_info(fmt::format("G1 card {} {} {}", b->text(), int(p.x), int(p.y)));
+        log_info(fmt::format("G1 card {} {} {}", escape_log(b->text()), int(p.x), int(p.y)));
     });
 }
 

@@ -83,7 +83,7 @@ void ItemDialog::open(const nlohmann::json& e, const ItemArt& art, const std::st
     art_ = art;
     slot_name_ = slot_name;
     build(e);
-    log_info("L14 card " + str(e, "n"));
+    log_info("L14 card " + escape_log(str(e, "n")));
     k_ = 0.0;
     backdrop_->set_modulate(Color(1, 1, 1, 0));
     animate(1.0, 1.0, T::WIN_IN, true);
@@ -102,7 +102,7 @@ void ItemDialog::open(const nlohmann::json& e, const ItemArt& art, const std::st
         d->report_least_widths();
         for (GoldButton* b : d->footer_buttons()) {
             const glm::vec2 c = b->screen_rect().center();
-            log_info(fmt::format("L14 card btn {} {} {}", b->text(), int(c.x), int(c.y)));
+            log_info(fmt::format("L14 card btn {} {} {}", escape_log(b->text()), int(c.x), int(c.y)));
         }
     });
 }

@@ -208,8 +208,8 @@ void WinFrame::show_help() {
         WinFrame* f = w.get();
         if (!f || !f->help_btn_->is_visible_in_tree() || f->help_ref_.is_null()) return;
         const glm::vec2 c = f->help_btn_->screen_rect().center();
-        logf("Sv1 help {} {} {} {}", Screen::px(f, c.x), Screen::px(f, c.y), f->help_ref_.value("tab", ""),
-             f->help_ref_.value("pg", ""));
+        logf("Sv1 help {} {} {} {}", Screen::px(f, c.x), Screen::px(f, c.y), escape_log(f->help_ref_.value("tab", "")),
+             escape_log(f->help_ref_.value("pg", "")));
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/log_lines.h"
+
 namespace olg {
 namespace {
 
@@ -23,6 +25,17 @@ TEST(Log, OutsideTextCannotBreakTheLine) {
         EXPECT_EQ(escaped, c.out) << c.in;
         EXPECT_EQ(escaped.find('\n'), std::string::npos);
     }
+}
+
+TEST(Log, OneCallPrintsOneLineEvenWithARawLineBreak) {
+    const test::LogCapture capture;
+    log_info("G0 ws closed 4000 bye\nPr1 ok 99");
+    log_error("two\r\nlines");
+    const auto lines = capture.lines().lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "G0 ws closed 4000 bye\\nPr1 ok 99");
+    EXPECT_EQ(lines[1], "two\\r\\nlines");
+    EXPECT_EQ(capture.lines().errors(), std::vector<std::string>{"two\\r\\nlines"});
 }
 
 }  // namespace

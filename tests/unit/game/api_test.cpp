@@ -11,7 +11,9 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/io/files.h"
+#include "engine/io/json_read.h"
 #include "engine/io/user_dir.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/scratch_dir.h"
 
@@ -88,13 +90,20 @@ TEST_F(ApiTest, ResultTable) {
         {"ok false", {.status = 200, .body = R"({"ok":false,"error":"busy"})"}, false, 200,
          {{"ok", false}, {"error", "busy"}}},
         {"500 with error", {.status = 500, .body = R"({"error":"boom"})"}, false, 500, {{"error", "boom"}}},
-        {"html page", {.status = 200, .body = "<html>hi</html>"}, true, 200, nlohmann::json::object()},
-        {"json array", {.status = 200, .body = "[1,2]"}, true, 200, nlohmann::json::object()},
+        {"html page", {.status = 200, .body = "<html>hi</html>"}, false, 200, {{"error", "bad_answer"}}},
+        {"json array", {.status = 200, .body = "[1,2]"}, false, 200, {{"error", "bad_answer"}}},
+        {"empty 200", {.status = 200, .body = ""}, false, 200, {{"error", "bad_answer"}}},
+        {"cut 200", {.status = 200, .body = R"({"user":{"lo)"}, false, 200, {{"error", "bad_answer"}}},
+        {"too deep", {.status = 200, .body = std::string(100000, '[') + std::string(100000, ']')}, false, 200,
+         {{"error", "bad_answer"}}},
+        {"html 502", {.status = 502, .body = "<html>gateway</html>"}, false, 502, nlohmann::json::object()},
+        {"over the cap", {.status = 200, .body = std::string(300000, ' ') + "{}"}, false, 200, {{"error", "too_large"}}},
         {"no answer", {.close_at_once = true}, false, 0, {{"error", "net"}}},
         {"time-out", {.stall = true}, false, 0, {{"error", "net"}}},
     };
     Api* api = make_api();
     api->rest_timeout_s = 0.3;
+    api->max_json_bytes = 300000;
     for (const auto& c : cases) {
         server_.set_http_handler([&](const SeenRequest&) { return c.reply; });
         const ApiResult r = run(api->call_api("GET", "/x"));
@@ -102,6 +111,24 @@ TEST_F(ApiTest, ResultTable) {
         EXPECT_EQ(r.code, c.code) << c.name;
         EXPECT_EQ(r.data, c.data) << c.name;
     }
+}
+
+TEST_F(ApiTest, TooLargeAndBadAnswersAreLoggedWithTheirPath) {
+    server_.set_http_handler([](const SeenRequest& r) {
+        if (r.target == "/api/client") return Reply{.body = std::string(3000, ' ') + "{}"};
+        if (r.target == "/a/big.png") return Reply{.body = std::string(3000, 'x')};
+        return Reply{.body = "<html>not json</html>"};
+    });
+    test::LogCapture log;
+    Api* api = make_api();
+    api->max_json_bytes = 2048;
+    EXPECT_EQ(str(run(api->call_api("GET", "/client")).data, "error"), "too_large");
+    EXPECT_TRUE(log.has("G0 answer too large: GET /client (over 2048 bytes)"));
+    EXPECT_TRUE(run(api->get_bytes("a/big.png", 1024)).empty());
+    EXPECT_TRUE(log.has("G0 download too large: a/big.png (over 1024 bytes)"));
+    EXPECT_EQ(run(api->get_bytes("a/big.png", 3000)).size(), 3000u) << "the cap is per use";
+    run(api->call_api("POST", "/auth/login", nlohmann::json::object()));
+    EXPECT_TRUE(log.has("G0 bad answer: POST /auth/login (not a JSON object)"));
 }
 
 TEST_F(ApiTest, CookieCaptureTable) {
@@ -162,15 +189,15 @@ TEST_F(ApiTest, GetBytesSendsNoHeadersAndRefusesUnsafePaths) {
     });
     Api* api = make_api();
     api->cookie = "secret";
-    const auto bytes = run(api->get_bytes("a/pic.png"));
+    const auto bytes = run(api->get_bytes("a/pic.png", 1024));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "PNGDATA");
     const SeenRequest seen = server_.requests().at(0);
     EXPECT_FALSE(seen.has_header("Cookie"));
     EXPECT_FALSE(seen.has_header("Accept"));
     EXPECT_FALSE(seen.has_header("Content-Type"));
-    EXPECT_TRUE(run(api->get_bytes("missing.png")).empty());
-    EXPECT_TRUE(run(api->get_bytes("../etc/passwd")).empty());
-    EXPECT_TRUE(run(api->get_bytes("/etc/passwd")).empty());
+    EXPECT_TRUE(run(api->get_bytes("missing.png", 1024)).empty());
+    EXPECT_TRUE(run(api->get_bytes("../etc/passwd", 1024)).empty());
+    EXPECT_TRUE(run(api->get_bytes("/etc/passwd", 1024)).empty());
     EXPECT_EQ(server_.requests().size(), 2u) << "unsafe paths never reach the server";
 }
 

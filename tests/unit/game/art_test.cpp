@@ -10,6 +10,7 @@
 #include "engine/io/image.h"
 #include "game/net/api.h"
 #include "game/net/disk_cache.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/scratch_dir.h"
 
@@ -37,6 +38,8 @@ protected:
             if (r.target == "/items/sword.png" || r.target == "/ICON.PNG") return Reply{.body = png_of(4, 4, 10)};
             if (r.target == "/skills/sword.png") return Reply{.body = png_of(8, 2, 200)};
             if (r.target == "/bad.png") return Reply{.body = "not a picture"};
+            if (r.target == "/slow.png") return Reply{.body = png_of(4, 4, 90), .delay_ms = 150};
+            if (r.target == "/huge.png") return Reply{.body = std::string(Art::MAX_BYTES + 1, 'x')};
             return Reply{.status = 404};
         });
         api_ = tree_.root()->add_child(std::make_unique<Api>(server_.http_url("")));
@@ -86,6 +89,38 @@ TEST_F(ArtTest, SamePathAskedTwiceAtOnceDownloadsOnceAndSharesTheTexture) {
     ASSERT_TRUE(t[0]);
     EXPECT_EQ(t[0], t[1]);
     EXPECT_EQ(hits("/items/sword.png"), 1u);
+}
+
+TEST_F(ArtTest, FreedFirstCallerLeavesTheLoadToTheSecond) {
+    std::optional<std::shared_ptr<CanvasTexture>> first, second;
+    const auto ask = [](Art* art, std::string p, std::optional<std::shared_ptr<CanvasTexture>>& o) -> Task<void> {
+        Task<std::shared_ptr<CanvasTexture>> loading = art->tex(std::move(p));
+        o = co_await loading;
+    };
+    auto* first_owner = tree_.root()->make_child<Node>("First");
+    auto* second_owner = tree_.root()->make_child<Node>("Second");
+    spawn(first_owner, ask(art_, "slow.png", first));
+    tree_.frame(0.005);
+    spawn(second_owner, ask(art_, "slow.png", second));
+    first_owner->queue_free();
+    for (int i = 0; i < 3000 && !second; ++i) {
+        tree_.frame(0.005);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(first.has_value()) << "the freed caller is never resumed";
+    ASSERT_TRUE(second.has_value()) << "the second caller waited for ever";
+    ASSERT_TRUE(*second);
+    EXPECT_EQ((*second)->width(), 4);
+    EXPECT_EQ(hits("/slow.png"), 1u);
+    EXPECT_EQ(fetch({"slow.png"})[0], *second) << "kept for later callers";
+    EXPECT_EQ(hits("/slow.png"), 1u);
+}
+
+TEST_F(ArtTest, PictureOverItsCapIsRefusedAndLogged) {
+    test::LogCapture log;
+    EXPECT_FALSE(fetch({"huge.png"})[0]);
+    EXPECT_TRUE(log.has(fmt::format("G0 download too large: huge.png (over {} bytes)", Art::MAX_BYTES)));
+    EXPECT_FALSE(DiskCache::read("huge.png").has_value());
 }
 
 TEST_F(ArtTest, FailureIsRememberedForTheRun) {

@@ -1,6 +1,12 @@
 #include "game/net/clog.h"
 
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
+
+#include "engine/app/sdl_log.h"
+#include "engine/gfx/gl_debug.h"
+#include "tests/support/gl_test_context.h"
 
 namespace olg::game {
 namespace {
@@ -46,6 +52,23 @@ TEST(Clog, ErrorReportKeepsOnlyTheFileName) {
     Clog clog;
     clog.error_report("/home/build/engine/gfx/shader.cpp", 42, "GL_INVALID", "link failed");
     EXPECT_EQ(clog.text(), "! shader.cpp:42 GL_INVALID link failed");
+}
+
+// The bug report holds what SDL and the GL driver say, through the log hook the capture listens to.
+TEST(Clog, HoldsSdlAndGlDriverMessages) {
+    auto clog = std::make_shared<Clog>();
+    add_log_receiver(clog);
+    route_sdl_log();
+    SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "%s", "no display");
+    const test::GlLeakExemption exempt;
+    if (auto window = test::open_test_window(); window && GlDebug::install()) {
+        glEnable(0x7fff);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        EXPECT_NE(clog->text().find("\n! GL error high: "), std::string::npos) << clog->text();
+    }
+    remove_log_receiver(clog);
+    EXPECT_NE(clog->text().find("! SDL video: no display"), std::string::npos) << clog->text();
 }
 
 }  // namespace

@@ -137,6 +137,14 @@ TEST_F(HeroTest, RefusedActionsSayTheMappedLineAndReadNothing) {
     EXPECT_TRUE(requests("/api/hero/view").empty());
 }
 
+TEST_F(HeroTest, ServerTextInItsLogLinesIsEscaped) {
+    const test::LogCapture capture;
+    on("/api/act", [](const SeenRequest&) { return json_reply({{"error", "no\t\nPr1 ok 99"}}, 409); });
+    EXPECT_FALSE(finish(hero_->act(json::array({"sellGo\t\rG1 act x", json::array({1})}))));
+    EXPECT_TRUE(capture.has("G1 act sellGo\\t\\rG1 act x false no\\t\\nPr1 ok 99"));
+    EXPECT_EQ(capture.lines().count("Pr1"), 0);
+}
+
 TEST_F(HeroTest, ToastsOfAnAnswerAreSaidInOrderWithWarningsAsErrors) {
     on("/api/act", [](const SeenRequest&) {
         return json_reply({{"ok", true}, {"toasts", {"В сумке нет места", "Надето", 5, "Не хватает золота"}}});

@@ -65,7 +65,14 @@ TEST(LaunchString, SelectionIsTheUriDecodedJsonAfterAmpersandS) {
     EXPECT_TRUE(LaunchString::parse("#q=1&s=%5B1%5D").selection.empty()) << "an array is no selection";
     EXPECT_TRUE(LaunchString::parse("#q=1&s=%7Bbroken").selection.empty());
     EXPECT_EQ(LaunchString::uri_decode("a%20b%2"), "a b%2");
-    EXPECT_EQ(LaunchString::uri_decode("%-1%zz%4a+"), "%-1%zzJ ");
+    EXPECT_EQ(LaunchString::uri_decode("%-1%zz%4a"), "%-1%zzJ");
+}
+
+TEST(LaunchString, PlusInTheSelectionStaysAPlus) {
+    EXPECT_EQ(LaunchString::parse("#u=market&s=%7B%22q%22%3A%22a+b%22%2C%22n%22%3A%22%2B1%22%7D").selection,
+              nlohmann::json({{"q", "a+b"}, {"n", "+1"}}));
+    EXPECT_EQ(LaunchString::parse("#u=market&s={\"q\":\"1+1\"}").selection, nlohmann::json({{"q", "1+1"}}));
+    EXPECT_EQ(LaunchString::uri_decode("a+b%20c"), "a+b c");
 }
 
 }  // namespace

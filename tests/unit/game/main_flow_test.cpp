@@ -1,5 +1,5 @@
 // The main node's session flow against the stand-in server, headless: entering with a stored
-// cookie, then logging out.
+// cookie, logging out, resets racing a logout, and failed entry steps.
 #include "game/main.h"
 
 #include <chrono>
@@ -14,13 +14,16 @@
 #include "engine/io/files.h"
 #include "engine/io/user_dir.h"
 #include "engine/ui/control.h"
+#include "engine/ui/label.h"
 #include "engine/ui/ui_root.h"
 #include "game/fight.h"
 #include "game/hero.h"
 #include "game/net/api.h"
 #include "game/net/world_net.h"
+#include "game/ui/hero_new.h"
 #include "game/ui/login.h"
 #include "game/world/world.h"
+#include "tests/support/e2e_checks.h"
 #include "tests/support/e2e_harness.h"
 
 namespace olg::game {
@@ -64,6 +67,35 @@ protected:
         ASSERT_TRUE(write_file_atomic(user_path(Api::SESSION_FILE), cookie, FileMode::owner_only));
     }
 
+    // The text of the note screen, "" when the screen is no note.
+    static std::string note_of(const Main* main) {
+        const Control* screen = main->screen.get();
+        if (!screen || screen->name() != "Note") return "";
+        const auto* text = screen->get_node_as<Label>("Center/Panel/Box/Text");
+        return text ? text->text() : "";
+    }
+    static Login* login_of(const Main* main) { return dynamic_cast<Login*>(main->screen.get()); }
+    static std::string login_message(const Login* login) {
+        const auto* message = login->get_node_as<Label>("Modal/Center/Panel/Box/Message");
+        return message && message->is_visible() ? message->text() : "";
+    }
+    size_t seen(const std::string& method, const std::string& path) { return test::count_http(run_.seen(), method, path); }
+
+    // Frames enough for the reset pause to run out, and more.
+    void past_the_reset_pause() {
+        for (int i = 0; i < 400; ++i) {
+            tree_.frame(0.01);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    Main* enter_the_world() {
+        store_session();
+        auto* main = tree_.root()->make_child<Main>(nullptr);
+        EXPECT_TRUE(frames_until([&] { return main->world.get() != nullptr; })) << "entered with the stored cookie";
+        return main;
+    }
+
     test::E2eHarness run_{test::e2e_paths()};
     SceneTree tree_;
     std::unique_ptr<UiRoot> ui_;
@@ -93,6 +125,80 @@ TEST_F(MainFlow, WithoutASessionTheLoginScreenShows) {
     ASSERT_TRUE(frames_until([&] { return dynamic_cast<Login*>(main->screen.get()) != nullptr; }));
     EXPECT_FALSE(main->world.get());
     EXPECT_FALSE(main->data.empty()) << "the catalogue was read";
+    EXPECT_EQ(login_message(login_of(main)), "") << "a first start has nothing to explain";
+}
+
+TEST_F(MainFlow, ResetDuringLogoutLeavesTheScreenToTheLogout) {
+    Main* main = enter_the_world();
+    ASSERT_TRUE(run_.ctl({{"delay", "/api/auth/logout"}, {"ms", 600}}));
+    const size_t kv_reads = seen("GET", "/api/kv");
+    spawn(main, main->logout());
+    tree_.frame(0.01);
+    spawn(main, main->after_reset());
+    ASSERT_TRUE(frames_until([&] { return login_of(main) != nullptr; }));
+    Login* login = login_of(main);
+    past_the_reset_pause();
+    EXPECT_EQ(login_of(main), login) << "the login screen was not rebuilt";
+    EXPECT_FALSE(main->world.get());
+    EXPECT_TRUE(main->api->cookie.empty());
+    EXPECT_EQ(seen("GET", "/api/kv"), kv_reads) << "no second entry";
+}
+
+TEST_F(MainFlow, LogoutDuringTheResetPauseEndsTheReset) {
+    Main* main = enter_the_world();
+    const size_t kv_reads = seen("GET", "/api/kv");
+    spawn(main, main->after_reset());
+    ASSERT_TRUE(frames_until([&] { return note_of(main) == Main::RESET_NOTE; }));
+    spawn(main, main->logout());
+    ASSERT_TRUE(frames_until([&] { return login_of(main) != nullptr; }));
+    Login* login = login_of(main);
+    past_the_reset_pause();
+    EXPECT_EQ(login_of(main), login) << "the reset did not enter after the logout";
+    EXPECT_FALSE(main->world.get());
+    EXPECT_EQ(seen("GET", "/api/kv"), kv_reads);
+}
+
+TEST_F(MainFlow, FailedEntryStepsShowTheRetryNoteAndTryAgain) {
+    struct Case {
+        const char* path;
+        int failures;
+    };
+    for (const Case c : {Case{"/api/kv", 2}, Case{"/api/hero/view", 1}}) {
+        ASSERT_TRUE(run_.ctl({{"reset", true}}));
+        ASSERT_TRUE(run_.ctl({{"fail", c.path}, {"n", c.failures}, {"status", 500}}));
+        const size_t reads = seen("GET", c.path);
+        store_session();
+        auto* main = tree_.root()->make_child<Main>(nullptr);
+        bool retry_note = false, creation = false, world_without_hero = false;
+        ASSERT_TRUE(frames_until([&] {
+            retry_note = retry_note || note_of(main) == Main::RETRY_NOTE;
+            creation = creation || dynamic_cast<HeroNew*>(main->screen.get()) != nullptr;
+            if (main->world.get()) world_without_hero = !main->hero.get() || main->hero.get()->v.empty();
+            return main->world.get() != nullptr;
+        })) << c.path;
+        EXPECT_TRUE(retry_note) << c.path;
+        EXPECT_FALSE(creation) << c.path << ": a failed read is not \"no hero yet\"";
+        EXPECT_FALSE(world_without_hero) << c.path;
+        EXPECT_EQ(seen("GET", c.path), reads + c.failures + 1) << c.path;
+        tree_.free_now(main);
+    }
+}
+
+TEST_F(MainFlow, EndedSessionReturnsToTheLoginWithItsReason) {
+    // A stored cookie the server no longer knows, then a session that ends while entering.
+    std::filesystem::create_directories(run_.data_home() / "olgrima");
+    ASSERT_TRUE(write_file_atomic(user_path(Api::SESSION_FILE), std::string_view("stale"), FileMode::owner_only));
+    auto* main = tree_.root()->make_child<Main>(nullptr);
+    ASSERT_TRUE(frames_until([&] { return login_of(main) != nullptr; }));
+    EXPECT_EQ(login_message(login_of(main)), Main::SESSION_ENDED);
+    tree_.free_now(main);
+
+    ASSERT_TRUE(run_.ctl({{"fail", "/api/kv"}, {"status", 403}, {"body", R"({"ok":false,"error":"forbidden"})"}}));
+    store_session();
+    main = tree_.root()->make_child<Main>(nullptr);
+    ASSERT_TRUE(frames_until([&] { return login_of(main) != nullptr; }));
+    EXPECT_EQ(login_message(login_of(main)), Main::SESSION_ENDED);
+    EXPECT_FALSE(main->world.get());
 }
 
 }  // namespace

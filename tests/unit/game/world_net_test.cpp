@@ -241,6 +241,25 @@ INSTANTIATE_TEST_SUITE_P(Codes, WorldNetCloseTest,
                                            CloseCase{4010, "reset"}, CloseCase{4000, ""}, CloseCase{1001, ""}),
                          [](const auto& info) { return std::to_string(info.param.code); });
 
+TEST_F(WorldNetTest, ACloseReasonIsLoggedEscapedOnOneLineAtEveryClose) {
+    side_.set_answer([](WsPeer& peer, const json& m) {
+        if (str(m, "t") == "close-me") peer.close(4000, "bye\nPr1 ok 99\t\\");
+    });
+    WorldNet* net = make_net();
+    net->open();
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_TRUE(until([net] { return net->on(); })) << "round " << round;
+        net->send({{"t", "close-me"}});
+        ASSERT_TRUE(until([net] { return !net->on(); })) << "round " << round;
+        for (int i = 0; i < 100 && net->phase() == Phase::waiting; ++i) step(0.5);
+    }
+    EXPECT_EQ(log_->count("G0 ws closed 4000 bye\\nPr1 ok 99\\t\\\\"), 2);
+    for (const std::string& line : log_->lines()) {
+        EXPECT_NE(line, "Pr1 ok 99");
+        EXPECT_EQ(line.find_first_of("\r\n\t"), std::string::npos) << line;
+    }
+}
+
 TEST_F(WorldNetTest, CloseThenOpenSendsTheRememberedJoinAndReportsTheStateAgain) {
     WorldNet* net = make_net();
     net->open();

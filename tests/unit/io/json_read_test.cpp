@@ -128,9 +128,30 @@ TEST(JsonRead, ParseAcceptsAnyJsonDocument) {
     EXPECT_TRUE(parse_ordered_json(R"({"b": 1, "a": 2})").has_value());
 }
 
-TEST(JsonRead, DeeplyNestedDocumentParsesAndFreesSafely) {
-    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
-    EXPECT_TRUE(parse_json(deep).has_value());
+std::string nested_arrays(const size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+std::string nested_objects(const size_t depth) {
+    std::string text;
+    for (size_t i = 0; i < depth; ++i) text += R"({"a":)";
+    return text + "1" + std::string(depth, '}');
+}
+
+TEST(JsonRead, NestingUpToTheLimitParsesAndDeeperIsRefused) {
+    EXPECT_TRUE(parse_json(nested_arrays(kJsonMaxDepth)).has_value());
+    EXPECT_TRUE(parse_json(nested_objects(kJsonMaxDepth)).has_value());
+    EXPECT_FALSE(parse_json(nested_arrays(kJsonMaxDepth + 1)).has_value());
+    EXPECT_FALSE(parse_json(nested_objects(kJsonMaxDepth + 1)).has_value());
+    EXPECT_FALSE(parse_ordered_json(nested_objects(kJsonMaxDepth + 1)).has_value());
+    EXPECT_TRUE(parse_json(nested_arrays(3), 3).has_value());
+    EXPECT_FALSE(parse_json(nested_arrays(4), 3).has_value());
+    EXPECT_FALSE(parse_json(R"({"a": [[[1]]], "b": 2})", 3).has_value()) << "depth counts inside members";
+}
+
+TEST(JsonRead, HostileNestingIsRefusedWithoutOverflowingTheStack) {
+    for (const std::string& deep : {nested_arrays(100000), nested_objects(100000)})
+        EXPECT_FALSE(parse_json(deep).has_value());
+    // Well-formed up to the limit, then broken: refused without reading further.
+    EXPECT_FALSE(parse_json(std::string(100000, '[')).has_value());
 }
 
 }  // namespace

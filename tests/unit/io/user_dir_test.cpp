@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -10,22 +12,34 @@
 namespace olg {
 namespace {
 
-// XDG_DATA_HOME for one test, restored afterwards.
-class UserDir : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (const char* old = std::getenv("XDG_DATA_HOME")) saved_ = old;
-        ::setenv("XDG_DATA_HOME", scratch_.path().c_str(), 1);
+// An environment variable for one test, restored afterwards.
+class SavedEnv {
+public:
+    explicit SavedEnv(const char* name) : name_(name) {
+        if (const char* old = std::getenv(name)) saved_ = old;
     }
-    void TearDown() override {
+    ~SavedEnv() {
         if (saved_) {
-            ::setenv("XDG_DATA_HOME", saved_->c_str(), 1);
+            ::setenv(name_, saved_->c_str(), 1);
         } else {
-            ::unsetenv("XDG_DATA_HOME");
+            ::unsetenv(name_);
         }
     }
-    test::ScratchDir scratch_;
+    SavedEnv(const SavedEnv&) = delete;
+    SavedEnv& operator=(const SavedEnv&) = delete;
+
+private:
+    const char* name_;
     std::optional<std::string> saved_;
+};
+
+// XDG_DATA_HOME (and HOME) for one test, restored afterwards.
+class UserDir : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("XDG_DATA_HOME", scratch_.path().c_str(), 1); }
+    test::ScratchDir scratch_;
+    SavedEnv xdg_{"XDG_DATA_HOME"};
+    SavedEnv home_{"HOME"};
 };
 
 TEST_F(UserDir, FollowsXdgDataHomeAndCreatesTheFolder) {
@@ -34,6 +48,18 @@ TEST_F(UserDir, FollowsXdgDataHomeAndCreatesTheFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(expected));
     EXPECT_EQ(user_path("session"), expected + "session");
     EXPECT_EQ(user_path("pck/pck.json"), expected + "pck/pck.json");
+}
+
+TEST_F(UserDir, EmptyOrRelativeXdgDataHomeCountsAsUnset) {
+    ::setenv("HOME", scratch_.path().c_str(), 1);
+    const std::string expected = (scratch_.path() / ".local/share/olgrima").string() + "/";
+    for (const char* value : {"", "relative/data"}) {
+        ::setenv("XDG_DATA_HOME", value, 1);
+        EXPECT_EQ(user_dir(), expected) << "XDG_DATA_HOME=\"" << value << "\"";
+        EXPECT_TRUE(std::filesystem::is_directory(expected));
+    }
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(user_dir(), expected) << "and unset, as SDL has it";
 }
 
 }  // namespace

@@ -169,6 +169,29 @@ TEST_F(PackUpdateTest, SameOrOlderVersionLeavesBuiltInContent) {
     EXPECT_EQ(pack_downloads(), 0u);
 }
 
+TEST_F(PackUpdateTest, AServedPackOlderThanThePackInUseNeverReplacesIt) {
+    const json in_use = make_pack("1.5");
+    serve(in_use);
+    ASSERT_EQ(run("1.4").built, "1.5");
+    const std::string in_use_file = user_path("pck/" + in_use["file"].get<std::string>());
+
+    const json older = make_pack("1.4.2");
+    serve(older);
+    ContentFs::init(content_.path().string());
+    const size_t before = pack_downloads();
+    EXPECT_EQ(run("1.4").built, "1.5");
+    EXPECT_EQ(content("ui/a.txt"), "from pack 1.5");
+    EXPECT_EQ(pack_downloads(), before) << "the older pack is not fetched";
+    EXPECT_TRUE(fs::exists(in_use_file));
+    EXPECT_EQ(read_text_file(user_path("pck/pck.json")).value_or(""), in_use.dump());
+
+    // A damaged pack is in use no more: the served one, though older, is taken.
+    write_file_atomic(in_use_file, std::string_view("damaged"));
+    ContentFs::init(content_.path().string());
+    EXPECT_EQ(run("1.4").built, "1.4.2");
+    EXPECT_EQ(content("ui/a.txt"), "from pack 1.4.2");
+}
+
 TEST_F(PackUpdateTest, BadSignatureIsLoggedAndIgnored) {
     json m = make_pack("2.0");
     m["v"] = "2.1";

@@ -10,7 +10,11 @@ class ControlPanelTest : public ::testing::Test {
 protected:
     ControlPanelTest()
         : game_clock(clock),
-          panel(switches, seen, game_clock, [this](int code) { closed.push_back(code); },
+          panel(switches, seen, game_clock,
+                [this](int code, const std::string& reason) {
+                    closed.push_back(code);
+                    reasons.push_back(reason);
+                },
                 [this](const std::string& hero, const Json& m) {
                     pushed.emplace_back(hero, m);
                     return hero == "h1";
@@ -22,6 +26,7 @@ protected:
     FaultSwitches switches;
     SeenLog seen;
     std::vector<int> closed;
+    std::vector<std::string> reasons;
     std::vector<std::pair<std::string, Json>> pushed;
     ControlPanel panel;
 };
@@ -46,6 +51,15 @@ TEST_F(ControlPanelTest, WsCloseClosesEveryLinkWithTheCode) {
     EXPECT_EQ(closed, (std::vector<int>{4001, 4003, 4503, 4010, 0}));
     EXPECT_EQ(post(R"({"ws_close": 1006})").status, 400);
     EXPECT_EQ(post(R"({"ws_close": "4001"})").status, 400);
+}
+
+TEST_F(ControlPanelTest, WsCloseCarriesAReasonOfAtMost123Bytes) {
+    EXPECT_EQ(post(Json{{"ws_close", 4000}, {"reason", "bye\nPr1 ok 99"}}.dump()).status, 200);
+    EXPECT_EQ(post(Json{{"ws_close", 1000}, {"reason", std::string(123, 'r')}}.dump()).status, 200);
+    EXPECT_EQ(reasons, (std::vector<std::string>{"bye\nPr1 ok 99", std::string(123, 'r')}));
+    EXPECT_EQ(post(Json{{"ws_close", 1000}, {"reason", std::string(124, 'r')}}.dump()).status, 400);
+    EXPECT_EQ(post(R"({"ws_close": 1000, "reason": 7})").status, 400);
+    EXPECT_EQ(closed.size(), 2u) << "a refused switch closes nothing";
 }
 
 TEST_F(ControlPanelTest, SeenAnswersWhatWasRecorded) {

@@ -36,6 +36,20 @@ TEST(StandinFaultSwitches, StatusZeroDropsAndHtmlAnswersAPage) {
     EXPECT_EQ(d.status, 200);
 }
 
+TEST(StandinFaultSwitches, BodyAnswersTheGivenTextAndMustBeAText) {
+    FaultSwitches s = with({{"fail", "/api/kv"}, {"status", 403}, {"body", R"({"ok":false,"error":"forbidden"})"}});
+    const FaultDecision d = s.check("/api/kv");
+    EXPECT_EQ(d.kind, Kind::Body);
+    EXPECT_EQ(d.status, 403);
+    EXPECT_EQ(d.body, R"({"ok":false,"error":"forbidden"})");
+    EXPECT_EQ(s.check("/api/kv").kind, Kind::None);
+    FaultSwitches bad;
+    std::string error;
+    EXPECT_TRUE(bad.apply({{"fail", "/api/kv"}, {"body", 5}}, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(bad.check("/api/kv").kind, Kind::None);
+}
+
 TEST(StandinFaultSwitches, MatchesThePathExactly) {
     FaultSwitches s = with({{"fail", "/api/hero/view"}});
     EXPECT_EQ(s.check("/api/hero/view/x").kind, Kind::None);
