@@ -1,7 +1,8 @@
 // InputState: what the player holds right now, as the dispatched input events left it: keys by
 // their physical code (scancode), mouse buttons and the pointer (window pixels). SceneTree feeds
-// it from every event it dispatches, injected ones included, before anyone sees the event; a
-// focus loss lets everything go, so no key sticks after the window loses the keyboard.
+// it from every event it dispatches, injected ones included; a key press counts only when the
+// interface did not take it (typing into a field holds no key), its release always; a focus loss
+// lets everything go, so no key sticks after the window loses the keyboard.
 //
 //   const InputState& in = tree()->input();
 //   if (in.key_down(SDL_SCANCODE_W)) ...            // the key where W sits, whatever the layout

@@ -56,7 +56,8 @@ public:
     void run_stages();
     void flush_frees();
 
-    // Updates input() first, then observers, handlers and unhandled_input as above.
+    // Updates input() (a key press only when no input handler took it), then observers, handlers
+    // and unhandled_input as above.
     void dispatch_input(InputEvent& event);
     // Held keys, buttons and the pointer as the dispatched events left them.
     const InputState& input() const { return input_; }

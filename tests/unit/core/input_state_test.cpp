@@ -50,5 +50,22 @@ TEST(InputState, DispatchedEventsLeaveWhatIsHeldAndFocusLossLetsItGo) {
     EXPECT_EQ(in.pointer(), glm::vec2(41, 51)) << "the pointer stays where it was";
 }
 
+TEST(InputState, AKeyPressTheInterfaceTookIsNoHeldKey) {
+    SceneTree tree;
+    bool typing = true;
+    tree.add_input_handler([&](InputEvent& e) { return typing && e.kind == InputEvent::Kind::key; });
+    InputEvent press = key(22, true);
+    tree.dispatch_input(press);
+    EXPECT_FALSE(tree.input().key_down(22)) << "typed into a field";
+    typing = false;
+    press = key(22, true);
+    tree.dispatch_input(press);
+    EXPECT_TRUE(tree.input().key_down(22));
+    typing = true;
+    InputEvent release = key(22, false);
+    tree.dispatch_input(release);
+    EXPECT_FALSE(tree.input().key_down(22)) << "a release counts wherever it goes";
+}
+
 }  // namespace
 }  // namespace olg
