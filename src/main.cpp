@@ -8,6 +8,7 @@
 #include "game/drive.h"
 #include "game/launch_options.h"
 #include "game/main.h"
+#include "game/net/clog.h"
 
 #include <SDL_filesystem.h>
 
@@ -26,6 +27,9 @@ std::string content_dir() {
 int main(int argc, char** argv) {
     using namespace olg;
     keep_freed_memory();
+    // The bug report's capture listens from the first line on, before the window and GL start.
+    auto clog = std::make_shared<game::Clog>();
+    add_log_receiver(clog);
     game::set_launch_options(game::LaunchOptions::parse(argc, argv));
     if (!ContentFs::init(content_dir())) log_error("built-in content is missing");
 
@@ -37,6 +41,7 @@ int main(int argc, char** argv) {
         root->make_child<game::Drive>(drive, &shell->drive_host());
     }
     Window* window = &shell->window();
-    root->make_child<game::Boot>([window](Node* tree_root) { tree_root->make_child<game::Main>(window); });
+    root->make_child<game::Boot>(
+        [window, clog](Node* tree_root) { tree_root->make_child<game::Main>(window, clog); });
     return shell->run();
 }

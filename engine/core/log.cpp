@@ -70,8 +70,21 @@ void remove_log_receiver(const std::shared_ptr<LogReceiver>& receiver) {
 std::string escape_log(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (const char ch : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
         const auto c = static_cast<unsigned char>(ch);
+        const auto next = [&](size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0; };
+        // C1 controls (U+0080..U+009F, NEL and CSI among them) and the line and paragraph separators.
+        if (c == 0xc2 && next(1) >= 0x80 && next(1) <= 0x9f) {
+            out += fmt::format("\\u{:04x}", next(1));
+            ++i;
+            continue;
+        }
+        if (c == 0xe2 && next(1) == 0x80 && (next(2) == 0xa8 || next(2) == 0xa9)) {
+            out += fmt::format("\\u{:04x}", 0x2000 + next(2) - 0x80);
+            i += 2;
+            continue;
+        }
         switch (c) {
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;

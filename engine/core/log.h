@@ -34,7 +34,7 @@ void log_error_report(std::string_view file, int line, std::string_view code, st
 
 // Outside text (server names, errors, close reasons, chat) made safe for one log line: line feed,
 // carriage return and tab as \n, \r, \t, the backslash doubled, any other control character as
-// \xNN; so no outside text can forge a line that a reader of stdout (the input driver's harness)
+// \xNN, the C1 controls and the line and paragraph separators as \uNNNN; so no outside text can forge a line that a reader of stdout (the input driver's harness)
 // would take for the client's own. Every line that carries outside text passes it through here.
 //   olg::logf("G0 room {}", olg::escape_log(scene_id));
 std::string escape_log(std::string_view text);

@@ -50,7 +50,7 @@ bool session_ended(const std::string& error) { return error == "forbidden"; }
 
 }  // namespace
 
-Main::Main(Window* window) : Node("Main"), window_(window) {}
+Main::Main(Window* window, std::shared_ptr<Clog> capture) : Node("Main"), clog(std::move(capture)), window_(window) {}
 
 Main::~Main() {
     if (clog) remove_log_receiver(clog);
@@ -70,8 +70,10 @@ float Main::interface_scale(float screen_scale, float dpi, bool mobile) {
 }
 
 void Main::ready() {
-    clog = std::make_shared<Clog>();
-    add_log_receiver(clog);
+    if (!clog) {
+        clog = std::make_shared<Clog>();
+        add_log_receiver(clog);
+    }
 
     Node* root = tree()->root();
     server = root->has_meta("server") ? as_str(root->meta("server"), OLG_DEFAULT_SERVER) : OLG_DEFAULT_SERVER;
@@ -86,6 +88,8 @@ void Main::ready() {
     theme = ui::GameTheme::load();
     ui = make_child<CanvasLayer>("Ui", CanvasLayer::interface_level);
     if (theme) ui->set_theme(theme);
+    // The hover texts live on a layer of their own, outside the interface layer.
+    if (UiRoot* ui_root = UiRoot::of(tree()); ui_root && theme) ui_root->set_default_theme(theme);
 
     api = make_child<Api>(server);
     net = make_child<WorldNet>(api);
@@ -117,7 +121,7 @@ Task<void> Main::start() {
         show_note(RETRY_NOTE);
         co_await wait(CATALOGUE_RETRY_S);
     }
-    models = make_child<Models>(obj(data, "files"));
+    models = make_child<Models>(api, obj(data, "files"));
 
     const bool had_session = !api->cookie.empty();
     Task<ApiResult> me_call = api->call_api("GET", "/auth/me");

@@ -46,8 +46,10 @@ public:
     static constexpr const char* RESET_NOTE = "Герои сброшены — тест начинается заново";
     static constexpr const char* SESSION_ENDED = "Сеанс закончился — войдите заново";
 
-    // `window` gives the screen's scale and opens links; null in tests.
-    explicit Main(Window* window);
+    // `window` gives the screen's scale and opens links; null in tests. `clog` is the log capture
+    // the program registered at its start, so the window's and the GL driver's first lines are kept;
+    // without one the main node makes and registers its own.
+    explicit Main(Window* window, std::shared_ptr<Clog> clog = nullptr);
     ~Main() override;
 
     static Main* of(const Node* any);

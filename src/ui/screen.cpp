@@ -32,4 +32,8 @@ int Screen::px(const Control* control, const float logical) {
     return int(std::lround(logical * (ui ? ui->interface_scale() : 1.0f)));
 }
 
+glm::ivec2 Screen::px(const Control* control, const glm::vec2 logical) {
+    return {px(control, logical.x), px(control, logical.y)};
+}
+
 }  // namespace olg::ui

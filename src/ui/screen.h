@@ -26,6 +26,7 @@ public:
     static bool attached(const Control* control);
     // A logical length in window pixels, rounded to whole pixels.
     static int px(const Control* control, float logical);
+    static glm::ivec2 px(const Control* control, glm::vec2 logical);
 };
 
 }  // namespace olg::ui

@@ -22,9 +22,8 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kEnterButton = "640 458";
 constexpr const char* kModeLink = "640 499";
 constexpr const char* kServerLink = "640 531";
-// The settings window at 1280x720, centred, and the gold button of the question over it.
+// The settings window at 1280x720, centred.
 constexpr const char* kLogoutButton = "640 204";
-constexpr const char* kAskYes = "740 400";
 
 std::string user_file(const E2eHarness& run, const std::string& name) {
     return (run.data_home() / "olgrima" / name).string();
@@ -153,8 +152,10 @@ TEST(SessionE2e, LogoutFromTheSettingsWindowShowsTheLoginScreenAndForgetsTheSess
     ASSERT_TRUE(run.wait_line("^G4 ask Выйти из игры\\?$"));
     run.drive("shot ask " OLG_BUILD_DIR "/test_output/settings_ask_1280x720.png");
     ASSERT_TRUE(run.wait_line("^Pr1 shot ask .* ok$"));
-    ASSERT_TRUE(screen_shows(run, "/Buttons/", 20000, kAskYes));
-    run.drive(std::string("click ") + kAskYes);
+    // The question's buttons take presses once it reports where its confirm button is.
+    const auto ok = run.wait_line("^G4 ask ok \\d+ \\d+$");
+    ASSERT_TRUE(ok);
+    run.drive("click " + ok->substr(std::string("G4 ask ok ").size()));
     ASSERT_TRUE(eventually([&] { return count_http(run.seen(), "POST", "/api/auth/logout") == 1; }));
     EXPECT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
     EXPECT_FALSE(std::filesystem::exists(user_file(run, "session")));

@@ -12,6 +12,7 @@ std::vector<ModelFile> all_models() {
     out.push_back(anim_pack_model());
     take(kit_models());
     take(mount_models());
+    take(monster_models());
     take(prop_pack_models());
     return out;
 }

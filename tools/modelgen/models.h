@@ -18,6 +18,7 @@ std::vector<ModelFile> hair_models();       // "m3_hair_" + hair id
 ModelFile anim_pack_model();                // "m3_anim_mx"
 std::vector<ModelFile> kit_models();        // "kk_" + kit name, the hooded head, the skeleton monsters
 std::vector<ModelFile> mount_models();      // "m3_mnt_" + animal
+std::vector<ModelFile> monster_models();    // "m3_mon_" + kind, on rigs of their own
 std::vector<ModelFile> prop_pack_models();  // "m3_city2", "m3_nature"
 
 std::vector<ModelFile> all_models();

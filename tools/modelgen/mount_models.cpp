@@ -7,9 +7,8 @@
 #include <cmath>
 #include <functional>
 
-#include "tools/modelgen/gltf_builder.h"
-#include "tools/modelgen/humanoid_gltf.h"
 #include "tools/modelgen/humanoid_motion.h"
+#include "tools/modelgen/rig_clips.h"
 
 namespace olg::modelgen {
 
@@ -31,21 +30,14 @@ struct Animal {
     std::uint32_t coat, mane, hoof, saddle, trim;
 };
 
-struct MountRig {
-    std::array<const char*, kMountBoneCount> name{};
-    std::array<int, kMountBoneCount> parent{};
-    std::array<glm::vec3, kMountBoneCount> offset{};
-    std::array<glm::vec3, kMountBoneCount> at{};
-};
+using MountRig = Rig<kMountBoneCount>;
+using MountPose = RigPose<kMountBoneCount>;
 
 MountRig mount_rig(const Animal& a) {
     MountRig r;
     const float lift = 0.84f * a.leg + 0.23f;  // the hind hooves' soles then touch the ground
-    const auto set = [&](const int b, const char* name, const int parent, const glm::vec3 offset) {
-        r.name[static_cast<size_t>(b)] = name;
-        r.parent[static_cast<size_t>(b)] = parent;
-        r.offset[static_cast<size_t>(b)] = offset;
-        r.at[static_cast<size_t>(b)] = offset + (parent >= 0 ? r.at[static_cast<size_t>(parent)] : glm::vec3(0.0f));
+    const auto set = [&r](const int b, const char* name, const int parent, const glm::vec3 offset) {
+        r.set(b, name, parent, offset);
     };
     set(kMRoot, "root", -1, {0.0f, 0.0f, 0.0f});
     set(kMHips, "hips", kMRoot, {0.0f, lift, -0.5f});
@@ -108,12 +100,6 @@ ShapeMesh mount_mesh(const MountRig& r, const Animal& a) {
     return m;
 }
 
-struct MountPose {
-    glm::vec3 hips{0.0f};
-    std::array<glm::quat, kMountBoneCount> rotation;
-    MountPose() { rotation.fill(glm::quat(1.0f, 0.0f, 0.0f, 0.0f)); }
-};
-
 // phase offsets of the four legs in a cycle: front left, front right, back left, back right
 void legs(MountPose& p, const float phase01, const std::array<float, 4> offset, const float swing, const float knee) {
     const int uppers[4] = {kFLUpper, kFRUpper, kBLUpper, kBRUpper};
@@ -156,44 +142,13 @@ std::vector<std::uint8_t> mount_glb(const Animal& a) {
     const MountRig rig = mount_rig(a);
     GltfBuilder b;
     const int armature = b.add_node("Armature");
-    std::array<int, kMountBoneCount> nodes{};
-    for (int i = 0; i < kMountBoneCount; ++i) {
-        const int parent = rig.parent[static_cast<size_t>(i)];
-        nodes[static_cast<size_t>(i)] = b.add_node(rig.name[static_cast<size_t>(i)],
-                                                  parent < 0 ? armature : nodes[static_cast<size_t>(parent)],
-                                                  rig.offset[static_cast<size_t>(i)]);
-    }
+    const auto nodes = add_rig_nodes(b, rig, armature);
     const int body = b.add_node("Body", armature);
     b.set_mesh(body, b.add_mesh("Body", mount_mesh(rig, a), MeshPaint::materials, true));
     b.set_skin(body, b.add_skin("Rig", std::vector<int>(nodes.begin(), nodes.end())));
-
-    const std::vector<std::tuple<std::string, float, std::function<void(float, MountPose&)>>> clips = {
-        {"Idle", 2.4f, mount_idle}, {"Walk", 1.2f, mount_walk}, {"Gallop", 0.55f, mount_gallop}};
-    for (const auto& [name, length, fn] : clips) {
-        const std::vector<float> times = clip_times(length);
-        std::vector<MountPose> poses;
-        for (const float t : times) {
-            MountPose p;
-            fn(t, p);
-            poses.push_back(p);
-        }
-        std::vector<Channel> channels;
-        Channel hips{nodes[kMHips], ChannelPath::translation, times, {}, false};
-        for (const MountPose& p : poses) hips.values.emplace_back(rig.offset[kMHips] + p.hips, 0.0f);
-        channels.push_back(hips);
-        for (int bone = 0; bone < kMountBoneCount; ++bone) {
-            bool moves = false;
-            for (const MountPose& p : poses) moves = moves || std::abs(p.rotation[static_cast<size_t>(bone)].w) < 0.99999f;
-            if (!moves) continue;
-            Channel ch{nodes[static_cast<size_t>(bone)], ChannelPath::rotation, times, {}, false};
-            for (const MountPose& p : poses) {
-                const glm::quat q = glm::normalize(p.rotation[static_cast<size_t>(bone)]);
-                ch.values.emplace_back(q.x, q.y, q.z, q.w);
-            }
-            channels.push_back(std::move(ch));
-        }
-        b.add_animation(name, channels);
-    }
+    add_rig_clip<kMountBoneCount>(b, "Idle", 2.4f, mount_idle, rig, nodes, kMHips);
+    add_rig_clip<kMountBoneCount>(b, "Walk", 1.2f, mount_walk, rig, nodes, kMHips);
+    add_rig_clip<kMountBoneCount>(b, "Gallop", 0.55f, mount_gallop, rig, nodes, kMHips);
     return b.glb();
 }
 

@@ -60,6 +60,8 @@ HttpAnswer ControlPanel::apply(const std::string& body) {
         if (!hero.is_string()) return bad_switch("\"send\" needs the \"hero\" id as a text");
         if (!push_ || !push_(hero.get<std::string>(), m)) return bad_switch("the hero has no open link");
     }
+    if (game_ && game_(sw, error)) found = true;
+    if (!error.empty()) return bad_switch(error);
     if (!found) return bad_switch("no known switch in the object");
     return HttpAnswer::json(200, Json{{"ok", true}});
 }

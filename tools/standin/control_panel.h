@@ -6,6 +6,8 @@
 //   {"refuse_ws": N}                 {"time_scale": K}      {"clear_seen": true}
 //   {"reset": true}                  every switch off, the fight clock at normal speed
 //   {"send": MESSAGE, "hero": ID}    push MESSAGE (an object with a text "t") to that hero's open link
+//   {"fight": HERO}                  a running duel for the hero, pushed to its links at once
+//   {"fight_end": HERO, "res": R}    ends it: "win", "lose" or "retreat", the final view pushed
 #pragma once
 
 #include <functional>
@@ -22,6 +24,8 @@ public:
     using CloseLinks = std::function<void(int code, const std::string& reason)>;
     // False when the hero has no open link.
     using PushToHero = std::function<bool(const std::string& hero, const Json& message)>;
+    // Switches the game itself answers: true when the object held one, error set when it was wrong.
+    using GameSwitches = std::function<bool(const Json& sw, std::string& error)>;
 
     ControlPanel(FaultSwitches& switches, SeenLog& seen, GameClock& clock, CloseLinks close_links,
                  PushToHero push = {})
@@ -30,6 +34,7 @@ public:
     HttpAnswer handle(const HttpCall& call);
 
     static bool valid_close_code(int64_t code);
+    void set_game_switches(GameSwitches game) { game_ = std::move(game); }
     // A close frame carries at most 123 bytes of reason.
     static constexpr size_t kMaxCloseReason = 123;
 
@@ -41,6 +46,7 @@ private:
     GameClock& clock_;
     CloseLinks close_links_;
     PushToHero push_;
+    GameSwitches game_;
 };
 
 }  // namespace olg::standin

@@ -71,6 +71,8 @@ public:
     const std::vector<FightKill>& kills() const { return kills_; }
     int64_t hero_hp() const { return hp_; }
     bool has_foe(int index) const;
+    // Ends a running fight now with this result (the test control's "fight_end").
+    void end(const std::string& result, int64_t now) { finish(result, now); }
 
     // The outcome record "out", made by the owner once the fight has a result.
     bool needs_outcome() const { return !result_.empty() && outcome_.is_null(); }

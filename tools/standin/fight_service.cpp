@@ -110,6 +110,29 @@ FightAnswer FightService::start(HeroState& hero, const Json& arg, int64_t now) {
     return answer(hero, now);
 }
 
+bool FightService::duel(HeroState& hero, int64_t now) {
+    const MonsterKind* kind = catalogue_.monster_kind("arena");
+    if (running(hero.id) || !kind) return false;
+    fights_.erase(hero.id);
+    Fight fight(FightSetup{"duel", hero.scene, now, false}, hero, catalogue_.items());
+    FightFoe foe;
+    foe.kind = kind;
+    foe.x = hero.x + 1.5;
+    foe.y = hero.y;
+    fight.add_foe(foe, now);
+    fights_.emplace(hero.id, std::move(fight));
+    return true;
+}
+
+bool FightService::end(HeroState& hero, const std::string& result, int64_t now) {
+    const auto it = fights_.find(hero.id);
+    if (it == fights_.end() || !it->second.running()) return false;
+    it->second.end(result, now);
+    sync(hero, it->second, now);
+    finish(hero, it->second, now);
+    return true;
+}
+
 FightAnswer FightService::engage(HeroState& hero, const Json& arg, int64_t now) {
     const int index = monster_arg(arg);
     const auto it = fights_.find(hero.id);

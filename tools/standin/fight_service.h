@@ -33,6 +33,12 @@ public:
     FightAnswer op(HeroState& hero, const std::string& op, const Json& arg, int64_t now);
     std::vector<std::string> pulse(int64_t now);
     bool running(const std::string& hero) const;
+    // The test control: a running duel against a stand-in foe beside the hero, replacing any
+    // finished fight; false while a fight runs.
+    bool duel(HeroState& hero, int64_t now);
+    // The test control: ends the hero's running fight with "win", "lose" or "retreat"; false
+    // when none runs.
+    bool end(HeroState& hero, const std::string& result, int64_t now);
     Json view(const HeroState& hero, int64_t now) const;
 
     // A finished fight is forgotten this long after its end unless it was closed before.

@@ -545,6 +545,43 @@ void Game::push_fight(const HeroState& hero) {
     last_push_[hero.id] = clock_.now();
 }
 
+bool Game::control(const Json& sw, std::string& error) {
+    const int64_t now = clock_.now();
+    const auto hero_of = [&](const char* key) -> HeroState* {
+        HeroState* hero = heroes_.find(jstr(sw, key, ""));
+        if (!hero) error = fmt::format("\"{}\" names no hero", key);
+        return hero;
+    };
+    if (sw.contains("fight")) {
+        HeroState* hero = hero_of("fight");
+        if (!hero) return true;
+        if (!fights_.duel(*hero, now)) {
+            error = "a fight is running";
+            return true;
+        }
+        dirty_ = true;
+        push_fight(*hero);
+        return true;
+    }
+    if (sw.contains("fight_end")) {
+        HeroState* hero = hero_of("fight_end");
+        if (!hero) return true;
+        const std::string res = jstr(sw, "res", "");
+        if (res != "win" && res != "lose" && res != "retreat") {
+            error = "\"res\" must be \"win\", \"lose\" or \"retreat\"";
+            return true;
+        }
+        if (!fights_.end(*hero, res, now)) {
+            error = "no fight is running";
+            return true;
+        }
+        dirty_ = true;
+        push_fight(*hero);
+        return true;
+    }
+    return false;
+}
+
 void Game::pulse() {
     const int64_t now = clock_.now();
     rooms_.pulse(now);

@@ -47,6 +47,9 @@ public:
     bool push(const std::string& hero, const Json& message);
     // Plays what is due on the fight clock: fights, respawns, regrowth; pushes fight views.
     void pulse();
+    // The test control's game switches {"fight": HERO} and {"fight_end": HERO, "res": R}; false
+    // when the object holds neither, error set when one is wrong.
+    bool control(const Json& sw, std::string& error);
 
     Json save() const;
     bool load(const Json& saved, std::string& error);

@@ -10,6 +10,7 @@
 #include "ui/parts/idt.h"
 #include "ui/parts/item_record.h"
 #include "ui/parts/server_action.h"
+#include "ui/screen.h"
 #include "ui/t.h"
 
 namespace olg::ui {
@@ -86,8 +87,7 @@ void Card::show_item(const nlohmann::json& e, const ItemArt& art, const std::str
         pic_->set_tile(e, art, false);
     else
         pic_->set_item(e, art);
-    const glm::vec2 view = parent_size();
-    pic_->size_to(T::is_land(view) ? T::LAND_CARD_IMG : T::CARD_IMG);
+    pic_->size_to(T::is_land(Screen::size(this)) ? T::LAND_CARD_IMG : T::CARD_IMG);
 
     const std::string note = mode == MODE_TILE ? pic_->corner_text() : "";
     note_->set_text(note);
@@ -295,14 +295,14 @@ void Card::print_later() {
         for (const ServerButton& sb : c->server_buttons_) {
             GoldButton* b = sb.button.get();
             if (!b || b->is_disabled()) continue;
-            const glm::vec2 p = b->screen_rect().center();
-            log_info(fmt::format("G2 card {}|{} {}", escape_log(b->text()), int(p.x), int(p.y)));
+            const glm::ivec2 p = Screen::px(c, b->screen_rect().center());
+            log_info(fmt::format("G2 card {}|{} {}", escape_log(b->text()), p.x, p.y));
             return;
         }
         GoldButton* b = c->on_->is_visible() ? c->on_ : c->off_;
         if (!b->is_visible_in_tree()) return;
-        const glm::vec2 p = b->screen_rect().center();
-        log_info(fmt::format("G1 card {} {} {}", escape_log(b->text()), int(p.x), int(p.y)));
+        const glm::ivec2 p = Screen::px(c, b->screen_rect().center());
+        log_info(fmt::format("G1 card {} {} {}", escape_log(b->text()), p.x, p.y));
     });
 }
 

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/log.h"
 #include "engine/core/task.h"
 #include "engine/core/weak.h"
+#include "engine/io/content_fs.h"
 #include "engine/io/json_read.h"
 #include "engine/ui/canvas_effect.h"
 #include "engine/ui/font.h"
@@ -53,6 +55,20 @@ void set_box(StyleBoxFlat& box, const Color& bg, const float radius, const float
     box.corner_detail = 4;
 }
 
+// The picture's shading, read from the content once it is mounted; none (plain pictures) when
+// the file is missing.
+std::shared_ptr<const CanvasEffectShader> icon_shader() {
+    static std::shared_ptr<const CanvasEffectShader> shader;
+    static bool tried = false;
+    if (tried || !ContentFs::is_ready()) return shader;
+    tried = true;
+    if (const auto source = ContentFs::read_text(Cell::ICON_SHADER))
+        shader = std::make_shared<CanvasEffectShader>("cell_icon", *source);
+    else
+        logf_error("cell: no picture shader at {}", Cell::ICON_SHADER);
+    return shader;
+}
+
 Task<void> corner_at_frame_end(Weak<Cell> cell, std::function<void(Cell*)> fn) {
     co_await next_frame();
     if (Cell* c = cell.get()) fn(c);
@@ -78,6 +94,7 @@ Cell::Cell(std::string name) : BaseButton(std::move(name)) {
     img_->set_stretch_mode(TextureRect::Stretch::scale);
     img_->set_ignore_texture_size(true);
     img_->set_mouse_filter(MouseFilter::ignore);
+    if (auto shader = icon_shader()) img_->set_effect(std::make_shared<CanvasEffect>(std::move(shader)));
     num_ = make_child<Label>("", "Num");
     num_->set_theme_type_variation("CellNum");
     num_->set_mouse_filter(MouseFilter::ignore);
@@ -479,10 +496,9 @@ void Cell::draw_overlay(Canvas& canvas) const {
             const float left = s.x - NOTCH_RIGHT - nw - float(i) * (nw + g);
             const glm::vec2 a{left + nw - 1.5f + nw * 0.5f, NOTCH_TOP};
             const glm::vec2 b{left - 0.5f - nw * 0.5f, NOTCH_TOP + nh};
-            // The glow and the shadow are soft already: only the blade and its highlight are feathered.
-            if (full) canvas.draw_line(a, b, Color(0.95f, 0.66f, 0.13f, 0.28f), nw + 2.0f, false);
+            if (full) canvas.draw_line(a, b, Color(0.95f, 0.66f, 0.13f, 0.28f), nw + 2.0f, true);
             const glm::vec2 sh{0.9f, 1.0f};
-            canvas.draw_line(a + sh, b + sh, Color(0.0f, 0.0f, 0.0f, 0.8f), 0.7f * nw, false);
+            canvas.draw_line(a + sh, b + sh, Color(0.0f, 0.0f, 0.0f, 0.8f), 0.7f * nw, true);
             canvas.draw_line(a, b, full ? BLADE_FULL : Color(0.86f, 0.8f, 0.7f), 0.55f * nw, true);
             const glm::vec2 hi{-0.5f, 0.0f};
             canvas.draw_line(a + hi, b + hi, Color(1.0f, 1.0f, 1.0f, 0.65f), 0.8f, true);

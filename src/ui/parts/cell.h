@@ -42,6 +42,8 @@ public:
     static constexpr std::string_view GEM = "ui/skin/rune_gem.png";
     static constexpr std::string_view RING = "ui/skin/rune_ring.png";
     static constexpr std::string_view WORN_TEXT = "НАДЕТО";
+    // The picture's canvas shader: drop shadow and gloss, with the parameters set from T.
+    static constexpr std::string_view ICON_SHADER = "shaders/cell_icon.glsl";
 
     explicit Cell(std::string name = "Cell");
     std::string_view theme_type() const override { return "Cell"; }

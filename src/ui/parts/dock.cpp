@@ -53,7 +53,7 @@ void Dock::set_items(const std::vector<DockItem>& items, const std::string& cur)
             b->set_custom_minimum_size({T::DOCK_MID, T::DOCK_MID});
             b->set_h_size_flags(SizeFlags::shrink_center);
             b->set_v_size_flags(SizeFlags::shrink_center);
-            b->set_meta("tooltip", item.n);
+            b->set_tooltip(item.n);
         } else {
             b->set_theme_type_variation("DockBtn");
             b->set_vertical_icon_alignment(VAlign::top);
@@ -107,13 +107,13 @@ void Dock::dress(const Entry& e, const bool on_rail, const float h) {
         b->set_custom_minimum_size({T::LAND_RAIL_W, h > 0.0f ? h : T::LAND_RAIL_H});
         b->set_h_size_flags(SizeFlags::fill);
         b->set_text("");
-        b->set_meta("tooltip", e.label);
+        b->set_tooltip(e.label);
         b->set_font_size(T::LAND_DOCK_FS);
     } else {
         b->set_custom_minimum_size({0.0f, T::DOCK_H});
         b->set_h_size_flags(SizeFlags::expand_fill);
         b->set_text(e.label);
-        b->remove_meta("tooltip");
+        b->set_tooltip("");
         b->remove_theme_font_size_override();
     }
 }

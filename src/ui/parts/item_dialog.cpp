@@ -18,6 +18,7 @@
 #include "ui/parts/cell.h"
 #include "ui/parts/fx.h"
 #include "ui/parts/item_record.h"
+#include "ui/screen.h"
 #include "ui/t.h"
 
 namespace olg::ui {
@@ -92,27 +93,27 @@ void ItemDialog::open(const nlohmann::json& e, const ItemArt& art, const std::st
         ItemDialog* d = w.get();
         if (!d || d->closing_ || !d->is_visible_in_tree()) return;
         const Rect2 r = d->panel_->screen_rect();
-        log_info(fmt::format("L14 card rect {} {} {} {}", int(r.position.x), int(r.position.y), int(r.size.x),
-                             int(r.size.y)));
+        const glm::ivec2 at = Screen::px(d, r.position), size = Screen::px(d, r.size);
+        log_info(fmt::format("L14 card rect {} {} {} {}", at.x, at.y, size.x, size.y));
         for (const auto& o : d->orbs_)
             if (Orb* orb = o.get(); orb && orb->is_visible_in_tree()) {
-                const glm::vec2 c = orb->screen_rect().center();
-                log_info(fmt::format("L14 orb {} {}", int(c.x), int(c.y)));
+                const glm::ivec2 c = Screen::px(d, orb->screen_rect().center());
+                log_info(fmt::format("L14 orb {} {}", c.x, c.y));
             }
         d->report_least_widths();
         for (GoldButton* b : d->footer_buttons()) {
-            const glm::vec2 c = b->screen_rect().center();
-            log_info(fmt::format("L14 card btn {} {} {}", escape_log(b->text()), int(c.x), int(c.y)));
+            const glm::ivec2 c = Screen::px(d, b->screen_rect().center());
+            log_info(fmt::format("L14 card btn {} {} {}", escape_log(b->text()), c.x, c.y));
         }
     });
 }
 
 void ItemDialog::report_least_widths() const {
-    const auto report = [](const Node* box, const char* tag) {
+    const auto report = [this](const Node* box, const char* tag) {
         if (!box) return;
         for (const auto& child : box->children())
             if (const Control* c = Control::cast(child.get()); c && !c->is_queued_for_deletion())
-                log_info(fmt::format("L14 {} {} {}", tag, c->kind(), int(c->combined_minimum_size().x)));
+                log_info(fmt::format("L14 {} {} {}", tag, c->kind(), Screen::px(this, c->combined_minimum_size().x)));
     };
     const Node* column = panel_->find_child("Column");
     report(column, "min");
@@ -506,7 +507,8 @@ bool ItemDialog::early_input(const InputEvent& e) {
                 from, to, T::WIN_OUT);
         } else {
             panel_->set_position(g_panel_);
-            if (g_axis_ == 2) log_info(fmt::format("L14 card scroll {}", int(scroll_ ? scroll_->scroll_vertical() : 0.0f)));
+            if (g_axis_ == 2)
+                log_info(fmt::format("L14 card scroll {}", Screen::px(this, scroll_ ? scroll_->scroll_vertical() : 0.0f)));
         }
         return false;
     }

@@ -18,6 +18,8 @@ constexpr float TOP = -1.5707963f;  // 12 o'clock
 constexpr float FULL = 6.2831853f;
 constexpr int RING_SEGMENTS = 48;
 
+int64_t clamp_ms(const int64_t ms, const int64_t least) { return std::clamp(ms, least, Orb::CD_MAX_MS); }
+
 }  // namespace
 
 Orb::Orb(std::string name) : Button("", std::move(name)) {
@@ -48,7 +50,7 @@ void Orb::set_size_d(const float d) {
 void Orb::put(const nlohmann::json& b, const double en) {
     const auto& c = arr(b, "cd");
     cd = {0, 1};
-    if (c.size() >= 2) cd = {as_num(c[0], int64_t{0}), std::max<int64_t>(1, as_num(c[1], int64_t{1}))};
+    if (c.size() >= 2) cd = {clamp_ms(as_num(c[0], int64_t{0}), 0), clamp_ms(as_num(c[1], int64_t{1}), 1)};
     is_ready = num(b, "ok", 0) == 1;
     count = b.is_object() && b.contains("n") ? num(b, "n", -1) : -1;
     queued = num(b, "q", 0) == 1;
@@ -77,13 +79,13 @@ void Orb::show_icon(const std::string& img, const ItemArt& art) {
 
 int64_t Orb::left_ms() const {
     if (!clock) return 0;
-    return std::max<int64_t>(0, cd[0] - clock());
+    return std::max<int64_t>(0, clamp_ms(cd[0], 0) - clamp_ms(clock(), -CD_MAX_MS));
 }
 
 float Orb::wedge_fraction() const {
     const int64_t left = left_ms();
     if (left <= 0) return 0.0f;
-    return float(std::clamp(double(left) / double(std::max<int64_t>(1, cd[1])), 0.0, 1.0));
+    return float(std::clamp(double(left) / double(clamp_ms(cd[1], 1)), 0.0, 1.0));
 }
 
 void Orb::end_long_press() {

@@ -30,6 +30,9 @@ class Orb : public Button {
 public:
     static constexpr double HOLD = 0.45;
     static constexpr float AIM_DRAG = 26.0f;
+    // Fight-clock times and cool-downs are whole milliseconds that a JSON number holds exactly;
+    // anything beyond (a corrupt record, or a cd written directly) is read as this far.
+    static constexpr int64_t CD_MAX_MS = int64_t{1} << 53;
     static constexpr std::string_view CROWN_RING = "ui/skin/crown_ring.png";
     static constexpr std::string_view FIST = "res://ui/skin/fist.png";
 

@@ -64,7 +64,7 @@ void Tabs::set_items(const std::vector<std::string>& names, const int cur,
             // Centred in a column that takes its share of the strip.
             tab->set_h_size_flags(SizeFlags::expand | SizeFlags::shrink_center);
             tab->set_v_size_flags(SizeFlags::shrink_center);
-            tab->set_meta("tooltip", names[size_t(i)]);
+            tab->set_tooltip(names[size_t(i)]);
         } else {
             tab->set_theme_type_variation("Tab");
             tab->set_h_size_flags(circular_ ? (SizeFlags::expand | SizeFlags::shrink_center) : SizeFlags::expand_fill);

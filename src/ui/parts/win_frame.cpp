@@ -480,11 +480,17 @@ ScrollContainer* WinFrame::scroll_area_at(const glm::vec2 point) const {
     return found;
 }
 
+bool WinFrame::on_top_at(const glm::vec2 point) const {
+    const UiRoot* ui = ui_root();
+    const Control* hit = ui ? ui->control_at_logical(point) : nullptr;
+    return hit && (hit == panel_ || panel_->is_ancestor_of(hit));
+}
+
 bool WinFrame::early_input(const InputEvent& e) {
     if (!is_visible_in_tree() || closing_ || holds_open_sheet()) return false;
     if (e.kind == InputEvent::Kind::mouse_button && e.button == MouseButton::left) {
         if (e.pressed) {
-            area_ = Weak<ScrollContainer>(scroll_area_at(e.position));
+            area_ = Weak<ScrollContainer>(on_top_at(e.position) ? scroll_area_at(e.position) : nullptr);
             scroll_start_ = e.position;
             scrolling_ = false;
             scroll_rest_ = 0.0f;
@@ -493,7 +499,7 @@ bool WinFrame::early_input(const InputEvent& e) {
         const bool was = scrolling_;
         if (was) {
             const ScrollContainer* s = area_.get();
-            logf("Win scroll end {}", s ? int(std::lround(s->scroll_vertical())) : -1);
+            logf("Win scroll end {}", s ? Screen::px(this, s->scroll_vertical()) : -1);
         }
         scrolling_ = false;
         area_.reset();

@@ -120,6 +120,8 @@ private:
     bool swipes() const;
     bool holds_open_sheet() const;
     ScrollContainer* scroll_area_at(glm::vec2 point) const;
+    // The panel is the topmost layer at the point: no dialog, modal or other window covers it.
+    bool on_top_at(glm::vec2 point) const;
     void show_help();
     // A tween step for the slide offset; idle once the frame is gone.
     std::function<void(glm::vec2)> slide_step();

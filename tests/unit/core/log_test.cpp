@@ -19,6 +19,8 @@ TEST(Log, OutsideTextCannotBreakTheLine) {
         {"back\\nslash", "back\\\\nslash"},
         {std::string("nul\0x", 5), "nul\\x00x"},
         {"bell\x07 del\x7f", "bell\\x07 del\\x7f"},
+        {"nel\u0085csi\u009b ls\u2028ps\u2029", "nel\\u0085csi\\u009b ls\\u2028ps\\u2029"},
+        {"ä \u00a0 \u2027 \u202a", "ä \u00a0 \u2027 \u202a"},
     };
     for (const auto& c : cases) {
         const std::string escaped = escape_log(c.in);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "engine/io/content_fs.h"
 #include "engine/io/files.h"
@@ -19,6 +20,7 @@
 #include "game/fight.h"
 #include "game/hero.h"
 #include "game/net/api.h"
+#include "game/net/clog.h"
 #include "game/net/world_net.h"
 #include "game/ui/hero_new.h"
 #include "game/ui/login.h"
@@ -126,6 +128,18 @@ TEST_F(MainFlow, WithoutASessionTheLoginScreenShows) {
     EXPECT_FALSE(main->world.get());
     EXPECT_FALSE(main->data.empty()) << "the catalogue was read";
     EXPECT_EQ(login_message(login_of(main)), "") << "a first start has nothing to explain";
+}
+
+TEST_F(MainFlow, TheCaptureRegisteredAtStartKeepsTheLinesFromBeforeTheMainNode) {
+    auto early = std::make_shared<Clog>();
+    add_log_receiver(early);
+    log_info("window: before the main node");
+    auto* main = tree_.root()->make_child<Main>(nullptr, early);
+    ASSERT_TRUE(frames_until([&] { return dynamic_cast<Login*>(main->screen.get()) != nullptr; }));
+    EXPECT_EQ(main->clog, early);
+    log_info("G0 after");
+    EXPECT_TRUE(main->clog->text().starts_with("window: before the main node\n")) << main->clog->text();
+    EXPECT_TRUE(main->clog->text().ends_with("\nG0 after"));
 }
 
 TEST_F(MainFlow, ResetDuringLogoutLeavesTheScreenToTheLogout) {

@@ -9,7 +9,11 @@
 namespace olg {
 namespace {
 
-class GlDebugTest : public test::GlTest {};
+// Both APIs the window can make: GL 3.3 core and GLES 3.0 (where KHR_debug names its entry points apart).
+class GlDebugTest : public test::GlTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool prefer_gles() const override { return GetParam(); }
+};
 
 // An enum GL does not know: the driver reports GL_INVALID_ENUM.
 void provoke_driver_error() {
@@ -18,7 +22,7 @@ void provoke_driver_error() {
     }
 }
 
-TEST_F(GlDebugTest, DriverErrorsReachOurLogAndARepeatedOneCannotFloodIt) {
+TEST_P(GlDebugTest, DriverErrorsReachOurLogAndARepeatedOneCannotFloodIt) {
     if (!GlDebug::install()) GTEST_SKIP() << "this context offers no debug output";
     const test::LogCapture capture;
     provoke_driver_error();
@@ -31,7 +35,7 @@ TEST_F(GlDebugTest, DriverErrorsReachOurLogAndARepeatedOneCannotFloodIt) {
     EXPECT_EQ(capture.lines().count("GL: further driver messages are left out"), 1);
 }
 
-TEST_F(GlDebugTest, NotificationsAreLeftOut) {
+TEST_P(GlDebugTest, NotificationsAreLeftOut) {
     if (!GlDebug::install()) GTEST_SKIP() << "this context offers no debug output";
     const test::LogCapture capture;
     glDebugMessageInsert(GL_DEBUG_SOURCE_APPLICATION, GL_DEBUG_TYPE_OTHER, 1, GL_DEBUG_SEVERITY_NOTIFICATION, -1, "note");
@@ -40,6 +44,9 @@ TEST_F(GlDebugTest, NotificationsAreLeftOut) {
     EXPECT_EQ(capture.lines().lines(), std::vector<std::string>{"GL performance medium: slow\\npath"});
     EXPECT_TRUE(capture.lines().errors().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Api, GlDebugTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "gles30" : "gl33"; });
 
 }  // namespace
 }  // namespace olg

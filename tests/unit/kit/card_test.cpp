@@ -1,5 +1,7 @@
 #include "ui/parts/card.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "tests/unit/kit/kit_fixture.h"
@@ -166,13 +168,63 @@ TEST_F(CardTest, CaptionsAndThePowerLine) {
     EXPECT_EQ(acts[0], json::array({"offGo", {1}}));
 }
 
-TEST_F(CardTest, ThePictureCellIsSmallerOnALandscapePhone) {
-    set_view({1280, 720});
-    card->show_item({{"n", "Меч"}});
-    EXPECT_EQ(card->pic()->custom_minimum_size().x, T::CARD_IMG);
-    set_view({844, 390});
-    card->show_item({{"n", "Меч"}});
-    EXPECT_EQ(card->pic()->custom_minimum_size().x, T::LAND_CARD_IMG);
+TEST_F(CardTest, ThePictureCellIsSizedByTheFormNotByTheParent) {
+    const Margins margins = card->theme_style_box("panel").content_margins();
+    const struct {
+        const char* form;
+        glm::vec2 view;
+        glm::vec2 parent;  // zero: the card stands on the layer itself
+        float side;
+    } cases[] = {
+        {"desktop", {1280, 720}, {}, T::CARD_IMG},
+        {"desktop, in a wide short strip", {1280, 720}, {600, 200}, T::CARD_IMG},
+        {"upright phone", {390, 844}, {}, T::CARD_IMG},
+        {"sideways phone", {844, 390}, {}, T::LAND_CARD_IMG},
+        {"sideways phone, in a narrow column", {844, 390}, {300, 390}, T::LAND_CARD_IMG},
+    };
+    for (const auto& c : cases) {
+        set_view(c.view);
+        Control* holder = nullptr;
+        if (c.parent.x > 0) {
+            holder = layer->make_child<Control>("Column");
+            holder->set_rect({{0, 0}, c.parent});
+        }
+        Card* shown = holder ? holder->make_child<Card>() : layer->make_child<Card>();
+        shown->set_rect({10, 10, std::min(380.0f, c.view.x - 20), 0});
+        shown->show_item({{"n", "Меч"}, {"gz", {{"g", 12}}}});
+        ui.layout();
+        // Top left inside the card's frame, square, at the form's side.
+        EXPECT_EQ(shown->pic()->screen_rect(), Rect2(10 + margins.left, 10 + margins.top, c.side, c.side)) << c.form;
+        if (holder)
+            holder->queue_free();
+        else
+            shown->queue_free();
+        frame();
+    }
+}
+
+TEST_F(CardTest, AtInterfaceScaleTwoTheDriverLineNamesAWindowPointOnTheButton) {
+    ui.set_interface_scale(2.0f);
+    set_view({1600, 1200});
+    olg::test::LogCapture lines;
+    card->show_item({{"on", json::array({"onGo", {1}})}});
+    ui.layout();
+    run(0.8);
+    const auto at = test::printed_point(lines.lines().lines(), "G1 card Надеть ");
+    ASSERT_TRUE(at);
+    EXPECT_EQ(*at, glm::round(card->on_button()->screen_rect().center() * 2.0f));
+    EXPECT_EQ(ui.control_at(*at).control, card->on_button());
+
+    card->show_item({{"btns", json::array({button({})})}});
+    ui.layout();
+    run(0.8);
+    const auto server = test::printed_point(lines.lines().lines(), "G2 card Продать|");
+    ASSERT_TRUE(server);
+    const Control* sell = nullptr;
+    for (const auto& c : card->acts()->children())
+        if (auto* b = dynamic_cast<GoldButton*>(c.get()); b && !c->is_queued_for_deletion()) sell = b;
+    ASSERT_NE(sell, nullptr);
+    EXPECT_EQ(ui.control_at(*server).control, sell);
 }
 
 TEST_F(CardTest, TheDriverLineNamesTheFirstEnabledServerButtonElseTheOwnOne) {
@@ -185,12 +237,12 @@ TEST_F(CardTest, TheDriverLineNamesTheFirstEnabledServerButtonElseTheOwnOne) {
         if (auto* b = dynamic_cast<GoldButton*>(c.get()); b && !b->is_disabled()) second = b;
     ASSERT_NE(second, nullptr);
     const glm::vec2 p = second->screen_rect().center();
-    EXPECT_TRUE(lines.has(fmt::format("G2 card Продать|{} {}", int(p.x), int(p.y))));
+    EXPECT_TRUE(lines.has(fmt::format("G2 card Продать|{} {}", std::lround(p.x), std::lround(p.y))));
     card->show_item({{"on", json::array({"onGo", {1}})}});
     ui.layout();
     run(0.8);
     const glm::vec2 q = card->on_button()->screen_rect().center();
-    EXPECT_TRUE(lines.has(fmt::format("G1 card Надеть {} {}", int(q.x), int(q.y))));
+    EXPECT_TRUE(lines.has(fmt::format("G1 card Надеть {} {}", std::lround(q.x), std::lround(q.y))));
 }
 
 TEST_F(CardTest, AVenueEntryShowsItsCornerNoteOnTheCard) {

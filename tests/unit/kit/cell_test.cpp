@@ -58,6 +58,35 @@ TEST_F(CellTest, NotchesAndGemsFollowTierQualityAndExplicitCounts) {
     }
 }
 
+TEST_F(CellTest, EveryNotchStrokeIsAntialiasedAndFullNotchesGlow) {
+    const struct {
+        int tier;
+        size_t strokes;  // per notch: glow (full only), shadow, blade, highlight
+    } cases[] = {{5, 3 * 4}, {3, 2 * 3}};
+    Cell* c = make();
+    for (const auto& k : cases) {
+        c->set_item({{"t", k.tier}, {"runes", 0}});
+        RecordingCanvas canvas;
+        ui.draw(canvas);
+        const auto lines = canvas.of_kind(CanvasOp::Kind::line);
+        EXPECT_EQ(lines.size(), k.strokes) << "tier " << k.tier;
+        for (const CanvasOp* op : lines) EXPECT_TRUE(op->antialiased) << "tier " << k.tier;
+    }
+}
+
+TEST_F(CellTest, ThePictureCarriesTheIconShaderWithTheDesignConstants) {
+    Cell* c = make();
+    const auto& fx = c->picture()->effect();
+    ASSERT_NE(fx, nullptr);
+    ASSERT_NE(fx->shader(), nullptr);
+    for (const char* uniform : {"vec2 sh_off;", "float sh_a;", "float sh_blur;", "float gloss;"})
+        EXPECT_NE(fx->shader()->source().find(std::string("uniform ") + uniform), std::string::npos) << uniform;
+    EXPECT_EQ(std::get<glm::vec2>(*fx->get("sh_off")), T::ICON_SH_OFF);
+    EXPECT_EQ(std::get<float>(*fx->get("sh_a")), T::ICON_SH_A);
+    EXPECT_EQ(std::get<float>(*fx->get("sh_blur")), T::ICON_SH_BLUR);
+    EXPECT_EQ(std::get<float>(*fx->get("gloss")), T::ICON_GLOSS);
+}
+
 TEST_F(CellTest, AWornItemShowsTheWornBadgeAndNeverItsPower) {
     Cell* c = make();
     const json worn = {{"t", 2}, {"gz", {{"g", 40}}}, {"up", true}, {"off", json::array({"offGo", {1}})}};

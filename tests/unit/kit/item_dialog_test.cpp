@@ -1,5 +1,6 @@
 #include "ui/parts/item_dialog.h"
 
+#include <cmath>
 #include <functional>
 
 #include "engine/ui/rich_label.h"
@@ -233,6 +234,28 @@ TEST_F(ItemDialogTest, ASecondAfterOpeningItReportsItsPartsForTheDriver) {
     EXPECT_EQ(log.lines().count("L14 min ScrollContainer "), 1);
     EXPECT_EQ(log.lines().count("L14 hd "), 3);
     EXPECT_EQ(log.lines().count("L14 card btn "), 2);
+}
+
+TEST_F(ItemDialogTest, AtInterfaceScaleTwoItsDriverLinesAreWindowPixels) {
+    ui.set_interface_scale(2.0f);
+    olg::test::LogCapture log;
+    ItemDialog* d = open(block({}), {780, 1688});
+    run(0.6);
+    // 390 logical pixels wide: a panel of 370, 10 from the left, in window pixels.
+    const Rect2 r = d->panel()->screen_rect();
+    EXPECT_TRUE(log.has(fmt::format("L14 card rect 20 {} 740 {}", std::lround(r.position.y * 2), std::lround(r.size.y * 2))));
+    const auto button = test::printed_point(log.lines().lines(), "L14 card btn Снять ");
+    ASSERT_TRUE(button);
+    const Control* off = ui.control_at(*button).control;
+    ASSERT_NE(off, nullptr);
+    EXPECT_EQ(dynamic_cast<const Button*>(off)->text(), "Снять");
+    const auto orb_at = test::printed_point(log.lines().lines(), "L14 orb ");
+    ASSERT_TRUE(orb_at);
+    EXPECT_NE(dynamic_cast<const Orb*>(ui.control_at(*orb_at).control), nullptr);
+    const int least = int(log.lines().count("L14 min "));
+    EXPECT_EQ(least, 4);
+    EXPECT_TRUE(log.has(fmt::format("L14 min HBoxContainer {}",
+                                    std::lround(Control::cast(d->footer_buttons().front()->parent())->combined_minimum_size().x * 2))));
 }
 
 TEST_F(ItemDialogTest, EscapeClosesAndIsConsumed) {

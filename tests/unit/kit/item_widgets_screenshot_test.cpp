@@ -140,14 +140,36 @@ protected:
                                                    json::array({"fire", 3})})},
                             {"hint", "Бейте со спины"}});
         run(1.0);
-        test::draw_and_save(ui, *window, "items_" + tag + ".png");
+        const std::string name = "items_" + tag + ".png";
+        const Image shot = test::draw_and_save(ui, *window, name);
+        test::expect_framed_panel(shot, ui, card->screen_rect(), name + " card");
+        // On the phone the tip and the target frame stand under the later widgets.
+        if (!phone) {
+            test::expect_framed_panel(shot, ui, tip->screen_rect(), name + " tip");
+            test::expect_framed_panel(shot, ui, target->screen_rect(), name + " target");
+        }
+        // Every cell of the tray drawn at its place: its frame, in its tier's colour, down the
+        // middle of its left edge.
+        for (const Cell* c : tray->cells()) {
+            const Rect2 r = test::window_rect(ui, c->screen_rect());
+            const Rect2 edge(r.position.x + 1.0f, r.center().y - 4.0f, 1.0f, 8.0f);
+            EXPECT_EQ(test::count_pixels(shot, edge, test::shade_of(T::tier(c->tier()), 14)), 8)
+                << name << " cell at " << r.position.x << "," << r.position.y;
+        }
         if (!phone) return;
         auto* dlg = layer->make_child<ItemDialog>();
         dlg->set_techniques({{"7", {"Рывок", "Вперёд", "8 с", ""}}, {"9", {"Щит", "Блок", "", ""}},
                              {"5", {"Вихрь", "Круговой", "", ""}}});
         dlg->open(sword(), art, "Оружие");
         run(1.0);
-        test::draw_and_save(ui, *window, "items_" + tag + "_dialog.png");
+        const std::string over = "items_" + tag + "_dialog.png";
+        const Image dialog = test::draw_and_save(ui, *window, over);
+        // The dialog's parchment panel where it is laid out, the shade over the tray beside it.
+        const Rect2 panel = test::window_rect(ui, dlg->panel()->screen_rect());
+        const Rect2 margin(panel.position.x + 8, panel.center().y, 4, 20);
+        EXPECT_GE(test::count_pixels(dialog, margin, test::parchment), 76) << over;
+        const Rect2 page(2, 2, 6, 6);
+        EXPECT_LT(test::count_pixels(dialog, page, test::near({0xef, 0xe0, 0xc0, 255}, 12)), 1) << over << ": shaded";
     }
 
     olg::test::E2eHarness server_{olg::test::e2e_paths()};

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +30,21 @@ inline std::shared_ptr<Theme> game_theme() {
         return GameTheme::load();
     }();
     return theme;
+}
+
+// The point (the last two whole numbers) of the last printed line that starts with the prefix.
+inline std::optional<glm::vec2> printed_point(const std::vector<std::string>& lines, const std::string_view prefix) {
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        if (!it->starts_with(prefix)) continue;
+        const size_t y_at = it->find_last_of(" |");
+        if (y_at == std::string::npos || y_at == 0) return std::nullopt;
+        const size_t x_at = it->find_last_of(" |", y_at - 1);
+        if (x_at == std::string::npos) return std::nullopt;
+        int x = 0, y = 0;
+        if (std::sscanf(it->c_str() + x_at + 1, "%d %d", &x, &y) != 2) return std::nullopt;
+        return glm::vec2(float(x), float(y));
+    }
+    return std::nullopt;
 }
 
 class KitTest : public olg::test::UiTest {

@@ -206,7 +206,10 @@ protected:
         win->set_gold(1250);
         win->set_help(json::array({"items", "bag"}));
         run(1.0);
-        test::draw_and_save(ui, *window, "kit_" + tag + "_controls.png");
+        const std::string controls = "kit_" + tag + "_controls.png";
+        const Image first = test::draw_and_save(ui, *window, controls);
+        EXPECT_EQ(win->mode(), land || !phone ? "side" : "sheet") << controls;
+        test::expect_frame(first, ui, *win, controls);
 
         auto* toasts = layer->make_child<Toast>();
         toasts->push("Меч воеводы надет");
@@ -223,7 +226,17 @@ protected:
         buttons->add_child(GoldButton::make("Продать"))->set_h_size_flags(SizeFlags::expand_fill);
         buttons->add_child(GoldButton::make("Отмена", false))->set_h_size_flags(SizeFlags::expand_fill);
         run(0.6);
-        test::draw_and_save(ui, *window, "kit_" + tag + "_overlays.png");
+        const std::string overlays = "kit_" + tag + "_overlays.png";
+        const Image second = test::draw_and_save(ui, *window, overlays);
+        // The modal's parchment where it stands (its lower left corner: toasts may cover its top),
+        // and its shade over the window frame around it.
+        const Rect2 box = test::window_rect(ui, modal->panel()->screen_rect());
+        const float s = ui.interface_scale();
+        const Rect2 margin(box.position.x + 10 * s, box.end().y - 16 * s, 6 * s, 8 * s);
+        EXPECT_GE(test::count_pixels(second, margin, test::parchment), int(0.95f * margin.size.x * margin.size.y)) << overlays;
+        const Rect2 rest = test::window_rect(ui, win->rest());
+        const Rect2 shaded(rest.position.x + 8 * s, rest.position.y + rest.size.y * 0.9f, 4 * s, 10 * s);
+        EXPECT_EQ(test::count_pixels(second, shaded, test::parchment), 0) << overlays << ": the frame is shaded";
     }
 };
 

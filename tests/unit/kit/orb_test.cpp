@@ -1,6 +1,8 @@
 #include "ui/parts/orb.h"
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "engine/ui/recording_canvas.h"
 #include "tests/unit/kit/kit_fixture.h"
@@ -76,6 +78,42 @@ TEST_F(OrbTest, TheWedgeCoversWhatIsLeftOfTheCoolDownWithWholeSecondsOnIt) {
         else
             EXPECT_EQ(canvas.texts().size(), 0u) << c.cd.dump();
     }
+}
+
+TEST_F(OrbTest, CoolDownsBeyondTheFightClocksRangeAreReadAtItsEdge) {
+    constexpr int64_t most = std::numeric_limits<int64_t>::max();
+    constexpr int64_t least = std::numeric_limits<int64_t>::min();
+    const std::string far_secs = std::to_string((Orb::CD_MAX_MS + 999) / 1000);
+    const struct {
+        const char* what;
+        json cd;
+        int64_t now;
+        int64_t left;
+        const char* number;
+    } cases[] = {
+        {"the largest whole number at clock 0", {most, most}, 0, Orb::CD_MAX_MS, far_secs.c_str()},
+        {"a huge floating-point number", {1e300, 1e300}, 0, Orb::CD_MAX_MS, far_secs.c_str()},
+        {"the largest, read by a clock far below zero", {most, 5000}, least, 2 * Orb::CD_MAX_MS, nullptr},
+        {"the smallest whole number", {least, least}, 100'000, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        now = c.now;
+        orb->put({{"cd", c.cd}});
+        EXPECT_EQ(orb->left_ms(), c.left) << c.what;
+        EXPECT_FLOAT_EQ(orb->wedge_fraction(), c.left > 0 ? 1.0f : 0.0f) << c.what;
+        const auto canvas = draw();
+        EXPECT_EQ(canvas.count(CanvasOp::Kind::wedge), c.left > 0 ? 1u : 0u) << c.what;
+        if (c.number) {
+            EXPECT_NE(canvas.find_text(c.number), nullptr) << c.what;
+        }
+    }
+    // The owner may write the cool-down directly: the same edge holds.
+    now = 100'000;
+    orb->cd = {least, least};
+    EXPECT_EQ(orb->left_ms(), 0);
+    orb->cd = {most, least};
+    EXPECT_EQ(orb->left_ms(), Orb::CD_MAX_MS - now);
+    EXPECT_FLOAT_EQ(orb->wedge_fraction(), 1.0f);
 }
 
 TEST_F(OrbTest, WithoutAClockNoCoolDownIsShown) {

@@ -1,5 +1,6 @@
 #include "ui/parts/win_frame.h"
 
+#include <functional>
 #include <vector>
 
 #include "engine/io/image.h"
@@ -10,6 +11,8 @@
 #include "engine/ui/scroll_container.h"
 #include "tests/unit/kit/kit_fixture.h"
 #include "tests/support/log_lines.h"
+#include "ui/parts/item_dialog.h"
+#include "ui/parts/modal.h"
 #include "ui/parts/sheet.h"
 
 namespace olg::ui {
@@ -284,6 +287,31 @@ TEST_F(WinFrameTest, AFrameHoldingAnOpenSheetLeavesTheDragToTheSheet) {
     const glm::vec2 p = area->screen_rect().position + glm::vec2(100, 60);
     drag(p, p + glm::vec2(0, -40));
     EXPECT_EQ(area->scroll_vertical(), 0.0f);
+}
+
+TEST_F(WinFrameTest, OnlyTheTopmostOpenLayerScrolls) {
+    const struct {
+        const char* over;
+        std::function<void(Node*)> open;
+        bool scrolls;
+    } cases[] = {
+        {"nothing", [](Node*) {}, true},
+        {"a modal", [](Node* layer) { layer->add_child(Modal::center(420)); }, false},
+        {"an item dialog",
+         [](Node* layer) { layer->make_child<ItemDialog>()->open({{"n", "Меч"}, {"on", {"onGo", {1}}}}); }, false},
+    };
+    for (const auto& c : cases) {
+        WinFrame* f = open({390, 844}, {}, list());
+        auto* area = dynamic_cast<ScrollContainer*>(f->body());
+        ASSERT_NE(area, nullptr);
+        c.open(layer);
+        run(0.5);
+        const glm::vec2 p = area->screen_rect().position + glm::vec2(40, 60);
+        drag(p, p + glm::vec2(0, -60));
+        EXPECT_EQ(area->scroll_vertical() > 0.0f, c.scrolls) << c.over << " " << area->scroll_vertical() << " " << area->screen_rect().position.y << " " << f->panel()->screen_rect().position.y;
+        for (const auto& child : layer->children()) child->queue_free();
+        frame();
+    }
 }
 
 TEST_F(WinFrameTest, HelpShowsOnlyForAHelpReferenceAndHandsItOn) {

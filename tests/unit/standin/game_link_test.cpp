@@ -339,3 +339,40 @@ TEST_F(LinkTest, APushGoesToTheLinkOfThatHeroOnly) {
     f.game->link_closed(1);
     EXPECT_FALSE(f.game->push(hero_a, fix)) << "a closed link is no longer the hero's";
 }
+
+TEST_F(LinkTest, TestControlStartsADuelAndEndsItWithItsResult) {
+    f.join(1, cookie_a, hero_a, "city", 32, 50);
+    std::string error;
+    EXPECT_FALSE(f.game->control({{"clear_seen", true}}, error)) << "not a game switch";
+    ASSERT_TRUE(f.game->control({{"fight", hero_a}}, error));
+    EXPECT_EQ(error, "");
+    const json start = last(1, "fv");
+    EXPECT_EQ(start["n"], 0) << "pushed, not an answer";
+    EXPECT_EQ(start["view"]["kind"], "duel");
+    EXPECT_EQ(start["view"]["res"], "");
+    EXPECT_FALSE(start["view"]["foes"].empty());
+    EXPECT_TRUE(f.game->control({{"fight", hero_a}}, error));
+    EXPECT_EQ(error, "a fight is running");
+
+    const struct {
+        json sw;
+        const char* error;
+    } refused[] = {
+        {{{"fight_end", hero_a}, {"res", "draw"}}, "\"res\" must be \"win\", \"lose\" or \"retreat\""},
+        {{{"fight_end", "nobody"}, {"res", "win"}}, "\"fight_end\" names no hero"},
+        {{{"fight", "nobody"}}, "\"fight\" names no hero"},
+    };
+    for (const auto& c : refused) {
+        error.clear();
+        EXPECT_TRUE(f.game->control(c.sw, error));
+        EXPECT_EQ(error, c.error) << c.sw.dump();
+    }
+    error.clear();
+    ASSERT_TRUE(f.game->control({{"fight_end", hero_a}, {"res", "retreat"}}, error));
+    EXPECT_EQ(error, "");
+    const json end = last(1, "fv");
+    EXPECT_EQ(end["view"]["res"], "retreat");
+    EXPECT_TRUE(end["view"]["out"].is_object());
+    EXPECT_TRUE(f.game->control({{"fight_end", hero_a}, {"res", "win"}}, error));
+    EXPECT_EQ(error, "no fight is running");
+}

@@ -1,0 +1,247 @@
+// The HUD of the real client over the town, against the stand-in server: its position reports,
+// its forms and safe area, the windows it opens and refuses, its keys and its fight reaction.
+// Every click goes to a point the client reported.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/e2e_checks.h"
+#include "tests/support/e2e_harness.h"
+#include "tests/support/image_check.h"
+
+namespace olg::test {
+namespace {
+
+struct Pt {
+    int x = 0, y = 0;
+};
+
+// The client's output under a failed test, to read what it did.
+struct OutputOnFailure {
+    E2eHarness& run;
+    ~OutputOnFailure() {
+        if (::testing::Test::HasFailure()) std::fprintf(stderr, "---- client output\n%s\n", run.client().output().c_str());
+    }
+};
+
+// Signed in as the seed account; the world has announced itself.
+void enter(E2eHarness& run, const std::vector<std::string>& args) {
+    std::vector<std::string> all{"--nopck"};
+    all.insert(all.end(), args.begin(), args.end());
+    ASSERT_TRUE(run.start_server());
+    ASSERT_TRUE(run.start_client(all));
+    ASSERT_TRUE(run.wait_line("^Pr1 drive$"));
+    std::string middle = "640 300";
+    for (const std::string& a : args) {
+        int w = 0, h = 0;
+        if (std::sscanf(a.c_str(), "--size=%dx%d", &w, &h) == 2) middle = std::to_string(w / 2) + " " + std::to_string(h / 3);
+    }
+    ASSERT_TRUE(screen_shows(run, "/Main/Ui/Login/", 20000, middle));
+    // The login field has the focus when the screen opens; Enter in the password field submits.
+    run.drive("type tester");
+    run.drive("key Tab");
+    run.drive("type tester1");
+    run.drive("key Enter");
+    ASSERT_TRUE(run.wait_line("^G0 world city$", 20000));
+}
+
+// The numbers of the last line "prefix N N ..." the client printed.
+std::optional<std::vector<int>> last_numbers(E2eHarness& run, const std::string& prefix) {
+    std::optional<std::vector<int>> found;
+    for (const std::string& line : run.client().lines()) {
+        if (line.rfind(prefix + " ", 0) != 0) continue;
+        std::istringstream in(line.substr(prefix.size()));
+        std::vector<int> v;
+        int n = 0;
+        while (in >> n) v.push_back(n);
+        if (!v.empty()) found = v;
+    }
+    return found;
+}
+
+std::optional<Pt> point(E2eHarness& run, const std::string& prefix, int timeout_ms = 15000) {
+    if (!eventually([&] { return last_numbers(run, prefix).has_value(); }, timeout_ms)) return std::nullopt;
+    const auto v = *last_numbers(run, prefix);
+    if (v.size() < 2) return std::nullopt;
+    return Pt{v[0], v[1]};
+}
+
+std::string shot(E2eHarness& run, const std::string& name) {
+    std::filesystem::create_directories(OLG_BUILD_DIR "/test_output");
+    const std::string path = std::string(OLG_BUILD_DIR "/test_output/hud_") + name + ".png";
+    run.drive("shot " + name + " " + path);
+    EXPECT_TRUE(run.wait_line("^Pr1 shot " + name + " .* ok$"));
+    return path;
+}
+
+void click(E2eHarness& run, const Pt p) { run.drive("click " + std::to_string(p.x) + " " + std::to_string(p.y)); }
+
+// Pixels of the HUD's text, trim and pictures in a rectangle: clearly brighter than the dark
+// ground behind them.
+int light_pixels(const Image& img, const int x0, const int y0, const int w, const int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const auto p = pixel(img, x, y);
+            n += int(p.r) + int(p.g) + int(p.b) > 240;
+        }
+    return n;
+}
+
+// A line the client printed at any time so far (reports may come before the world's line).
+bool saw(E2eHarness& run, const std::string& pattern, int timeout_ms = 15000) {
+    return eventually([&] { return run.client().has_line(pattern); }, timeout_ms);
+}
+
+// The control under a reported point is this one (a closing window no longer covers it).
+bool under(E2eHarness& run, const Pt p, const std::string& path) {
+    return screen_shows(run, path, 5000, std::to_string(p.x) + " " + std::to_string(p.y));
+}
+
+bool same_pixel(const Image& a, const Image& b, const int x, const int y) {
+    return pixel_near(a, x, y, pixel(b, x, y), 6);
+}
+
+TEST(HudE2e, DesktopShowsTheTopBarRightColumnAndSectionBarWhereReported) {
+    E2eHarness run(e2e_paths());
+    const OutputOnFailure dump{run};
+    enter(run, {"--size=1280x720"});
+    const auto menu = point(run, "L11v sec Menu");
+    const auto bag = point(run, "L11v sec Bag");
+    ASSERT_TRUE(menu && bag);
+    EXPECT_GT(menu->x, bag->x);
+    EXPECT_GT(menu->y, bag->y) << "two rows of four";
+    EXPECT_GT(menu->x, 1280 - 60);
+    EXPECT_GT(menu->y, 720 - 60);
+    const Image img = read_png(shot(run, "desktop"));
+    ASSERT_EQ(img.width, 1280);
+    EXPECT_GT(light_pixels(img, bag->x - 25, bag->y - 25, 50, 50), 10) << "the bag button is drawn where reported";
+    EXPECT_GT(light_pixels(img, 10, 10, 260, 70), 30) << "the top bar's name and trim";
+    int dot = 0;  // the connection dot at the top of the right column, red until the link is up
+    for (int y = 10; y < 30; ++y)
+        for (int x = 1280 - 40; x < 1280 - 10; ++x) dot += pixel(img, x, y).r > 150 && pixel(img, x, y).g < 110;
+    EXPECT_GT(dot, 40) << "the right column's connection dot";
+}
+
+TEST(HudE2e, EscapeAndTheBarsMenuOpenSettingsAndTheBagIsRefused) {
+    E2eHarness run(e2e_paths());
+    const OutputOnFailure dump{run};
+    enter(run, {"--size=1280x720"});
+    const auto menu = point(run, "L11v sec Menu");
+    ASSERT_TRUE(menu);
+    run.drive("key Escape");
+    ASSERT_TRUE(run.wait_line("^G1 win settings$"));
+    run.drive("key Escape");
+    ASSERT_TRUE(under(run, *menu, "/Hud/Bar/Menu")) << "Escape closed the window";
+    run.drive("key I");
+    ASSERT_TRUE(run.wait_line("^G1 win refused bag: no content yet$"));
+    EXPECT_FALSE(run.client().has_line("^G1 win bag$"));
+    click(run, *menu);
+    ASSERT_TRUE(run.wait_line("^G1 win settings$"));
+}
+
+TEST(HudE2e, UprightPhoneReopensSettingsAndReportsItsParts) {
+    E2eHarness run(e2e_paths());
+    const OutputOnFailure dump{run};
+    enter(run, {"--size=1280x720", "--ui=settings"});
+    ASSERT_TRUE(saw(run, "^G1 win settings$"));
+    run.drive("size 390 844");
+    ASSERT_TRUE(run.wait_line("^L13d reopen settings$"));
+    ASSERT_TRUE(run.wait_line("^G1 win settings$"));
+    ASSERT_TRUE(run.wait_line("^L13 safe 0 0 0 0$"));
+    const auto head = last_numbers(run, "L13 rect head");
+    const auto dock = last_numbers(run, "L13 rect dock");
+    ASSERT_TRUE(head && dock);
+    EXPECT_EQ((*dock)[1] + (*dock)[3], 844) << "the dock stands on the bottom edge";
+    EXPECT_EQ((*dock)[2], 390);
+    EXPECT_TRUE(point(run, "L11b dock bag"));
+    EXPECT_TRUE(point(run, "L11b dock hero"));
+    EXPECT_TRUE(run.client().has_line("^L11b joy off$"));
+    const Image img = read_png(shot(run, "port_settings"));
+    EXPECT_EQ(img.width, 390);
+}
+
+TEST(HudE2e, SidewaysPhoneKeepsItsInsetsAndRestsTheJoystick) {
+    E2eHarness run(e2e_paths());
+    const OutputOnFailure dump{run};
+    enter(run, {"--size=844x390", "--safe=44,0,44,21"});
+    ASSERT_TRUE(run.wait_line("^L13 safe 44 0 44 21$"));
+    const auto head = last_numbers(run, "L13 rect head");
+    const auto dock = last_numbers(run, "L13 rect dock");
+    ASSERT_TRUE(head && dock);
+    EXPECT_EQ((*head)[0], 18) << "0.4 of the left inset";
+    EXPECT_EQ((*head)[1], 8);
+    EXPECT_EQ((*dock)[0], 18);
+    EXPECT_GT((*dock)[1], (*head)[1] + (*head)[3]);
+    EXPECT_TRUE(last_numbers(run, "LAND rect head"));
+    const Image rest = read_png(shot(run, "land_joy"));
+    // The base ring stands around (154, 269): its rim 72 px out, left and right of it.
+    EXPECT_GT(light_pixels(rest, 154 - 76, 269 - 6, 8, 12), 4);
+    EXPECT_GT(light_pixels(rest, 154 + 68, 269 - 6, 8, 12), 4);
+    EXPECT_EQ(light_pixels(rest, 154 - 20, 269 - 20, 40, 40), 0) << "nothing in its middle";
+    run.drive("key Escape");  // nothing on a phone
+    const auto side = point(run, "L11b side Settings");
+    ASSERT_TRUE(side);
+    click(run, *side);
+    ASSERT_TRUE(run.wait_line("^G1 win settings$"));
+    const Image covered = read_png(shot(run, "land_settings"));
+    EXPECT_FALSE(same_pixel(rest, covered, 154 - 72, 269) && same_pixel(rest, covered, 154 + 72, 269))
+        << "the resting base goes while a window is shown";
+}
+
+TEST(HudE2e, AFightShutsTheWindowHidesTheBarAndItsEndBringsItBack) {
+    E2eHarness run(e2e_paths());
+    const OutputOnFailure dump{run};
+    enter(run, {"--size=1280x720", "--ui=settings"});
+    ASSERT_TRUE(saw(run, "^G1 win settings$"));
+    const auto bag = point(run, "L11v sec Bag");
+    ASSERT_TRUE(bag);
+    const Image before = read_png(shot(run, "before_fight"));
+    ASSERT_TRUE(run.ctl({{"fight", "h1"}}));
+    ASSERT_TRUE(run.wait_line("^G3 win shut settings$"));
+    run.drive("key I");
+    const Image during = read_png(shot(run, "fight"));
+    EXPECT_FALSE(run.client().has_line("^G1 win refused bag")) << "I is inert in a fight";
+    EXPECT_LT(light_pixels(during, bag->x - 25, bag->y - 25, 50, 50), light_pixels(before, bag->x - 25, bag->y - 25, 50, 50))
+        << "the section bar hides";
+    ASSERT_TRUE(run.ctl({{"fight_end", "h1"}, {"res", "win"}}));
+    ASSERT_TRUE(eventually([&] {
+        const Image after = read_png(shot(run, "after_fight"));
+        return light_pixels(after, bag->x - 25, bag->y - 25, 50, 50) > 10;
+    }));
+}
+
+TEST(HudE2e, OnAPhoneTheDockRefusesTheBagDuringAFight) {
+    E2eHarness run(e2e_paths());
+    const OutputOnFailure dump{run};
+    enter(run, {"--size=390x844"});
+    const auto bag = point(run, "L11b dock bag");
+    const auto side = point(run, "L11b side Settings");
+    ASSERT_TRUE(bag && side);
+    const Image calm = read_png(shot(run, "port_calm"));
+    ASSERT_GT(light_pixels(calm, side->x - 20, side->y - 20, 40, 40), 20);
+    ASSERT_TRUE(run.ctl({{"fight", "h1"}}));
+    ASSERT_TRUE(eventually([&] {
+        return light_pixels(read_png(shot(run, "port_fight")), side->x - 20, side->y - 20, 40, 40) == 0;
+    })) << "the side column hides when the fight view arrives";
+    click(run, *bag);
+    // The error toast fades in 96 below the top.
+    const auto toast_shown = [&] {
+        const Image refused = read_png(shot(run, "port_fight_bag"));
+        int changed = 0;
+        for (int x = 40; x < 350; x += 4)
+            for (int y = 96; y < 150; y += 4) changed += !same_pixel(calm, refused, x, y);
+        return changed > 20;
+    };
+    EXPECT_TRUE(eventually(toast_shown, 5000)) << "a toast shows over the top of the screen";
+    EXPECT_FALSE(run.client().has_line("^G1 win refused bag")) << "the dock refused before any window";
+}
+
+}  // namespace
+}  // namespace olg::test
