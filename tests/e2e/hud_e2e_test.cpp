@@ -30,7 +30,7 @@ struct OutputOnFailure {
     }
 };
 
-// Signed in as the seed account; the world has announced itself.
+// Signed in as the seed account; the world has entered the town.
 void enter(E2eHarness& run, const std::vector<std::string>& args) {
     std::vector<std::string> all{"--nopck"};
     all.insert(all.end(), args.begin(), args.end());
@@ -48,7 +48,7 @@ void enter(E2eHarness& run, const std::vector<std::string>& args) {
     run.drive("key Tab");
     run.drive("type tester1");
     run.drive("key Enter");
-    ASSERT_TRUE(run.wait_line("^G0 world city$", 20000));
+    ASSERT_TRUE(run.wait_line("^G0 level city$", 20000));
 }
 
 // The numbers of the last line "prefix N N ..." the client printed.
@@ -82,14 +82,14 @@ std::string shot(E2eHarness& run, const std::string& name) {
 
 void click(E2eHarness& run, const Pt p) { run.drive("click " + std::to_string(p.x) + " " + std::to_string(p.y)); }
 
-// Pixels of the HUD's text, trim and pictures in a rectangle: clearly brighter than the dark
-// ground behind them.
+// Pixels of the HUD's text, trim and pictures in a rectangle: brighter than anything of the world
+// behind them (the town's ground and road, the sky stay below 440).
 int light_pixels(const Image& img, const int x0, const int y0, const int w, const int h) {
     int n = 0;
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x) {
             const auto p = pixel(img, x, y);
-            n += int(p.r) + int(p.g) + int(p.b) > 240;
+            n += int(p.r) + int(p.g) + int(p.b) > 440;
         }
     return n;
 }
@@ -123,9 +123,12 @@ TEST(HudE2e, DesktopShowsTheTopBarRightColumnAndSectionBarWhereReported) {
     ASSERT_EQ(img.width, 1280);
     EXPECT_GT(light_pixels(img, bag->x - 25, bag->y - 25, 50, 50), 10) << "the bag button is drawn where reported";
     EXPECT_GT(light_pixels(img, 10, 10, 260, 70), 30) << "the top bar's name and trim";
-    int dot = 0;  // the connection dot at the top of the right column, red until the link is up
+    int dot = 0;  // the connection dot at the top of the right column: red, or green once the link is up
     for (int y = 10; y < 30; ++y)
-        for (int x = 1280 - 40; x < 1280 - 10; ++x) dot += pixel(img, x, y).r > 150 && pixel(img, x, y).g < 110;
+        for (int x = 1280 - 40; x < 1280 - 10; ++x) {
+            const auto p = pixel(img, x, y);
+            dot += (p.r > 150 && p.g < 110) || (p.g > 170 && p.r < 150 && p.b < 130);
+        }
     EXPECT_GT(dot, 40) << "the right column's connection dot";
 }
 

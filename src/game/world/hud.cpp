@@ -639,7 +639,10 @@ void Hud::set_fps(const double fps) {
     if (n == fps_shown_) return;
     fps_shown_ = n;
     const Main* main = Main::of(this);
+    const float was = fps_->combined_minimum_size().x;
     fps_->set_text(fmt::format("{} к/с · {}", n, main ? main->version : std::string("0")));
+    // A wider read-out would push the right column past the screen's edge.
+    if (fps_->combined_minimum_size().x != was) layout();
 }
 
 void Hud::fps_show(const bool on) {
