@@ -37,8 +37,8 @@ void apply_parameters(const Shader& shader, const CanvasMaterial& material) {
 Batch2D::Batch2D()
     : plain_("canvas", ""),
       white_(Texture::create(1, 1, TextureFormat::rgba8, white_pixel, {.filter = TextureFilter::nearest})),
-      vertices_(Buffer::Kind::vertex, Buffer::Usage::stream),
-      indices_(Buffer::Kind::index, Buffer::Usage::stream) {
+      vertices_(Buffer::Kind::vertex, Buffer::Usage::dynamic),
+      indices_(Buffer::Kind::index, Buffer::Usage::dynamic) {
     VertexLayout layout;
     layout.add(CanvasShader::position_location, 2, VertexLayout::Type::f32)
         .add(CanvasShader::uv_location, 2, VertexLayout::Type::f32)

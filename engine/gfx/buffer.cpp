@@ -1,5 +1,6 @@
 #include "engine/gfx/buffer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <epoxy/gl.h>
@@ -72,12 +73,19 @@ void Buffer::bind() const { glBindBuffer(target_of(kind_), id_); }
 void Buffer::upload(const void* data, size_t bytes) {
     if (!id_) return;
     bind();
-    // Stream buffers are orphaned on every upload so a frame never waits for the previous draw.
-    if (bytes > capacity_ || usage_ != Usage::dynamic) {
+    if (usage_ != Usage::dynamic) {
+        // Stream and static buffers are orphaned on every upload, so a frame never waits for the
+        // previous draw.
         glBufferData(target_of(kind_), GLsizeiptr(bytes), data, usage_of(usage_));
         capacity_ = bytes;
-    } else if (bytes > 0) {
-        glBufferSubData(target_of(kind_), 0, GLsizeiptr(bytes), data);
+    } else {
+        // Dynamic buffers keep their storage: it grows with headroom and takes sub-updates, so a
+        // size that wobbles from frame to frame never reallocates.
+        if (bytes > capacity_) {
+            capacity_ = std::max(bytes, capacity_ + capacity_ / 2);
+            glBufferData(target_of(kind_), GLsizeiptr(capacity_), nullptr, usage_of(usage_));
+        }
+        if (bytes > 0) glBufferSubData(target_of(kind_), 0, GLsizeiptr(bytes), data);
     }
     size_ = bytes;
 }

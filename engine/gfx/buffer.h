@@ -1,7 +1,7 @@
 // A GL buffer object: vertices, indices or uniform blocks.
 //
 //   Buffer vbo(Buffer::Kind::vertex, Buffer::Usage::dynamic);
-//   vbo.upload(vertices.data(), vertices.size() * sizeof(Vertex));   // grows as needed
+//   vbo.upload(vertices.data(), vertices.size() * sizeof(Vertex));   // grows as needed, then sub-updates
 //   Buffer ubo(Buffer::Kind::uniform);  ubo.upload(&block, sizeof block);  ubo.bind_base(0);
 #pragma once
 
@@ -27,9 +27,12 @@ public:
     uint32_t id() const { return id_; }
     Kind kind() const { return kind_; }
     size_t size() const { return size_; }
+    // Bytes of GL storage held (dynamic buffers keep it across smaller uploads).
+    size_t capacity() const { return capacity_; }
 
     void bind() const;
-    // Replaces the contents; reuses the storage when it is big enough.
+    // Replaces the contents. Dynamic buffers reuse their storage when it is big enough (and
+    // grow it with headroom); stream and static ones take new storage every time.
     void upload(const void* data, size_t bytes);
     // Writes into the current storage; a range past its end is refused.
     bool update(size_t offset, const void* data, size_t bytes);

@@ -15,7 +15,10 @@
 // Colours are straight-alpha RGBA8; textures are premultiplied (premultiply_alpha before
 // upload); the result is blended premultiplied. A new draw command starts only when the
 // texture, material, blend mode or clip differs from the previous geometry's; changing state
-// and changing it back without drawing in between starts nothing.
+// and changing it back without drawing in between starts nothing. Clips never start a command:
+// geometry wholly inside the clip is added as it is, geometry across its edge is cut there on the
+// CPU (covering the pixels a scissor would) and geometry wholly outside it is dropped, so
+// everything clipped joins its neighbours' command (set_clips_kept keeps clips as state).
 #pragma once
 
 #include <cstdint>
@@ -52,6 +55,7 @@ struct CanvasCommand {
     CanvasState state;
     uint32_t first_index = 0;
     uint32_t index_count = 0;
+    bool within_clip = false;  // clips kept: all of it lies inside its clip
 };
 
 // Outward miter normals of a closed outline, one per point, for feathering its edge: `outward` is
@@ -76,6 +80,17 @@ public:
     // An affine transform applied to positions as they are added (scale, pivot, rotation).
     void set_transform(const glm::mat3& transform) { transform_ = transform; }
     const glm::mat3& transform() const { return transform_; }
+    // Keeps the clip of geometry wholly inside it (such geometry gets commands of its own, marked
+    // within_clip): for geometry kept to be drawn again. Geometry wholly outside is still dropped
+    // and counted.
+    void set_clips_kept(bool kept) { clips_kept_ = kept; }
+    size_t dropped_by_clip() const { return dropped_by_clip_; }
+    // UVs as they are added become offset + uv × scale: a picture's place in an atlas, or (scale
+    // 0) one texel for every UV.
+    void set_uv_transform(glm::vec2 offset, glm::vec2 scale) {
+        uv_offset_ = offset;
+        uv_scale_ = scale;
+    }
     const CanvasState& state() const { return state_; }
 
     // Geometry. Indices are relative to the vertices given with them; out-of-range ones drop
@@ -88,7 +103,7 @@ public:
     // A convex polygon (either winding) with its edge faded over `feather` pixels: half inside,
     // half outside the outline, so shapes keep their size and look smooth.
     void add_convex_aa(std::span<const glm::vec2> points, glm::u8vec4 colour, float feather = 1.0f);
-    // Geometry made earlier, already in target pixels (the transform is not applied; `offset`
+    // Geometry made earlier, already in target pixels (neither transform is applied; `offset`
     // moves it), drawn with the given state and material (null: the plain shader) instead of the
     // current ones, which stay as they are. Indices must be in range: they come from a batch.
     void add_prepared(const CanvasState& state, const CanvasMaterial* material, std::span<const CanvasVertex> vertices,
@@ -102,14 +117,29 @@ public:
 
 private:
     bool clipped_away() const { return state_.clip && state_.clip->empty(); }
-    // The command the next geometry goes into: the last one when its state is the current one.
-    CanvasCommand& command_for_current_state();
+    // Where geometry with these bounds (target pixels) under `state` goes: the last command when
+    // the state is the same, a new one else; no command when the clip leaves nothing of it, and a
+    // rectangle to cut it at when it lies across the clip's edge.
+    struct Placement {
+        CanvasCommand* command = nullptr;
+        std::optional<IRect> cut;
+    };
+    Placement place(CanvasState state, glm::vec2 low, glm::vec2 high);
+    // The triangles of `indices` (relative to `base`) cut at the rectangle: those inside whole,
+    // those across its edges as new polygons, those outside left out.
+    void append_cut(CanvasCommand& command, uint32_t base, std::span<const uint32_t> indices, const IRect& clip);
     glm::vec2 apply(glm::vec2 p) const;
     // The whole triangles of `indices`, relative to the vertex at `base`, into `command`.
     void append_indices(CanvasCommand& command, uint32_t base, std::span<const uint32_t> indices);
 
     CanvasState state_;
     glm::mat3 transform_{1.0f};
+    glm::vec2 uv_offset_{0.0f};
+    glm::vec2 uv_scale_{1.0f};
+    static constexpr int kPendingMaterial = -2;
+    std::optional<CanvasMaterial> pending_material_;
+    bool clips_kept_ = false;
+    size_t dropped_by_clip_ = 0;
     std::vector<std::optional<IRect>> clip_stack_;
     std::vector<CanvasVertex> vertices_;
     std::vector<uint32_t> indices_;

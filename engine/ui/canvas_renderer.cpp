@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -32,6 +33,28 @@ vec4 fragment(vec4 colour, vec2 uv) {
 
 glm::u8vec4 bytes(const Color& c) { return c.to_rgba8(); }
 
+// Columns beside each glyph page for white and small pictures, and the largest picture (either
+// side) that goes there; larger ones keep a texture of their own.
+constexpr int kStripWidth = 512;
+constexpr int kLargestShared = 256;
+// The white block at the strip's top left: its centre samples pure white under linear filtering.
+constexpr int kWhiteBlock = 2;
+
+// Whether a picture may be drawn from the shared page: sampled the same way as its own texture
+// would be (linear, clamped, no mipmaps, linear colour) and small enough.
+bool shareable(const CanvasTexture& picture) {
+    const TextureOptions& o = picture.options();
+    return !picture.image().empty() && !picture.flip_y() && !o.mipmaps && !o.srgb && o.filter == TextureFilter::linear &&
+           o.wrap_u == TextureWrap::clamp && o.wrap_v == TextureWrap::clamp && picture.width() <= kLargestShared &&
+           picture.height() <= kLargestShared;
+}
+
+bool within_unit(const std::span<const glm::vec2> uvs) {
+    for (const glm::vec2 uv : uvs)
+        if (uv.x < 0.0f || uv.y < 0.0f || uv.x > 1.0f || uv.y > 1.0f) return false;
+    return true;
+}
+
 // The current space (logical pixels) into window pixels.
 glm::mat3 window_transform(const glm::mat3& transform, const float scale) {
     glm::mat3 to_window(1.0f);
@@ -56,6 +79,7 @@ struct CompiledList final : CanvasListCache {
     std::optional<Rect2> clip;
     Color modulate;
     uint64_t atlas_generation = 0;
+    bool clipped_away = false;  // some of it fell outside the clip: moved, it may not
     std::vector<uint64_t> effect_revisions;
     std::vector<const Texture*> textures;  // GL textures of the list's pictures
     struct Part {
@@ -68,6 +92,16 @@ struct CompiledList final : CanvasListCache {
     std::vector<CanvasVertex> vertices;
     std::vector<uint32_t> indices;
 };
+
+// A made list's triangles into the frame's batch, moved by whole window pixels.
+void add_parts(CanvasBatch& batch, const CompiledList& made, const glm::vec2 offset) {
+    const std::span<const CanvasVertex> vertices(made.vertices);
+    const std::span<const uint32_t> indices(made.indices);
+    for (const CompiledList::Part& part : made.parts)
+        batch.add_prepared(part.state, part.material ? &*part.material : nullptr,
+                           vertices.subspan(part.first_vertex, part.vertex_count),
+                           indices.subspan(part.first_index, part.index_count), offset);
+}
 
 bool same_effects(const CanvasList& list, const std::vector<uint64_t>& revisions) {
     const auto& effects = list.effects();
@@ -95,6 +129,9 @@ struct CanvasRenderer::Impl {
     std::vector<Effect> effects;
     std::map<std::shared_ptr<const CanvasEffectShader>, std::shared_ptr<const CanvasShader>> shaders;
     std::shared_ptr<const CanvasShader> boost;
+    // The GL texture of a glyph page: the page's coverage as premultiplied white (RGBA), then a
+    // strip of kStripWidth columns that starts with a block of white and, on page 0, holds small
+    // pictures. Shapes, text and those pictures all sample one texture, so they share draws.
     struct Page {
         Texture texture;
         uint64_t revision = 0;  // atlas page revision uploaded
@@ -102,15 +139,30 @@ struct CanvasRenderer::Impl {
     // Pointers to page textures sit in the batch until it is drawn: pages never move.
     std::vector<std::unique_ptr<Page>> pages;
     uint64_t atlas_generation = 0;
+    // Pictures in page 0's strip, by picture (the weak pointer tells a new picture at a freed
+    // one's address); their places hold until the atlas starts over.
+    struct Placed {
+        std::weak_ptr<const CanvasTexture> picture;
+        IRect rect;  // the picture's own pixels, inside a one-texel border copied from its edges
+    };
+    std::unordered_map<const CanvasTexture*, Placed> placed;
+    int strip_x = 0, strip_y = 0, strip_h = 0;
     int applied_clips = 0;
     std::optional<IRect> applied_clip;
     std::vector<CanvasVertex> scratch;
     std::vector<uint32_t> scratch_indices;
+    std::vector<glm::u8vec4> texels;
+    // Lists are made here, apart from the frame's batch, so their triangles keep the clips they
+    // were made under (the frame's batch leaves out clips that cut nothing).
+    CanvasBatch making;
 
-    // An atlas started over has new pages: the textures of the old ones are dropped.
+    // An atlas started over has new pages: the textures of the old ones are dropped, and the
+    // pictures placed on them.
     void follow_atlas(const GlyphAtlas& atlas) {
         if (atlas_generation == atlas.generation()) return;
         pages.clear();
+        placed.clear();
+        strip_x = strip_y = strip_h = 0;
         atlas_generation = atlas.generation();
     }
 
@@ -145,18 +197,19 @@ void CanvasRenderer::end_frame() {
     // upload goes up here (several renderers may share one atlas).
     im.follow_atlas(atlas_);
     const int size = atlas_.page_size();
-    std::vector<uint8_t> rows;
     for (size_t p = 0; p < im.pages.size(); ++p) {
         if (!im.pages[p] || !im.pages[p]->texture.valid()) continue;
         Impl::Page& page = *im.pages[p];
         const auto dirty = atlas_.changed_since(static_cast<int>(p), page.revision);
         if (!dirty) continue;
         const std::vector<uint8_t>& src = atlas_.page_pixels(static_cast<int>(p));
-        rows.resize(static_cast<size_t>(dirty->w) * static_cast<size_t>(dirty->h));
-        for (int y = 0; y < dirty->h; ++y)
-            std::copy_n(&src[static_cast<size_t>(dirty->y + y) * static_cast<size_t>(size) + static_cast<size_t>(dirty->x)],
-                        dirty->w, &rows[static_cast<size_t>(y) * static_cast<size_t>(dirty->w)]);
-        page.texture.update(*dirty, rows.data());
+        im.texels.resize(static_cast<size_t>(dirty->w) * static_cast<size_t>(dirty->h));
+        glm::u8vec4* out = im.texels.data();
+        for (int y = 0; y < dirty->h; ++y) {
+            const uint8_t* row = &src[static_cast<size_t>(dirty->y + y) * static_cast<size_t>(size) + static_cast<size_t>(dirty->x)];
+            for (int x = 0; x < dirty->w; ++x) *out++ = glm::u8vec4(row[x]);
+        }
+        page.texture.update(*dirty, im.texels.data());
     }
     if (target_size_.x > 0 && target_size_.y > 0) batch2d_.draw(batch_, target_size_);
 }
@@ -187,13 +240,30 @@ float CanvasRenderer::prepare(const Texture* texture, const CanvasMaterial* over
         im.applied_clip = want;
     }
 
-    batch_.set_texture(texture);
-    if (!im.effects.empty() && im.effects.back().material)
-        batch_.set_material(*im.effects.back().material);
-    else if (override_material)
-        batch_.set_material(*override_material);
-    else
+    const CanvasMaterial* material =
+        !im.effects.empty() && im.effects.back().material ? &*im.effects.back().material : override_material;
+    if (material) {
+        // A shader may read the UVs or sample around them: it gets the texture as it is.
+        batch_.set_material(*material);
+        batch_.set_texture(texture);
+        batch_.set_uv_transform({0.0f, 0.0f}, {1.0f, 1.0f});
+    } else if (!texture) {
+        // Plain shapes sample the white block of the glyph page in use, so text and pictures
+        // around them stay in one draw.
         batch_.clear_material();
+        const Texture* page = nullptr;
+        for (const auto& p : im.pages)
+            if (p && &p->texture == batch_.state().texture) page = &p->texture;
+        if (!page) page = page_texture(0);
+        batch_.set_texture(page);
+        const glm::vec2 texture_size(page->width(), page->height());
+        batch_.set_uv_transform(glm::vec2(float(atlas_.page_size() + kWhiteBlock / 2), float(kWhiteBlock / 2)) / texture_size,
+                                {0.0f, 0.0f});
+    } else {
+        batch_.clear_material();
+        batch_.set_texture(texture);
+        batch_.set_uv_transform({0.0f, 0.0f}, {1.0f, 1.0f});
+    }
 
     const float k = window_pixels_per_unit(transform(), s);
     return k > 1e-6f ? 1.0f / k : 1.0f;
@@ -340,8 +410,6 @@ void CanvasRenderer::draw_gradient_rect(const Rect2& rect, const Color& top_left
 void CanvasRenderer::draw_texture(const CanvasTexture& texture, const Rect2& rect, const Color& tint,
                                   const std::optional<Rect2>& source) {
     if (rect.empty() || texture.width() <= 0 || texture.height() <= 0) return;
-    const Texture* gl = texture.gl_texture();
-    if (!gl) return;
     Color c = tint * modulate();
     std::optional<CanvasMaterial> boost;
     const float most = std::max(std::max(c.r, c.g), c.b);
@@ -354,7 +422,6 @@ void CanvasRenderer::draw_texture(const CanvasTexture& texture, const Rect2& rec
             c = Color(c.r / most, c.g / most, c.b / most, c.a);
         }
     }
-    prepare(gl, boost ? &*boost : nullptr);
     const Rect2 src = source.value_or(Rect2({0, 0}, texture.size()));
     glm::vec2 uv0 = src.position / texture.size();
     glm::vec2 uv1 = src.end() / texture.size();
@@ -362,7 +429,67 @@ void CanvasRenderer::draw_texture(const CanvasTexture& texture, const Rect2& rec
         uv0.y = 1.0f - uv0.y;
         uv1.y = 1.0f - uv1.y;
     }
+    const glm::vec2 corners[2] = {uv0, uv1};
+    if (!prepare_picture(texture, corners, boost ? &*boost : nullptr)) return;
     batch_.add_rect(rect.position, rect.end(), bytes(c), uv0, uv1);
+}
+
+bool CanvasRenderer::prepare_picture(const CanvasTexture& picture, const std::span<const glm::vec2> uvs,
+                                     const CanvasMaterial* override_material) {
+    const bool plain = !override_material && (impl_->effects.empty() || !impl_->effects.back().material);
+    if (const IRect* at = plain && within_unit(uvs) ? placed_picture(picture) : nullptr) {
+        const Texture* page = page_texture(0);
+        prepare(page);
+        const glm::vec2 texture_size(page->width(), page->height());
+        batch_.set_uv_transform(glm::vec2(at->x, at->y) / texture_size, glm::vec2(at->w, at->h) / texture_size);
+        return true;
+    }
+    const Texture* gl = picture.gl_texture();
+    if (!gl) return false;
+    prepare(gl, override_material);
+    return true;
+}
+
+const IRect* CanvasRenderer::placed_picture(const CanvasTexture& picture) {
+    Impl& im = *impl_;
+    im.follow_atlas(atlas_);
+    if (const auto it = im.placed.find(&picture); it != im.placed.end()) {
+        if (it->second.picture.lock().get() == &picture) return &it->second.rect;
+        im.placed.erase(it);  // a freed picture's address, taken by a new one
+    }
+    std::weak_ptr<const CanvasTexture> owner = picture.weak_from_this();
+    if (!shareable(picture) || owner.expired()) return nullptr;
+    page_texture(0);
+    const int w = picture.width() + 2, h = picture.height() + 2;
+    // Shelves from the top left, after the white block; a texel of padding between pictures.
+    if (im.strip_x == 0 && im.strip_y == 0) im.strip_x = kWhiteBlock + 1;
+    if (im.strip_x + w > kStripWidth) {
+        im.strip_y += im.strip_h + 1;
+        im.strip_x = 0;
+        im.strip_h = 0;
+    }
+    if (im.strip_x + w > kStripWidth || im.strip_y + h > atlas_.page_size()) return nullptr;
+    const IRect place{atlas_.page_size() + im.strip_x, im.strip_y, w, h};
+    im.strip_x += w + 1;
+    im.strip_h = std::max(im.strip_h, h);
+
+    // Premultiplied, with the edge texels repeated around it: linear sampling at the picture's
+    // edge then reads what a clamped texture of its own would.
+    const Image& image = picture.image();
+    im.texels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const int sy = std::clamp(y - 1, 0, image.height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int sx = std::clamp(x - 1, 0, image.width - 1);
+            const uint8_t* in = &image.rgba[(static_cast<size_t>(sy) * static_cast<size_t>(image.width) + static_cast<size_t>(sx)) * 4];
+            const unsigned a = in[3];
+            im.texels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = {
+                uint8_t((in[0] * a + 127) / 255), uint8_t((in[1] * a + 127) / 255), uint8_t((in[2] * a + 127) / 255), uint8_t(a)};
+        }
+    }
+    im.pages[0]->texture.update(place, im.texels.data());
+    const IRect inner{place.x + 1, place.y + 1, picture.width(), picture.height()};
+    return &im.placed.emplace(&picture, Impl::Placed{std::move(owner), inner}).first->second.rect;
 }
 
 void CanvasRenderer::draw_textured_polygon(const CanvasTexture& texture, const std::span<const glm::vec2> points,
@@ -371,10 +498,8 @@ void CanvasRenderer::draw_textured_polygon(const CanvasTexture& texture, const s
         if (uvs.size() != points.size()) log_error("canvas: textured polygon needs one UV per point");
         return;
     }
-    const Texture* gl = texture.gl_texture();
-    if (!gl) return;
     const auto tris = triangulate_polygon(points);
-    prepare(gl);
+    if (!prepare_picture(texture, uvs)) return;
     const glm::u8vec4 c = bytes(tint * modulate());
     auto& verts = impl_->scratch;
     verts.clear();
@@ -480,12 +605,10 @@ void CanvasRenderer::draw_triangles(const std::span<const glm::vec2> points, con
                                     const std::span<const uint32_t> indices, const CanvasTexture* texture,
                                     const std::span<const glm::vec2> uvs) {
     if (points.empty() || indices.size() < 3 || colors.empty()) return;
-    const Texture* gl = nullptr;
-    if (texture) {
-        gl = texture->gl_texture();
-        if (!gl) return;
-    }
-    prepare(gl);
+    if (!texture)
+        prepare(nullptr);
+    else if (!prepare_picture(*texture, uvs))
+        return;
     auto& verts = impl_->scratch;
     verts.clear();
     const Color& m = modulate();
@@ -534,7 +657,10 @@ void CanvasRenderer::draw_text(const Font& font, const glm::vec2 baseline, const
         int current_page = -1;
         for (const GlyphQuad& q : quads) {
             if (q.page != current_page) {
-                prepare(page_texture(q.page));
+                const Texture* page = page_texture(q.page);
+                prepare(page);
+                batch_.set_uv_transform({0.0f, 0.0f}, glm::vec2(float(atlas_.page_size())) /
+                                                          glm::vec2(float(page->width()), float(page->height())));
                 current_page = q.page;
             }
             batch_.add_rect(origin + q.rect.position, origin + q.rect.end(), colour, q.uv0, q.uv1);
@@ -560,20 +686,17 @@ void CanvasRenderer::draw_list(const CanvasList& list) {
     const auto* made = static_cast<const CompiledList*>(list.cache(id_));
     // Moved by whole window pixels (a scrolled list, a dragged window), the same triangles move
     // along: glyphs stay on the pixel grid they were snapped to. Clips of the list's own would
-    // have to move too: such lists are made again.
+    // have to move too, and what the clip left out could come into view: such lists are made
+    // again.
     const glm::vec2 shift = made ? glm::vec2(to_window[2]) - glm::vec2(made->to_window[2]) : glm::vec2(0.0f);
     const glm::vec2 whole = glm::round(shift);
-    const bool whole_pixels = (whole == glm::vec2(0.0f) || !list.clips()) && std::fabs(shift.x - whole.x) < 1e-3f &&
+    const bool unmoved = whole == glm::vec2(0.0f);
+    const bool whole_pixels = (unmoved || (!list.clips() && !made->clipped_away)) && std::fabs(shift.x - whole.x) < 1e-3f &&
                               std::fabs(shift.y - whole.y) < 1e-3f;
     if (made && whole_pixels && made->to_window[0] == to_window[0] && made->to_window[1] == to_window[1] &&
         made->clip == clip() && made->modulate == modulate() && made->atlas_generation == im.atlas_generation &&
         same_effects(list, made->effect_revisions) && same_textures(list, made->textures)) {
-        const std::span<const CanvasVertex> vertices(made->vertices);
-        const std::span<const uint32_t> indices(made->indices);
-        for (const CompiledList::Part& part : made->parts)
-            batch_.add_prepared(part.state, part.material ? &*part.material : nullptr,
-                                vertices.subspan(part.first_vertex, part.vertex_count),
-                                indices.subspan(part.first_index, part.index_count), whole);
+        add_parts(batch_, *made, whole);
         ++lists_reused_;
         return;
     }
@@ -585,24 +708,27 @@ void CanvasRenderer::draw_list(const CanvasList& list) {
     fresh->modulate = modulate();
     for (const auto& effect : list.effects()) fresh->effect_revisions.push_back(effect ? effect->revision() : 0);
     for (const CanvasTexture* picture : list.textures()) fresh->textures.push_back(picture->gl_texture());
-    const size_t first_command = batch_.commands().size();
-    const auto first_index = static_cast<uint32_t>(batch_.indices().size());
     fresh->atlas_generation = im.atlas_generation;
-    list.replay(*this);
-    // Glyphs drawn for the first time may have filled the atlas and started it over: what was
-    // drawn before that used the old pages.
-    if (atlas_.generation() != fresh->atlas_generation) return;
 
-    // The list's geometry may have joined the command that was last before it.
-    const auto& commands = batch_.commands();
-    const auto& vertices = batch_.vertices();
-    const auto& indices = batch_.indices();
-    size_t k = first_command > 0 ? first_command - 1 : 0;
-    for (; k < commands.size(); ++k) {
-        const CanvasCommand& command = commands[k];
-        const uint32_t from = std::max(command.first_index, first_index);
-        const uint32_t to = command.first_index + command.index_count;
-        if (to <= from) continue;
+    // Made apart from the frame's batch, with every clip it is drawn under; the batch state
+    // that prepare() keeps in step is put back afterwards.
+    CanvasBatch& made_into = im.making;
+    made_into.clear();
+    made_into.set_clips_kept(true);
+    std::swap(batch_, made_into);
+    const int clips_before = std::exchange(im.applied_clips, 0);
+    const std::optional<IRect> clip_before = std::exchange(im.applied_clip, std::nullopt);
+    list.replay(*this);
+    std::swap(batch_, made_into);
+    im.applied_clips = clips_before;
+    im.applied_clip = clip_before;
+
+    fresh->clipped_away = made_into.dropped_by_clip() > 0;
+    const auto& vertices = made_into.vertices();
+    const auto& indices = made_into.indices();
+    for (const CanvasCommand& command : made_into.commands()) {
+        if (command.index_count == 0) continue;
+        const uint32_t from = command.first_index, to = command.first_index + command.index_count;
         uint32_t low = indices[from], high = indices[from];
         for (uint32_t i = from; i < to; ++i) {
             low = std::min(low, indices[i]);
@@ -611,7 +737,7 @@ void CanvasRenderer::draw_list(const CanvasList& list) {
         CompiledList::Part part;
         part.state = command.state;
         part.state.material = -1;
-        if (command.state.material >= 0) part.material = batch_.materials()[static_cast<size_t>(command.state.material)];
+        if (command.state.material >= 0) part.material = made_into.materials()[static_cast<size_t>(command.state.material)];
         part.first_vertex = static_cast<uint32_t>(fresh->vertices.size());
         part.vertex_count = high - low + 1;
         part.first_index = static_cast<uint32_t>(fresh->indices.size());
@@ -620,6 +746,10 @@ void CanvasRenderer::draw_list(const CanvasList& list) {
         for (uint32_t i = from; i < to; ++i) fresh->indices.push_back(indices[i] - low);
         fresh->parts.push_back(std::move(part));
     }
+    add_parts(batch_, *fresh, glm::vec2(0.0f));
+    // Glyphs drawn for the first time may have filled the atlas and started it over: what was
+    // drawn before that used the old pages.
+    if (atlas_.generation() != fresh->atlas_generation) return;
     list.set_cache(id_, std::move(fresh));
 }
 
@@ -631,7 +761,20 @@ const Texture* CanvasRenderer::page_texture(const int page) {
     Impl::Page& p = *slot;
     if (!p.texture.valid()) {
         const int size = atlas_.page_size();
-        p.texture = Texture::create(size, size, TextureFormat::r8, atlas_.page_pixels(page).data());
+        const int width = size + kStripWidth;
+        im.texels.assign(static_cast<size_t>(width) * static_cast<size_t>(size), glm::u8vec4(0));
+        // Page 0 is made for shapes and pictures before any glyph may be on it.
+        if (page < atlas_.page_count()) {
+            const std::vector<uint8_t>& coverage = atlas_.page_pixels(page);
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    im.texels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                        glm::u8vec4(coverage[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)]);
+        }
+        for (int y = 0; y < kWhiteBlock; ++y)
+            for (int x = 0; x < kWhiteBlock; ++x)
+                im.texels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(size + x)] = glm::u8vec4(255);
+        p.texture = Texture::create(width, size, TextureFormat::rgba8, im.texels.data());
         // Everything so far is in the fresh upload.
         p.revision = atlas_.page_revision(page);
     }

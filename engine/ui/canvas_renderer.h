@@ -92,6 +92,12 @@ private:
     float prepare(const Texture* texture, const CanvasMaterial* override_material = nullptr);
     // The GL texture of a glyph atlas page, made on first use.
     const Texture* page_texture(int page);
+    // prepare() for a picture sampled at these UVs: from page 0 when it has a place there (the
+    // batch's UV transform set to it), else its own texture. False when it has no GL texture.
+    bool prepare_picture(const CanvasTexture& picture, std::span<const glm::vec2> uvs,
+                         const CanvasMaterial* override_material = nullptr);
+    // The picture's place on page 0, given on first use; null when it is not shared there.
+    const IRect* placed_picture(const CanvasTexture& picture);
 
     std::unique_ptr<Impl> impl_;
     GlyphAtlas& atlas_;

@@ -262,10 +262,29 @@ void UiRoot::collect(Node* node, glm::vec2 origin, glm::vec2 scale, const std::o
     if (c->draws_over_children()) out.push_back(Item{c, o, s, own_clip, inherited * c->self_modulate_, cz, true});
 }
 
+namespace {
+
+// How far a control's drawing may reach outside its rectangle (shadows, glows, outlines) and
+// still be drawn when the rectangle itself is outside the clip.
+constexpr float kDrawingOverhang = 16.0f;
+
+// The control's rectangle, grown by the overhang, does not meet the clip (or the window): its
+// drawing would leave nothing on screen, so it is neither recorded nor replayed.
+bool wholly_outside(const UiRoot::Item& item, const Rect2& window) {
+    const glm::vec2 far = item.origin + item.scale * item.control->size();
+    const Rect2 drawn = Rect2(glm::min(item.origin, far), glm::abs(far - item.origin)).grown(kDrawingOverhang);
+    const Rect2 visible = item.clip ? item.clip->intersection(window) : window;
+    return drawn.intersection(visible).empty();
+}
+
+}  // namespace
+
 void UiRoot::draw(Canvas& canvas) {
     canvas.set_scale(scale_);
+    const Rect2 window({0.0f, 0.0f}, viewport_size());
     for (const Item& item : drawing_order()) {
         if (item.clip && item.clip->empty()) continue;
+        if (wholly_outside(item, window)) continue;
         const size_t transforms = canvas.transform_depth();
         const size_t clips = canvas.clip_depth();
         const size_t modulates = canvas.modulate_depth();

@@ -157,13 +157,8 @@ Task<void> Main::enter() {
         kv = co_await kv_call;
         if (!self || entry != entry_) co_return;
         if (kv.ok) break;
-        if (session_ended(str(kv.data, "error"))) {
-            show_login(SESSION_ENDED);
-            co_return;
-        }
-        show_note(RETRY_NOTE);
-        co_await wait(CATALOGUE_RETRY_S);
-        if (!self || entry != entry_) co_return;
+        Task<bool> pause = retry_pause(entry, str(kv.data, "error"));
+        if (!co_await pause) co_return;
     }
 
     const std::string id = stored_hero_id(kv);
@@ -185,14 +180,13 @@ Task<void> Main::enter() {
         Task<bool> first_view = h->refresh();
         const bool read = co_await first_view;
         if (!self || entry != entry_) co_return;
+        h = hero.get();
+        if (!h) co_return;
         if (read) break;
-        if (session_ended(h->view_error)) {
-            show_login(SESSION_ENDED);
-            co_return;
-        }
-        show_note(RETRY_NOTE);
-        co_await wait(CATALOGUE_RETRY_S);
-        if (!self || entry != entry_) co_return;
+        Task<bool> pause = retry_pause(entry, h->view_error);
+        if (!co_await pause) co_return;
+        h = hero.get();
+        if (!h) co_return;
     }
 
     set_screen(nullptr);
@@ -213,6 +207,16 @@ Task<void> Main::enter() {
     pick->enter.connect(this, [pick_ref = Weak<HeroPick>(pick)] {
         if (HeroPick* p = pick_ref.get()) p->queue_free();
     });
+}
+
+Task<bool> Main::retry_pause(const uint64_t entry, const std::string error) {
+    if (session_ended(error)) {
+        show_login(SESSION_ENDED);
+        co_return false;
+    }
+    show_note(RETRY_NOTE);
+    co_await wait(CATALOGUE_RETRY_S);
+    co_return entry == entry_;
 }
 
 void Main::drop_world() {

@@ -91,6 +91,9 @@ private:
     void show_login(const std::string& text = "");
     void show_note(const std::string& text, const std::string& button = "", std::function<void()> action = {});
     void set_screen(std::unique_ptr<Control> control);
+    // After a failed entry step: the login when the session ended, else the retry note and its
+    // pause; false when this entry is to stop.
+    Task<bool> retry_pause(uint64_t entry, std::string error);
     void drop_world();
     void drop_sessions();
 

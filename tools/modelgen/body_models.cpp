@@ -177,7 +177,7 @@ std::vector<std::uint8_t> body_glb(const Race& race, const bool female) {
     const int armature = b.add_node("Armature");
     const auto joints = add_humanoid_joints(b, armature, rig);
     const int body = b.add_node("Body", armature);
-    b.set_mesh(body, b.add_mesh("Body", m, MeshPaint::materials, true));
+    b.set_mesh(body, b.add_mesh("Body", m, MeshPaint::vertex_colours, true));
     b.set_skin(body, b.add_skin("Rig", std::vector<int>(joints.begin(), joints.end())));
     return b.glb();
 }

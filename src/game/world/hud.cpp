@@ -142,8 +142,10 @@ void Hud::build() {
     act_btn_->button_down.connect(act_btn_, [b = act_btn_] { ui::Fx::press(b); });
     act_btn_->pressed.connect(this, [this] { act_press(); });
     act_btn_->hide();
-    // Windows cover the furniture above; the head and dock (z 6), modals and toasts stay over them.
+    // Windows cover the furniture above and its key caps (z 1); the head and dock (z 6), modals
+    // and toasts stay over them.
     wins_ = make_child<WinManager>();
+    wins_->set_z_index(2);
     toasts_ = make_child<ui::Toast>();
 }
 
@@ -203,7 +205,11 @@ void Hud::build_right() {
 }
 
 void Hud::build_bar() {
-    bar_ = make_child<GridContainer>(T::SEC_COLS, "Bar");
+    // One panel behind the eight buttons: a framed box per button would cost the frame thousands
+    // of vertices.
+    bar_ = make_child<PanelContainer>("Bar");
+    bar_->set_theme_type_variation("HudPanel");
+    auto* grid = bar_->make_child<GridContainer>(T::SEC_COLS, "Grid");
     static constexpr struct {
         const char* name;
         const char* picture;
@@ -212,8 +218,8 @@ void Hud::build_bar() {
                     {"News", "ui/icons/md_herald.png"},     {"Svod", "ui/icons/ic_svod.png"},
                     {"Map", "ui/icons/ic_map.png"},         {"Menu", "ui/icons/ic_settings.png"}};
     for (const auto& b : kButtons) {
-        auto* btn = bar_->make_child<Button>("", b.name);
-        btn->set_theme_type_variation("Ring");
+        auto* btn = grid->make_child<Button>("", b.name);
+        btn->set_theme_type_variation("DockBtn");
         btn->set_icon(CanvasTexture::load(b.picture));
         btn->set_expand_icon(true);
         btn->set_custom_minimum_size({T::SEC_BTN, T::SEC_BTN});
@@ -224,6 +230,8 @@ void Hud::build_bar() {
             auto* cap = btn->make_child<Label>(k.cap, "Key");
             cap->set_theme_type_variation("KeyCap");
             cap->set_mouse_filter(MouseFilter::ignore);
+            // Drawn after every button, so the caps' text shares one draw call.
+            cap->set_z_index(1);
             cap->set_anchors_and_offsets_preset(LayoutPreset::bottom_right, PresetMode::minsize, 2.0f);
         }
         const std::string name = b.name;
@@ -432,6 +440,7 @@ void Hud::layout_pc() {
     act_ = nlohmann::json::object();
     act_sig_.clear();
     top_->show();
+    show_hp(top_hp_);
     dot_->show();
     if (fps_->parent() != net_) {
         auto owned = fps_->parent()->remove_child(fps_);
@@ -467,6 +476,7 @@ void Hud::layout_phone() {
     bar_->hide();
     dot_->hide();
     head_->show();
+    show_hp(head_hp_);
     dock_->show();
     head_->set_custom_minimum_size({sideways ? T::LAND_HEAD_W : T::PORT_HEAD_W, 0.0f});
     head_ttl_->hide();
@@ -493,10 +503,11 @@ void Hud::layout_phone() {
         const float edge = HudLayout::land_edge(safe);
         put_at(head_, {edge, safe.top + T::LAND_HEAD_TOP});
         const HudLayout::Rail r = HudLayout::rail(view, safe, head_->size().y);
-        dock_->rail(true, r.button_h);
+        if (!dock_->on_rail() || rail_h_ != r.button_h) dock_->rail(true, r.button_h);
+        rail_h_ = r.button_h;
         put_at(dock_, {edge, r.top});
     } else {
-        dock_->rail(false);
+        if (dock_->on_rail()) dock_->rail(false);
         put_at(head_, {safe.left + T::LAND_PAD, safe.top * T::PORT_TOP_K + 2.0f});
         const float dock_h = dock_->combined_minimum_size().y;
         dock_->set_position({safe.left, view.y - safe.bottom - dock_h});
@@ -566,9 +577,14 @@ void Hud::set_names(const std::string& name, const int gz) {
     head_n_->set_text(std::to_string(gz));
 }
 
+// Only the bar of the form on screen rolls; the other takes the value when its form shows.
 void Hud::set_hp(const int hp, const int hp_max) {
-    top_hp_->set_val(hp, hp_max);
-    head_hp_->set_val(hp, hp_max);
+    hp_ = {hp, hp_max};
+    (top_->is_visible() ? top_hp_ : head_hp_)->set_val(hp, hp_max);
+}
+
+void Hud::show_hp(ui::Bar* bar) {
+    if (hp_ && bar->shown() != hp_->x) bar->set_val(hp_->x, hp_->y);
 }
 
 void Hud::on_hero(const HeroView& v) {

@@ -177,6 +177,7 @@ private:
     void on_fight_line(const std::string& text, bool err);
     void set_names(const std::string& name, int gz);
     void set_hp(int hp, int hp_max);
+    void show_hp(ui::Bar* bar);
     bool key(const InputEvent& e);
     void act_press();
     void resolve(bool answer);
@@ -211,7 +212,7 @@ private:
     Label* zone_ = nullptr;
     Button* pk_ = nullptr;
 
-    GridContainer* bar_ = nullptr;
+    PanelContainer* bar_ = nullptr;
     std::vector<Button*> sec_btns_;
 
     PanelContainer* head_ = nullptr;
@@ -245,6 +246,8 @@ private:
     nlohmann::json act_ = nlohmann::json::object();
     std::string act_sig_;
     uint64_t report_n_ = 0;
+    std::optional<glm::ivec2> hp_;  // the last health and its maximum
+    float rail_h_ = 0.0f;
 };
 
 }  // namespace olg::game

@@ -33,15 +33,18 @@ TEST(CanvasBatchTest, EachStateChangeBetweenDrawsStartsACommand) {
     const Case cases[] = {
         {"texture", [](CanvasBatch& c, const Texture&, const Texture& t, const auto&) { c.set_texture(&t); }},
         {"blend", [](CanvasBatch& c, const Texture&, const Texture&, const auto&) { c.set_blend(BlendMode::additive); }},
-        {"clip", [](CanvasBatch& c, const Texture&, const Texture&, const auto&) { c.push_clip({0, 0, 5, 5}); }},
+        {"kept clip", [](CanvasBatch& c, const Texture&, const Texture&, const auto&) {
+             c.set_clips_kept(true);
+             c.push_clip({0, 0, 5, 5});
+         }},
         {"material", [](CanvasBatch& c, const Texture&, const Texture&, const auto& s) { c.set_material(CanvasMaterial(s)); }},
     };
     for (const Case& c : cases) {
         CanvasBatch batch;
         batch.set_texture(&a);
-        batch.add_rect({0, 0}, {1, 1}, white);
+        batch.add_rect({0, 0}, {10, 10}, white);
         c.change(batch, a, b, shader);
-        batch.add_rect({0, 0}, {1, 1}, white);
+        batch.add_rect({0, 0}, {10, 10}, white);
         EXPECT_EQ(batch.commands().size(), 2u) << c.what;
     }
 }
@@ -103,6 +106,47 @@ TEST(CanvasBatchTest, NestedClipsIntersectAndPopRestores) {
     EXPECT_FALSE(batch.state().clip.has_value());
     batch.pop_clip();
     EXPECT_FALSE(batch.state().clip.has_value());
+}
+
+// A clip starts no command: what lies inside it is added as it is, what lies outside it (or only
+// touches it) is dropped, and what lies across its edge is cut there, its UVs and colours
+// following the cut.
+TEST(CanvasBatchTest, ClipsCutGeometryAtTheirEdgesInsteadOfStartingACommand) {
+    CanvasBatch batch;
+    batch.add_rect({0, 0}, {1, 1}, white);
+    batch.push_clip({10, 10, 20, 20});
+    batch.add_rect({12, 12}, {18, 18}, white);
+    batch.add_rect({40, 12}, {48, 18}, white);
+    batch.add_rect({30, 12}, {34, 18}, white);
+    const size_t before_cut = batch.indices().size();
+    batch.add_rect({20, 20}, {40, 40}, {0, 0, 0, 255}, {0, 0}, {1, 1});
+    batch.pop_clip();
+    batch.add_rect({0, 0}, {1, 1}, white);
+    ASSERT_EQ(batch.commands().size(), 1u);
+    EXPECT_FALSE(batch.commands()[0].state.clip.has_value());
+    EXPECT_EQ(before_cut, 12u) << "the rect outside and the one touching the edge were dropped";
+    // What is left of the cut rect: from (20, 20) to the clip's corner (30, 30), UVs to the half.
+    glm::vec2 low(1e9f), high(-1e9f), uv_high(-1e9f);
+    for (size_t i = before_cut; i < batch.indices().size() - 6; ++i) {
+        const CanvasVertex& v = batch.vertices()[batch.indices()[i]];
+        low = glm::min(low, v.position);
+        high = glm::max(high, v.position);
+        uv_high = glm::max(uv_high, v.uv);
+    }
+    EXPECT_EQ(low, glm::vec2(20, 20));
+    EXPECT_EQ(high, glm::vec2(30, 30));
+    EXPECT_EQ(uv_high, glm::vec2(0.5f, 0.5f));
+}
+
+TEST(CanvasBatchTest, UvTransformMovesUvsAsTheyAreAdded) {
+    CanvasBatch batch;
+    batch.set_uv_transform({0.5f, 0.25f}, {0.25f, 0.5f});
+    batch.add_rect({0, 0}, {1, 1}, white);
+    EXPECT_EQ(batch.vertices()[0].uv, glm::vec2(0.5f, 0.25f));
+    EXPECT_EQ(batch.vertices()[2].uv, glm::vec2(0.75f, 0.75f));
+    batch.set_uv_transform({0.1f, 0.2f}, {0, 0});
+    batch.add_rect({0, 0}, {1, 1}, white);
+    for (size_t i = 4; i < 8; ++i) EXPECT_EQ(batch.vertices()[i].uv, glm::vec2(0.1f, 0.2f));
 }
 
 TEST(CanvasBatchTest, NothingIsAddedInsideAnEmptyClip) {

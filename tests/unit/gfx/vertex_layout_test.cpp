@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/gfx/buffer.h"
 #include "tests/support/gl_test_context.h"
 
@@ -59,6 +61,34 @@ TEST_F(BufferTest, UpdatesPastTheStorageAreRefused) {
     EXPECT_EQ(buffer.size(), 8u);
     EXPECT_TRUE(buffer.update(24, data, 8));
     EXPECT_TRUE(gl_check("buffer"));
+}
+
+// A dynamic buffer filled every frame with a size that wobbles keeps one storage: it grows with
+// headroom, smaller uploads replace the start of it, and what was uploaded reads back.
+TEST_F(BufferTest, DynamicStorageGrowsWithHeadroomAndIsReusedBySmallerUploads) {
+    Buffer buffer(Buffer::Kind::vertex, Buffer::Usage::dynamic);
+    ASSERT_TRUE(buffer.valid());
+    std::vector<float> data(1000);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = float(i);
+    const auto read_back = [&](size_t count) {
+        std::vector<float> out(count);
+        buffer.bind();
+        glGetBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(count * sizeof(float)), out.data());
+        return out;
+    };
+    buffer.upload(data.data(), 600 * sizeof(float));
+    EXPECT_EQ(buffer.capacity(), 600 * sizeof(float));
+    buffer.upload(data.data(), 700 * sizeof(float));
+    EXPECT_EQ(buffer.capacity(), 900 * sizeof(float)) << "grown by half, not to the exact size";
+    const size_t grown = buffer.capacity();
+    for (const size_t count : {size_t(500), size_t(900), size_t(1)}) {
+        buffer.upload(data.data() + 1, count * sizeof(float));
+        EXPECT_EQ(buffer.capacity(), grown);
+        EXPECT_EQ(buffer.size(), count * sizeof(float));
+        const std::vector<float> got = read_back(count);
+        EXPECT_EQ(got, std::vector<float>(data.begin() + 1, data.begin() + 1 + long(count)));
+    }
+    EXPECT_TRUE(gl_check("dynamic buffer"));
 }
 
 TEST_F(BufferTest, OnlyUniformBuffersBindToBlockPoints) {

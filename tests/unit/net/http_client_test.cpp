@@ -215,9 +215,12 @@ TEST_F(HttpClientTest, AnswerBodyLongerThanTheCapFails) {
     at_cap.max_body_bytes = 1000;
     HttpRequest over = get("/long");
     over.max_body_bytes = 1000;
-    EXPECT_TRUE(run(at_cap).completed);
+    const HttpResult fits = run(at_cap);
+    EXPECT_TRUE(fits.completed);
+    EXPECT_FALSE(fits.too_large);
     const HttpResult r = run(over);
     EXPECT_FALSE(r.completed);
+    EXPECT_TRUE(r.too_large);
     EXPECT_NE(r.error.find("1000"), std::string::npos) << r.error;
 }
 

@@ -91,8 +91,13 @@ TEST(GltfImportModels, HumanoidBodyHasTheRigAsOneSkinnedSkeleton) {
     ASSERT_NE(mesh->skin(), nullptr);
     EXPECT_EQ(mesh->skin()->bind_count(), static_cast<size_t>(skeleton->bone_count()));
     EXPECT_EQ(mesh->transform(), Transform3D{});
-    ASSERT_GT(mesh->mesh()->surface_count(), 3u);
+    // One surface painted by its vertex colours: a body is one draw.
+    ASSERT_EQ(mesh->mesh()->surface_count(), 1u);
     EXPECT_TRUE(mesh->mesh()->surface(0).is_skinned());
+    EXPECT_FALSE(mesh->mesh()->surface(0).colours.empty());
+    const auto* paint = dynamic_cast<const StandardMaterial*>(mesh->mesh()->surface_material(0).get());
+    ASSERT_NE(paint, nullptr);
+    EXPECT_TRUE(paint->vertex_colour_as_albedo);
     // At rest every joint matrix is the identity: the mesh is drawn where it was modelled.
     ASSERT_EQ(mesh->skin_pose().size(), mesh->skin()->bind_count());
     for (const glm::mat4& m : mesh->skin_pose())

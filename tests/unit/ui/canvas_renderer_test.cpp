@@ -201,6 +201,119 @@ TEST_F(CanvasRendererTest, PlainShapesShareOneDrawCall) {
     EXPECT_EQ(canvas_->last_draw_calls(), 1);
 }
 
+// Shapes, text and small pictures come from one texture and go out in one draw; later draws
+// still cover earlier ones. A picture with a texture of its own (mipmapped here) breaks the draw
+// on both sides and looks the same.
+TEST_F(CanvasRendererTest, ShapesTextAndSmallPicturesShareADrawAndKeepTheirOrder) {
+    auto shared = CanvasTexture::from_image(make_image(4, 4, {0, 0, 255, 255}), "shared");
+    auto own = CanvasTexture::from_image(make_image(4, 4, {0, 0, 255, 255}), "own", {.mipmaps = true});
+    Image shots[2];
+    int draws[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        begin();
+        canvas_->draw_rect({10, 10, 60, 60}, Color(1, 0, 0));
+        canvas_->draw_texture(k == 0 ? *shared : *own, {40, 40, 60, 60});
+        canvas_->draw_text(*font(), {45, 60}, "Сумка", 14.0f, Color::white());
+        canvas_->draw_rect({70, 70, 60, 60}, Color(0, 1, 0));
+        canvas_->draw_circle({150, 150}, 12, Color(1, 1, 0));
+        shots[k] = finish();
+        draws[k] = canvas_->last_draw_calls();
+    }
+    EXPECT_EQ(draws[0], 1);
+    EXPECT_EQ(draws[1], 3);
+    for (const Image& shot : shots) {
+        EXPECT_TRUE(test::pixel_near(shot, 20, 20, {255, 0, 0, 255}));
+        EXPECT_TRUE(test::pixel_near(shot, 42, 68, {0, 0, 255, 255})) << "the picture over the red";
+        EXPECT_TRUE(test::pixel_near(shot, 80, 80, {0, 255, 0, 255})) << "the green over the picture";
+        EXPECT_TRUE(test::pixel_near(shot, 150, 150, {255, 255, 0, 255}));
+        EXPECT_GT(count_near(shot, {45, 45, 50, 20}, {255, 255, 255, 255}, 60), 20) << "the text over the picture";
+    }
+    EXPECT_EQ(shots[0].rgba, shots[1].rgba);
+}
+
+// On the shared texture a picture samples as its own clamped texture would: edges, fractional
+// placement and straight alpha included.
+TEST_F(CanvasRendererTest, ASharedPictureSamplesAsItsOwnTextureWould) {
+    Image picture = make_image(8, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            set_pixel(picture, x, y, {uint8_t(x * 32), uint8_t(y * 40), uint8_t(255 - x * 20), uint8_t(60 + x * 20 + y * 10)});
+    auto shared = CanvasTexture::from_image(picture, "shared");
+    auto own = CanvasTexture::from_image(picture, "own", {.mipmaps = true});  // magnified: its first level only
+    Image shots[2];
+    for (int k = 0; k < 2; ++k) {
+        begin();
+        canvas_->draw_texture(k == 0 ? *shared : *own, {13.3f, 7.7f, 93.1f, 61.9f}, Color(1, 0.8f, 1, 0.9f));
+        canvas_->draw_texture(k == 0 ? *shared : *own, {120, 20, 40, 40}, Color::white(), Rect2(2, 1, 3, 4));
+        shots[k] = finish();
+    }
+    int worst = 0;
+    for (size_t i = 0; i < shots[0].rgba.size(); ++i)
+        worst = std::max(worst, std::abs(int(shots[0].rgba[i]) - int(shots[1].rgba[i])));
+    EXPECT_LE(worst, 1);
+}
+
+// Clipped geometry goes out in the same draw as its neighbours: what lies across the clip's edge
+// is cut exactly at it, and what lies outside (touching it included) is left out.
+TEST_F(CanvasRendererTest, ClipEdgesCutWhatCrossesThemAndTheRestJoinsTheDraw) {
+    begin();
+    canvas_->draw_rect({0, 0, 10, 10}, Color::white());
+    canvas_->push_clip({50, 50, 100, 100});
+    canvas_->draw_rect({60, 60, 20, 20}, Color(1, 0, 0));
+    canvas_->draw_rect({140, 60, 30, 20}, Color(0, 1, 0));
+    canvas_->draw_rect({200, 60, 20, 20}, Color(0, 0, 1));
+    canvas_->draw_rect({150, 100, 20, 20}, Color(1, 1, 0));
+    canvas_->pop_clip();
+    canvas_->draw_rect({0, 200, 10, 10}, Color::white());
+    canvas_->push_clip({200, 150, 50, 50});
+    canvas_->draw_circle({200, 150}, 30, Color(0, 1, 1));
+    canvas_->draw_texture(*CanvasTexture::from_image(make_image(2, 2, {255, 0, 255, 255}), "pink"), {240, 190, 20, 20});
+    canvas_->pop_clip();
+    const Image shot = finish();
+    EXPECT_EQ(canvas_->last_draw_calls(), 1);
+    EXPECT_TRUE(test::pixel_near(shot, 70, 70, {255, 0, 0, 255}));
+    EXPECT_TRUE(test::pixel_near(shot, 149, 70, {0, 255, 0, 255}));
+    EXPECT_TRUE(test::pixel_near(shot, 150, 70, kBackground)) << "cut at the clip's edge";
+    EXPECT_TRUE(test::pixel_near(shot, 210, 70, kBackground));
+    EXPECT_TRUE(test::pixel_near(shot, 160, 110, kBackground));
+    EXPECT_TRUE(test::pixel_near(shot, 5, 205, {255, 255, 255, 255}));
+    // The circle's quarter inside the clip, cut straight at its left and top edges.
+    EXPECT_TRUE(test::pixel_near(shot, 200, 150, {0, 255, 255, 255}));
+    EXPECT_TRUE(test::pixel_near(shot, 199, 160, kBackground));
+    EXPECT_TRUE(test::pixel_near(shot, 210, 149, kBackground));
+    EXPECT_TRUE(test::pixel_near(shot, 249, 199, {255, 0, 255, 255}));
+    EXPECT_TRUE(test::pixel_near(shot, 250, 199, kBackground));
+    EXPECT_TRUE(test::pixel_near(shot, 249, 200, kBackground));
+}
+
+// A kept list scrolled under its clip by whole pixels: what the clip left out before comes into
+// view, and what it showed whole is cut at the edge now.
+TEST_F(CanvasRendererTest, AListScrolledUnderItsClipShowsWhatTheClipLeftOut) {
+    const auto rows = [](Canvas& c) {
+        c.draw_rect({0, 0, 100, 30}, Color(1, 0, 0));
+        c.draw_rect({0, 120, 100, 30}, Color(0, 1, 0));
+    };
+    CanvasList list;
+    CanvasRecorder().record(list, 1.0f, rows);
+    const auto frame = [&](const float scrolled) {
+        begin();
+        canvas_->push_clip({20, 20, 100, 100});
+        canvas_->push_translate({20, 20 - scrolled});
+        canvas_->draw_list(list);
+        canvas_->pop_transform();
+        canvas_->pop_clip();
+        return finish();
+    };
+    const Image top = frame(0);
+    EXPECT_TRUE(test::pixel_near(top, 50, 30, {255, 0, 0, 255}));
+    const Image scrolled = frame(40);
+    EXPECT_TRUE(test::pixel_near(scrolled, 50, 19, kBackground));
+    EXPECT_TRUE(test::pixel_near(scrolled, 50, 105, {0, 255, 0, 255})) << "the row the clip left out";
+    EXPECT_TRUE(test::pixel_near(scrolled, 50, 120, kBackground)) << "cut at the clip's edge";
+    const Image back = frame(0);
+    EXPECT_EQ(back.rgba, top.rgba);
+}
+
 TEST_F(CanvasRendererTest, TintAboveOneBrightensTextures) {
     auto grey = CanvasTexture::from_image(make_image(4, 4, {100, 100, 100, 255}), "grey");
     begin();

@@ -116,6 +116,64 @@ TEST_F(UiTest, TheLayoutStageRunsInTheFrameAndDrawingIsAskedForAfterChanges) {
     EXPECT_GT(label->size().x, width);
 }
 
+// A control that counts the times its drawing was recorded.
+class CountedRect : public ColorRect {
+public:
+    explicit CountedRect(const Color& c) : ColorRect(c) {}
+    int recorded = 0;
+
+protected:
+    void draw(Canvas& canvas) override {
+        ++recorded;
+        ColorRect::draw(canvas);
+    }
+};
+
+// A scrolled list: rows wholly outside the clip, or the window, beyond what their drawing may
+// reach (shadows, glows) are neither recorded nor drawn; rows that meet the clip, or come within
+// that reach of it, are; a row scrolled in is recorded then.
+TEST_F(UiTest, ControlsWhollyOutsideTheirClipAreNeitherRecordedNorDrawn) {
+    auto* view = layer->make_child<Control>("View");
+    view->set_rect({0, 100, 200, 100});
+    view->set_clip_contents(true);
+    struct Row {
+        const char* what;
+        Rect2 rect;  // in the view
+        bool drawn;
+    };
+    const Row rows[] = {
+        {"inside", {0, 10, 200, 20}, true},
+        {"across the bottom edge", {0, 90, 200, 20}, true},
+        {"just below, within reach", {0, 110, 200, 20}, true},
+        {"far below", {0, 130, 200, 20}, false},
+        {"far above", {0, -60, 200, 20}, false},
+        {"beside, far", {240, 10, 50, 20}, false},
+    };
+    std::vector<CountedRect*> made;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        auto* r = view->make_child<CountedRect>(Color(0.1f * float(i + 1), 0, 0));
+        r->set_rect(rows[i].rect);
+        made.push_back(r);
+    }
+    auto* off_window = layer->make_child<CountedRect>(Color(0, 1, 0));
+    off_window->set_rect({900, 0, 50, 50});
+    ui.layout();
+    RecordingCanvas canvas;
+    ui.draw(canvas);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(made[i]->recorded, rows[i].drawn ? 1 : 0) << rows[i].what;
+    }
+    EXPECT_EQ(off_window->recorded, 0);
+    EXPECT_EQ(canvas.count(CanvasOp::Kind::rect), 3u);
+
+    made[3]->set_position({0, 50});  // scrolled into view
+    ui.layout();
+    canvas.clear();
+    ui.draw(canvas);
+    EXPECT_EQ(made[3]->recorded, 1);
+    EXPECT_EQ(canvas.count(CanvasOp::Kind::rect), 4u);
+}
+
 TEST_F(UiTest, AnInterfaceMadeAfterTheTreeTakesItsLayersAndControls) {
     SceneTree other;
     auto* late_layer = other.root()->make_child<CanvasLayer>("Late");

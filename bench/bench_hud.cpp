@@ -1,0 +1,106 @@
+// The HUD over the world without the 3D stage, in each of its three forms, with its read-outs
+// changing as in play: the frame rate and the health every frame, a hero view every 30 frames
+// and a toast every 60. Budget for the whole frame (the tree's frame with the HUD's reactions,
+// layout, drawing into the GL canvas, the submission and the present): at most 1 ms of CPU.
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_support.h"
+#include "engine/core/clock.h"
+#include "engine/core/scene_tree.h"
+#include "engine/io/content_fs.h"
+#include "engine/ui/canvas_layer.h"
+#include "engine/ui/ui_root.h"
+#include "game/fight.h"
+#include "game/hero.h"
+#include "game/launch_options.h"
+#include "game/main.h"
+#include "game/world/hud.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+using namespace olg;
+using nlohmann::json;
+
+constexpr double kFrameBudgetMs = 1.0;
+constexpr double kDt = 1.0 / 60.0;
+
+json hero_view(const int n) {
+    json bag = json::array();
+    for (int i = 0; i < 12; ++i) bag.push_back({{"id", i}, {"n", "Вещь"}, {"up", i % 4 == 0}});
+    return {{"name", "Добрыня"}, {"gz", 40 + n % 7}, {"hp", 150 + n % 30}, {"hpMax", 184}, {"gold", 250 + n},
+            {"bag", bag},        {"bagUsed", 12},    {"bagCap", 30},         {"title", n % 60 ? "Новобранец" : "Страж"},
+            {"goal", {{"txt", n % 2 ? "Награда ждёт" : "Сходите в лес"}}}};
+}
+
+struct Scene {
+    test::ScratchDir dir;
+    test::LoopbackServer server;
+    ManualClock clock;
+    ClockScope scope{clock};
+    SceneTree tree;
+    UiRoot ui{tree};
+    game::Main* main = nullptr;
+    game::Hero* hero = nullptr;
+    game::Fight* fight = nullptr;
+    game::Hud* hud = nullptr;
+
+    explicit Scene(const glm::vec2 view) {
+        ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+        ContentFs::init(OLG_BUILD_DIR "/content");
+        game::set_launch_options(game::LaunchOptions::parse(std::vector<std::string>{"olgrima"}));
+        server.set_http_handler([](const test::SeenRequest&) { return test::Reply{.status = 404}; });
+        ui.set_window_size(view);
+        tree.root()->set_meta("server", server.http_url(""));
+        main = tree.root()->make_child<game::Main>(nullptr);
+        hero = main->make_child<game::Hero>(main->api, "h1");
+        main->hero = hero;
+        fight = main->make_child<game::Fight>(main->api, "h1", nullptr);
+        main->fight = fight;
+        hero->v = game::HeroView(hero_view(0));
+        hud = main->ui->add_child(std::make_unique<game::Hud>());
+        step();
+        // The catalogue's note of the unreachable server is no part of the HUD.
+        if (Control* note = main->screen.get()) tree.free_now(note);
+    }
+    ~Scene() { tree.free_now(main); }
+
+    void step() {
+        clock.advance_ms(16);
+        tree.frame(kDt);
+    }
+    // What changes in one frame of play.
+    void change(const int n) {
+        hud->set_fps(58.0 + (n % 5));
+        fight->v = game::FightView(json{{"res", "win"}, {"me", {{"hp", 100 + n % 80}, {"hpMax", 184}}}});
+        fight->changed.emit(fight->v);
+        if (n % 30 == 0) {
+            hero->v = game::HeroView(hero_view(n));
+            hero->changed.emit(hero->v);
+        }
+        if (n % 60 == 0) hud->toast("Опыт +" + std::to_string(n));
+        step();
+    }
+};
+
+void BM_HudFrameGl(benchmark::State& state, const glm::vec2 view) {
+    auto window = olg::bench::open_window(state);
+    if (!window) return;
+    Scene scene(view);
+    CanvasRenderer canvas;
+    const double cpu = olg::bench::ui_gl_frames_cpu_ms(state, *window, scene.ui, canvas,
+                                                      [&](const int n) { scene.change(n); });
+    olg::bench::report_frame_cpu(state, cpu, kFrameBudgetMs, true);
+    olg::bench::report_canvas(state, canvas);
+}
+BENCHMARK_CAPTURE(BM_HudFrameGl, pc, glm::vec2(1280, 720))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HudFrameGl, port, glm::vec2(390, 844))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HudFrameGl, land, glm::vec2(844, 390))->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+OLG_BENCHMARK_MAIN();

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "engine/io/content_fs.h"
+#include "engine/scene3d/camera3d.h"
+#include "engine/scene3d/colour.h"
+#include "engine/scene3d/environment.h"
+#include "engine/scene3d/light3d.h"
+#include "engine/scene3d/mesh_instance3d.h"
+#include "engine/scene3d/primitives.h"
+#include "engine/scene3d/skeleton.h"
+#include "engine/scene3d/standard_material.h"
+#include "engine/scene3d/world_environment.h"
+#include "game/world/actor.h"
+#include "tests/unit/actor/registry_fixture.h"
+#include "tests/unit/scene3d/gl_fixture.h"
+
+namespace olg::game {
+namespace {
+
+const std::vector<std::string> kKeys = {"kk_knight", "kk_skel_minion", "m3_body_human_m", "m3_anim_mx", "m3_mon_leshiy"};
+
+struct Figure {
+    const char* what;
+    std::string key;
+    float height;
+};
+
+class ActorScreenshot : public test_support::RegistryFixture {
+protected:
+    void SetUp() override {
+        RegistryFixture::SetUp();
+        ContentFs::init(OLG_BUILD_DIR "/content");
+        exempt_.emplace();
+        if (!test::shared_test_window()) GTEST_SKIP() << "no GL context";
+        world_ = tree_.root()->make_child<Node3D>("World");
+        auto* ground = world_->make_child<MeshInstance3D>("Ground");
+        ground->set_mesh(plane_mesh({40, 40}));
+        auto grass = std::make_shared<StandardMaterial>();
+        grass->albedo = colour_from_hex("#6f8f44");
+        ground->set_material_override(grass);
+        auto* sun = world_->make_child<DirectionalLight3D>("Sun");
+        sun->set_rotation_degrees({-50, 30, 0});
+        sun->shadow.enabled = true;
+        sun->shadow.max_distance = 30;
+        auto env = std::make_shared<Environment>();
+        env->background = Background::colour;
+        env->background_colour = colour_from_hex("#8fb8e0");
+        env->ambient_colour = colour_from_hex("#b8c4d0");
+        env->ambient_energy = 0.5f;
+        world_->make_child<WorldEnvironment>()->environment = env;
+        camera_ = world_->make_child<Camera3D>("Camera");
+        camera_->set_fov(40);
+        camera_->make_current();
+    }
+    void TearDown() override {
+        exempt_.reset();
+        RegistryFixture::TearDown();
+    }
+
+    Actor* place(Models* m, const Figure& f, float x) {
+        auto* a = world_->make_child<Actor>(f.what);
+        a->follow = false;
+        a->set_position({x, 0, 0});
+        spawn(a, a->setup(m, f.key, f.height, f.key.starts_with("m3_mon_") && f.key != "m3_mon_none" ? "kk_skel_minion" : ""));
+        return a;
+    }
+    void settle(const std::vector<Actor*>& actors) {
+        run_until([&] {
+            for (Actor* a : actors) {
+                if (!a->model() || (a->model()->find_first<Skeleton>() && a->cur().empty())) return false;
+            }
+            return true;
+        });
+        frames(20, 0.02);
+    }
+
+    // Pixels in a screen column round x that are neither sky nor grass.
+    static int figure_pixels(const Image& image, int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = std::max(0, x0); x < std::min(image.width, x1); ++x) {
+                const glm::u8vec4 p = pixel_at(image, x, y);
+                const bool sky = p.b > p.r + 25 && p.b > 150;
+                const bool grass = p.g > p.r && p.g > p.b + 20;
+                if (!sky && !grass) ++n;
+            }
+        }
+        return n;
+    }
+
+    Node3D* world_ = nullptr;
+    Camera3D* camera_ = nullptr;
+    std::optional<test::GlLeakExemption> exempt_;
+};
+
+TEST_F(ActorScreenshot, EveryKindOfFigureStandsAndMoves) {
+    Models* m = registry(kKeys);
+    const std::vector<Figure> figures = {
+        {"idle", "kk_knight", 1.9f},         {"walking", "kk_knight", 1.9f}, {"striking", "kk_knight", 1.9f},
+        {"knight", "kk_knight", 1.9f},       {"skeleton", "kk_skel_minion", 1.7f},
+        {"leshiy", "m3_mon_leshiy", 2.6f},   {"dummy", "dummy", 2.0f},       {"placeholder", "m3_mon_none", 1.9f},
+    };
+    // With an own body listed "kk_knight" stands for it; the kit knight needs a catalogue without one.
+    Models* kit_only = registry({"kk_knight"});
+    std::vector<Actor*> actors;
+    for (size_t i = 0; i < figures.size(); ++i)
+        actors.push_back(place(figures[i].what == std::string("knight") ? kit_only : m, figures[i], (float(i) - 3.5f) * 1.6f));
+    settle(actors);
+    actors[1]->move_anim(1.95f);
+    actors[2]->one("1H_Melee_Attack_Chop");
+    frames(12, 0.033);
+    camera_->look_at_from_position({0, 2.6f, 13.5f}, {0, 1.1f, 0});
+    const glm::ivec2 size{960, 360};
+    const Image image = test::render_shot(*world_, size, {.msaa = 4});
+    test::save_shot(image, "actors_row");
+
+
+    for (size_t i = 0; i < actors.size(); ++i) {
+        const glm::vec2 at = camera_->world_to_screen({actors[i]->position().x, 1.0f, 0});
+        const int cx = int(at.x);
+        EXPECT_GT(figure_pixels(image, cx - 30, cx + 30), 300) << figures[i].what;
+    }
+    EXPECT_EQ(actors[3]->model()->name(), "kk_knight");
+    EXPECT_EQ(actors[0]->model()->name(), "m3_body_human_m");
+    EXPECT_EQ(actors[7]->model()->name(), "Placeholder");
+    // The placeholder shows its own brown.
+    const glm::vec2 ph = camera_->world_to_screen({actors[7]->position().x, 0.8f, 0});
+    const glm::u8vec4 p = pixel_at(image, int(ph.x), int(ph.y));
+    EXPECT_GT(p.r, p.b + 20);
+    EXPECT_GT(p.r, p.g);
+    EXPECT_EQ(actors[5]->anims().at("walk"), "Leshiy_Walk_Heavy");
+    EXPECT_EQ(actors[1]->cur(), "walk");
+    EXPECT_EQ(actors[2]->cur(), "one");
+}
+
+TEST_F(ActorScreenshot, TheGraphicsSwitchLightsKitModelsRims) {
+    std::vector<Image> shots;
+    for (const char* gr : {"--gr=1", "--gr=0"}) {
+        set_launch_options(LaunchOptions::parse(std::vector<std::string>{"olgrima", gr}));
+        Gr::reset_for_tests();
+        Models* m = registry({"kk_knight"});
+        Actor* a = place(m, {"knight", "kk_knight", 1.9f}, 0.0f);
+        settle({a});
+        camera_->look_at_from_position({0, 1.5f, 4.5f}, {0, 1.0f, 0});
+        shots.push_back(test::render_shot(*world_, {240, 320}, {.msaa = 4}));
+        test::save_shot(shots.back(), std::string("actor_knight_gr") + gr[5]);
+        a->queue_free();
+        m->queue_free();
+        frames(1);
+    }
+    // Rim light and the faint own glow brighten the styled knight.
+    const auto brightness = [](const Image& img) {
+        long sum = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 60; x < 180; ++x) {
+                const glm::u8vec4 p = pixel_at(img, x, y);
+                sum += p.r + p.g + p.b;
+            }
+        return sum;
+    };
+    EXPECT_GT(brightness(shots[0]), brightness(shots[1]));
+}
+
+}  // namespace
+}  // namespace olg::game
