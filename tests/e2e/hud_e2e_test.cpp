@@ -1,6 +1,7 @@
 // The HUD of the real client over the town, against the stand-in server: its position reports,
 // its forms and safe area, the windows it opens and refuses, its keys and its fight reaction.
 // Every click goes to a point the client reported.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -83,14 +84,17 @@ std::string shot(E2eHarness& run, const std::string& name) {
 
 void click(E2eHarness& run, const Pt p) { run.drive("click " + std::to_string(p.x) + " " + std::to_string(p.y)); }
 
-// Pixels of the HUD's text, trim and pictures in a rectangle: brighter than anything of the world
-// behind them (the town's ground and road, the sky stay below 440).
+// Pixels of the HUD's text, trim and pictures in a rectangle: brighter than the world's ground
+// under the HUD's translucent panels and not of the town's own ground colours, which the world
+// draws unshaded behind the HUD.
 int light_pixels(const Image& img, const int x0, const int y0, const int w, const int h) {
+    static const glm::u8vec4 ground[] = {{95, 122, 68, 255}, {168, 148, 112, 255}, {58, 106, 122, 255}};
     int n = 0;
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x) {
             const auto p = pixel(img, x, y);
-            n += int(p.r) + int(p.g) + int(p.b) > 440;
+            if (int(p.r) + int(p.g) + int(p.b) <= 300) continue;
+            n += std::none_of(std::begin(ground), std::end(ground), [&](const glm::u8vec4 g) { return bool(pixel_near(img, x, y, g, 8)); });
         }
     return n;
 }
@@ -244,7 +248,10 @@ TEST(HudE2e, OnAPhoneTheDockRefusesTheBagDuringAFight) {
         return changed > 20;
     };
     ASSERT_TRUE(eventually(toast_shown, 5000)) << "a toast shows over the top of the screen";
-    EXPECT_TRUE(ocr_shows(read_png(shot(run, "port_fight_toast")), "В бою — только мир", {0, 80, 390, 80}));
+    // Read once it has faded in: half-faded over the bright road it is too faint to read.
+    EXPECT_TRUE(eventually(
+        [&] { return bool(ocr_shows(read_png(shot(run, "port_fight_toast")), "В бою — только мир", {0, 80, 390, 80})); },
+        3000));
     EXPECT_FALSE(run.client().has_line("^G1 win refused bag")) << "the dock refused before any window";
 }
 

@@ -59,7 +59,7 @@ TEST(TooltipE2e, HoveringARailButtonShowsItsName) {
     ASSERT_TRUE(run.wait_line("^Pr1 drive$"));
     ASSERT_TRUE(screen_shows(run, "/Main/Ui/Login/", 20000, "422 130"));
     log_in(run, "tester", "tester1");
-    ASSERT_TRUE(run.wait_line("^G0 world city$", 20000));
+    ASSERT_TRUE(run.wait_line("^G0 level city$", 20000));
     ASSERT_TRUE(eventually([&] { return reported(run, "L11b dock journal ").has_value(); }, 15000));
     const auto [x, y] = *reported(run, "L11b dock journal ");
 
