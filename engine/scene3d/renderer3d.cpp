@@ -104,6 +104,7 @@ struct Renderer3D::Impl {
 
     // Per-draw state, reset at the start of each pass.
     const Shader* current_program = nullptr;
+    detail::SceneFeatures features;  // the colour pass's lights, shadow map and fog this frame
     const Material* current_material = nullptr;
 
     const Shader* billboard_program() {
@@ -193,7 +194,7 @@ struct Renderer3D::Impl {
         const MeshInstance3D* instance =
             item.kind == RenderItem::Kind::mesh ? static_cast<const MeshInstance3D*>(item.node) : nullptr;
         const bool skinned = surface.skinned && instance && !instance->skin_pose().empty();
-        const detail::SurfaceProgram chosen = surfaces.get(item.material, pass, skinned);
+        const detail::SurfaceProgram chosen = surfaces.get(item.material, pass, skinned, features);
         const Shader* program = chosen.program;
         if (!program) return;
         const Material& m = *chosen.material;
@@ -410,6 +411,8 @@ struct Renderer3D::Impl {
         upload_block(block);
 
         const bool shadows = block.counts.z >= 0.0f;
+        features = {.directional = int(block.counts.x), .omni = int(block.counts.y), .shadow_light = int(block.counts.z),
+                    .cascades = shadows ? int(block.counts.w) : 0, .fog = block.fog.w > 0.0f};
         glActiveTexture(GL_TEXTURE0 + glsl::kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadows ? shadow_atlas.depth().id() : common.shadow_placeholder.id());
         glBindSampler(glsl::kShadowUnit, 0);
