@@ -23,6 +23,7 @@
 #include "engine/scene3d/light3d.h"
 #include "engine/scene3d/mesh_instance3d.h"
 #include "engine/scene3d/multimesh_instance3d.h"
+#include "engine/scene3d/frustum.h"
 #include "engine/scene3d/post_chain.h"
 #include "engine/scene3d/render_list.h"
 #include "engine/scene3d/shader_material.h"
@@ -222,9 +223,14 @@ struct Renderer3D::Impl {
         if (item.kind == RenderItem::Kind::multimesh) {
             const detail::GpuMultiMesh& mm = detail::upload(*item.multimesh, mesh);
             if (item.surface >= mm.surfaces.size()) return;
-            mm.surfaces[item.surface].bind();
+            if (!mm.clusters.empty()) {
+                draw_clusters(mm, item, surface.index_count, view_projection, pass, stats);
+                return;
+            }
+            detail::point_instances(mm, item.surface, 0);
             glDrawElementsInstanced(GL_TRIANGLES, GLsizei(surface.index_count), GL_UNSIGNED_INT, nullptr,
                                     GLsizei(item.multimesh->drawn_count()));
+            stats.instances += item.multimesh->drawn_count();
         } else {
             surface.vertex_array.bind();
             detail::set_identity_instance();
@@ -232,6 +238,33 @@ struct Renderer3D::Impl {
         }
         ++stats.draw_calls;
         if (pass == detail::SurfacePass::depth) ++stats.shadow_draw_calls;
+    }
+
+    // A big multimesh draws only the cells of instances that the pass's view volume reaches, each
+    // run of neighbouring cells in one call.
+    void draw_clusters(const detail::GpuMultiMesh& mm, const RenderItem& item, const size_t index_count,
+                       const glm::mat4& view_projection, const detail::SurfacePass pass, RenderStats& stats) {
+        const Frustum frustum = Frustum::from_matrix(view_projection * item.world);
+        size_t run_first = 0, run_count = 0;
+        auto flush = [&] {
+            if (run_count == 0) return;
+            detail::point_instances(mm, item.surface, run_first);
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(index_count), GL_UNSIGNED_INT, nullptr, GLsizei(run_count));
+            stats.instances += run_count;
+            ++stats.draw_calls;
+            if (pass == detail::SurfacePass::depth) ++stats.shadow_draw_calls;
+            run_count = 0;
+        };
+        for (const detail::InstanceCluster& c : mm.clusters) {
+            if (!frustum.intersects(c.box)) {
+                flush();
+                stats.instances_culled += c.count;
+                continue;
+            }
+            if (run_count == 0) run_first = c.first;
+            run_count += c.count;
+        }
+        flush();
     }
 
     void upload_bones(const std::vector<glm::mat4>& pose) {
