@@ -42,6 +42,8 @@ struct RenderStats {
     size_t culled = 0;      // geometry the frustum cut away
     size_t draw_calls = 0;  // every pass
     size_t shadow_draw_calls = 0;
+    size_t instances = 0;         // multimesh instances drawn, every pass
+    size_t instances_culled = 0;  // left out as their cell is outside the pass's view volume
 };
 
 class Renderer3D {
