@@ -20,14 +20,21 @@ struct NullHost : olg::game::DriveHost {
     std::string control_path_at(glm::vec2) override { return "/root/Main/Ui"; }
 };
 
-const std::string& command_file() {
-    static const std::string path = [] {
+// One command file for the whole run, removed when the fuzzer exits.
+struct CommandFile {
+    std::string path;
+    CommandFile() {
         char name[] = "/tmp/olg-drive-fuzz-XXXXXX";
         const int fd = mkstemp(name);
         if (fd >= 0) close(fd);
-        return std::string(name);
-    }();
-    return path;
+        path = name;
+    }
+    ~CommandFile() { std::remove(path.c_str()); }
+};
+
+const std::string& command_file() {
+    static const CommandFile file;
+    return file.path;
 }
 
 void write(const std::string& path, const uint8_t* data, size_t size, std::ios::openmode mode) {
@@ -39,7 +46,6 @@ void write(const std::string& path, const uint8_t* data, size_t size, std::ios::
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = command_file();
-    write(path, nullptr, 0, std::ios::trunc);
     NullHost host;
     olg::SceneTree tree;
     tree.root()->make_child<olg::game::Drive>(path, &host);
