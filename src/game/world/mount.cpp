@@ -146,16 +146,24 @@ void Mount::fit_model(std::unique_ptr<Node3D> fresh, const json& entry) {
     auto* player = model->find_first<AnimationPlayer>();
     if (!player) return;
     ap_ = player;
-    static const Regex idle("(?i)^idle$|idle"), walk("(?i)walk"), run("(?i)gallop|run");
-    const std::vector<std::string> names = player->clip_names();
-    std::string i = first_match(names, idle), w = first_match(names, walk), r = first_match(names, run);
-    if (w.empty()) w = !r.empty() ? r : i;
-    if (r.empty()) r = w;
-    for (const auto& [kind, clip] : {std::pair<const char*, std::string>{"idle", i}, {"walk", w}, {"run", r}}) {
-        if (clip.empty()) continue;
-        anims_[kind] = clip;
+    anims_ = gait_map(player->clip_names());
+    for (const auto& [kind, clip] : anims_) {
         if (auto c = player->clip(clip)) c->set_loop(true);
     }
+}
+
+std::map<std::string, std::string> Mount::gait_map(std::vector<std::string> names) {
+    static const Regex idle("(?i)^idle$|idle"), walk("(?i)walk"), run("(?i)gallop|run");
+    std::sort(names.begin(), names.end());
+    const std::string i = first_match(names, idle);
+    std::string w = first_match(names, walk), r = first_match(names, run);
+    if (w.empty()) w = !r.empty() ? r : i;
+    if (r.empty()) r = w;
+    std::map<std::string, std::string> map;
+    for (const auto& [kind, clip] : {std::pair<const char*, std::string>{"idle", i}, {"walk", w}, {"run", r}}) {
+        if (!clip.empty()) map[kind] = clip;
+    }
+    return map;
 }
 
 void Mount::figure(const json& entry) {
