@@ -9,6 +9,7 @@
 #include "engine/scene3d/primitives.h"
 #include "engine/scene3d/standard_material.h"
 #include "engine/ui/canvas.h"
+#include "game/world/dress.h"
 #include "game/world/models.h"
 #include "game/world/mount.h"
 
@@ -44,6 +45,19 @@ float toward_yaw(const float from, const float to, const float k) {
 glm::vec2 Pet::spot_of(const glm::vec2 o, const float r) {
     const float s = std::sin(r), c = std::cos(r);
     return o + glm::vec2(-s * BEHIND + c * LEFT, -c * BEHIND - s * LEFT);
+}
+
+Pet::Pick Pet::pick(const json& pets, const json& look) {
+    const std::string id = str(look, "pet");
+    const json& entry = obj(pets, id);
+    if (id.empty() || !pets.is_object() || !pets.contains(id)) return {"", json::object()};
+    Pick p{id, entry};
+    if (Dress::flag(look, "pe")) {
+        p.key += ":ev";
+        for (const auto& [k, v] : obj(entry, "ev").items()) p.entry[k] = v;
+    }
+    p.entry.erase("ev");
+    return p;
 }
 
 float Pet::want(const float dist) { return dist < NEAR ? 0.0f : std::min(V_MAX, (dist - 0.1f) * 3.2f); }

@@ -32,6 +32,13 @@ public:
 
     Task<void> build(Models* models, std::string pet_key, nlohmann::json entry);
 
+    struct Pick {
+        std::string key;  // "" when the look names no pet the catalogue lists
+        nlohmann::json entry;
+    };
+    // The pet a look asks for among the catalogue's "pet" entries: its id, with ":ev" and the "ev"
+    // record merged over the entry when the look's "pe" is on.
+    static Pick pick(const nlohmann::json& pets, const nlohmann::json& look);
     // The spot the pet heads for, behind and left of a host at o facing r.
     static glm::vec2 spot_of(glm::vec2 o, float r);
     // Wanted speed at a distance from the spot.
