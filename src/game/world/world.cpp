@@ -326,6 +326,8 @@ void World::services(double dt) {
 
 void World::unhandled_input(InputEvent& e) {
     const int64_t now = clock().ticks_ms();
+    // Events come in window pixels; the joystick's sizes are the interface's logical ones.
+    if (const UiRoot* ui = UiRoot::of(tree())) input_.set_scale(ui->interface_scale());
     switch (e.kind) {
         case InputEvent::Kind::mouse_button:
             input_.mouse_button(e.button, e.pressed, e.position, e.emulated_from_touch, now);
