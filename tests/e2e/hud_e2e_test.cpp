@@ -1,7 +1,6 @@
 // The HUD of the real client over the town, against the stand-in server: its position reports,
 // its forms and safe area, the windows it opens and refuses, its keys and its fight reaction.
 // Every click goes to a point the client reported.
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -10,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
 #include "tests/support/e2e_checks.h"
@@ -32,8 +33,8 @@ struct OutputOnFailure {
     }
 };
 
-// Signed in as the seed account; the world has entered the town.
-void enter(E2eHarness& run, const std::vector<std::string>& args) {
+// Signed in as the seed account; the world has announced itself.
+void enter(E2eHarness& run, const std::vector<std::string>& args, const std::string& level = "city") {
     std::vector<std::string> all{"--nopck"};
     all.insert(all.end(), args.begin(), args.end());
     ASSERT_TRUE(run.start_server());
@@ -50,7 +51,7 @@ void enter(E2eHarness& run, const std::vector<std::string>& args) {
     run.drive("key Tab");
     run.drive("type tester1");
     run.drive("key Enter");
-    ASSERT_TRUE(run.wait_line("^G0 level city$", 20000));
+    ASSERT_TRUE(run.wait_line("^G0 level " + level + "$", 20000));
 }
 
 // The numbers of the last line "prefix N N ..." the client printed.
@@ -84,19 +85,35 @@ std::string shot(E2eHarness& run, const std::string& name) {
 
 void click(E2eHarness& run, const Pt p) { run.drive("click " + std::to_string(p.x) + " " + std::to_string(p.y)); }
 
-// Pixels of the HUD's text, trim and pictures in a rectangle: brighter than the world's ground
-// under the HUD's translucent panels and not of the town's own ground colours, which the world
-// draws unshaded behind the HUD.
+// A pixel of the world's ground as the town shows it (open ground, road, water), also under a
+// darkening shade of the HUD.
+bool ground_pixel(const glm::u8vec4 p) {
+    constexpr glm::vec3 kGround[] = {{0x5f, 0x7a, 0x44}, {0xa8, 0x94, 0x70}, {0x3a, 0x6a, 0x7a}};
+    const glm::vec3 c(p.r, p.g, p.b);
+    for (const glm::vec3 g : kGround) {
+        const float f = glm::dot(c, g) / glm::dot(g, g);
+        const glm::vec3 d = glm::abs(c - f * g);
+        if (f >= 0.5f && f <= 1.05f && d.x <= 10 && d.y <= 10 && d.z <= 10) return true;
+    }
+    return false;
+}
+
+// Pixels of the HUD's text, trim and pictures in a rectangle: brighter than the dark parts of the
+// world and not its ground's colours.
 int light_pixels(const Image& img, const int x0, const int y0, const int w, const int h) {
-    static const glm::u8vec4 ground[] = {{95, 122, 68, 255}, {168, 148, 112, 255}, {58, 106, 122, 255}};
     int n = 0;
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x) {
             const auto p = pixel(img, x, y);
-            if (int(p.r) + int(p.g) + int(p.b) <= 300) continue;
-            n += std::none_of(std::begin(ground), std::end(ground), [&](const glm::u8vec4 g) { return bool(pixel_near(img, x, y, g, 8)); });
+            n += int(p.r) + int(p.g) + int(p.b) > 240 && !ground_pixel(p);
         }
     return n;
+}
+
+// The numbers of a report line, once it has been printed.
+std::optional<std::vector<int>> reported(E2eHarness& run, const std::string& prefix) {
+    if (!eventually([&] { return last_numbers(run, prefix).has_value(); }, 5000)) return std::nullopt;
+    return last_numbers(run, prefix);
 }
 
 // A line the client printed at any time so far (reports may come before the world's line).
@@ -128,12 +145,9 @@ TEST(HudE2e, DesktopShowsTheTopBarRightColumnAndSectionBarWhereReported) {
     ASSERT_EQ(img.width, 1280);
     EXPECT_GT(light_pixels(img, bag->x - 25, bag->y - 25, 50, 50), 10) << "the bag button is drawn where reported";
     EXPECT_GT(light_pixels(img, 10, 10, 260, 70), 30) << "the top bar's name and trim";
-    int dot = 0;  // the connection dot at the top of the right column: red, or green once the link is up
+    int dot = 0;  // the connection dot at the top of the right column, green once the link is up
     for (int y = 10; y < 30; ++y)
-        for (int x = 1280 - 40; x < 1280 - 10; ++x) {
-            const auto p = pixel(img, x, y);
-            dot += (p.r > 150 && p.g < 110) || (p.g > 170 && p.r < 150 && p.b < 130);
-        }
+        for (int x = 1280 - 40; x < 1280 - 10; ++x) dot += pixel(img, x, y).g > 170 && pixel(img, x, y).r < 150;
     EXPECT_GT(dot, 40) << "the right column's connection dot";
 }
 
@@ -163,14 +177,14 @@ TEST(HudE2e, UprightPhoneReopensSettingsAndReportsItsParts) {
     ASSERT_TRUE(run.wait_line("^L13d reopen settings$"));
     ASSERT_TRUE(run.wait_line("^G1 win settings$"));
     ASSERT_TRUE(run.wait_line("^L13 safe 0 0 0 0$"));
-    const auto head = last_numbers(run, "L13 rect head");
-    const auto dock = last_numbers(run, "L13 rect dock");
+    const auto head = reported(run, "L13 rect head");
+    const auto dock = reported(run, "L13 rect dock");
     ASSERT_TRUE(head && dock);
     EXPECT_EQ((*dock)[1] + (*dock)[3], 844) << "the dock stands on the bottom edge";
     EXPECT_EQ((*dock)[2], 390);
     EXPECT_TRUE(point(run, "L11b dock bag"));
     EXPECT_TRUE(point(run, "L11b dock hero"));
-    EXPECT_TRUE(run.client().has_line("^L11b joy off$"));
+    EXPECT_TRUE(saw(run, "^L11b joy off$", 5000));
     const Image img = read_png(shot(run, "port_settings"));
     EXPECT_EQ(img.width, 390);
 }
@@ -180,14 +194,14 @@ TEST(HudE2e, SidewaysPhoneKeepsItsInsetsAndRestsTheJoystick) {
     const OutputOnFailure dump{run};
     enter(run, {"--size=844x390", "--safe=44,0,44,21"});
     ASSERT_TRUE(run.wait_line("^L13 safe 44 0 44 21$"));
-    const auto head = last_numbers(run, "L13 rect head");
-    const auto dock = last_numbers(run, "L13 rect dock");
+    const auto head = reported(run, "L13 rect head");
+    const auto dock = reported(run, "L13 rect dock");
     ASSERT_TRUE(head && dock);
     EXPECT_EQ((*head)[0], 18) << "0.4 of the left inset";
     EXPECT_EQ((*head)[1], 8);
     EXPECT_EQ((*dock)[0], 18);
     EXPECT_GT((*dock)[1], (*head)[1] + (*head)[3]);
-    EXPECT_TRUE(last_numbers(run, "LAND rect head"));
+    EXPECT_TRUE(reported(run, "LAND rect head"));
     const Image rest = read_png(shot(run, "land_joy"));
     // The base ring stands around (154, 269): its rim 72 px out, left and right of it.
     EXPECT_GT(light_pixels(rest, 154 - 76, 269 - 6, 8, 12), 4);
@@ -214,10 +228,12 @@ TEST(HudE2e, AFightShutsTheWindowHidesTheBarAndItsEndBringsItBack) {
     ASSERT_TRUE(run.ctl({{"fight", "h1"}}));
     ASSERT_TRUE(run.wait_line("^G3 win shut settings$"));
     run.drive("key I");
-    const Image during = read_png(shot(run, "fight"));
+    // The shut window fades out over the bar's place first.
+    EXPECT_TRUE(eventually([&] {
+        const Image during = read_png(shot(run, "fight"));
+        return light_pixels(during, bag->x - 25, bag->y - 25, 50, 50) < light_pixels(before, bag->x - 25, bag->y - 25, 50, 50);
+    }, 3000)) << "the section bar hides";
     EXPECT_FALSE(run.client().has_line("^G1 win refused bag")) << "I is inert in a fight";
-    EXPECT_LT(light_pixels(during, bag->x - 25, bag->y - 25, 50, 50), light_pixels(before, bag->x - 25, bag->y - 25, 50, 50))
-        << "the section bar hides";
     ASSERT_TRUE(run.ctl({{"fight_end", "h1"}, {"res", "win"}}));
     ASSERT_TRUE(eventually([&] {
         const Image after = read_png(shot(run, "after_fight"));
@@ -248,11 +264,69 @@ TEST(HudE2e, OnAPhoneTheDockRefusesTheBagDuringAFight) {
         return changed > 20;
     };
     ASSERT_TRUE(eventually(toast_shown, 5000)) << "a toast shows over the top of the screen";
-    // Read once it has faded in: half-faded over the bright road it is too faint to read.
+    // Read inside the toast's plate only: around it the world's road is as light as its text.
     EXPECT_TRUE(eventually(
-        [&] { return bool(ocr_shows(read_png(shot(run, "port_fight_toast")), "В бою — только мир", {0, 80, 390, 80})); },
+        [&] { return bool(ocr_shows(read_png(shot(run, "port_fight_toast")), "В бою — только мир", {28, 100, 334, 34})); },
         3000));
     EXPECT_FALSE(run.client().has_line("^G1 win refused bag")) << "the dock refused before any window";
+}
+
+// The POST /act bodies the server saw with this action name, as their argument lists.
+std::vector<nlohmann::json> acts(E2eHarness& run, const std::string& name) {
+    std::vector<nlohmann::json> out;
+    const nlohmann::json seen = run.seen();
+    for (const auto& r : seen.value("http", nlohmann::json::array()))
+        if (r.value("path", "") == "/api/act" && r.contains("body") && r["body"].is_object() &&
+            r["body"].value("action", "") == name)
+            out.push_back(r["body"].value("args", nlohmann::json::array()));
+    return out;
+}
+
+TEST(HudE2e, APhoneWalksIntoTheDoorOfItsLaunchStringAndTheActButtonTakesItBackIn) {
+    E2eHarness run(e2e_paths());
+    const OutputOnFailure dump{run};
+    enter(run, {"--size=390x844", "--hash=#d=shop"});
+    ASSERT_TRUE(saw(run, "^G2 door shop$", 30000));
+    ASSERT_TRUE(saw(run, "^G1 win venue:shop$"));
+    ASSERT_TRUE(eventually([&] { return acts(run, "venueDoorGo") == std::vector<nlohmann::json>{{"shop"}}; }));
+    EXPECT_TRUE(ocr_shows(read_png(shot(run, "venue")), "Лавка")) << "the venue's frame is titled with the door's name";
+    // In front of the door the act button showed once; inside it is gone and comes back outside.
+    const auto acts_shown = [&] {
+        int n = 0;
+        for (const std::string& line : run.client().lines()) n += line == "L11b act door:shop";
+        return n;
+    };
+    const int before = acts_shown();
+
+    run.drive("key Escape");
+    ASSERT_TRUE(saw(run, "^G2 out shop$"));
+    ASSERT_TRUE(eventually([&] { return acts(run, "venueDoorGo").size() == 2; }));
+    EXPECT_EQ(acts(run, "venueDoorGo")[1], nlohmann::json::array({"hub"}));
+
+    ASSERT_TRUE(eventually([&] { return acts_shown() == before + 1; }));
+    const auto act = point(run, "L11b act at");
+    ASSERT_TRUE(act);
+    EXPECT_TRUE(ocr_shows(read_png(shot(run, "act")), "Войти", {act->x - 40, act->y - 30, 80, 60}));
+    click(run, *act);
+    ASSERT_TRUE(eventually([&] { return acts(run, "venueDoorGo").size() == 3; }));
+    EXPECT_EQ(acts(run, "venueDoorGo")[2], nlohmann::json::array({"shop"}));
+}
+
+TEST(HudE2e, OnAMutualConsentLandTheConsentToggleSendsAndReadsItsState) {
+    E2eHarness run(e2e_paths());
+    const OutputOnFailure dump{run};
+    enter(run, {"--size=1280x720", "--hash=#s=land:topi"}, "land:topi");
+    std::optional<OcrArea> off;
+    ASSERT_TRUE(eventually([&] { return (off = ocr_find(read_png(shot(run, "topi")), "Бой с героями: выкл")).has_value(); }));
+    click(run, {off->centre().x, off->centre().y});
+    ASSERT_TRUE(eventually([&] {
+        for (const auto& m : run.seen().value("ws", nlohmann::json::array()))
+            if (m.value("t", "") == "pk" && m.value("on", -1) == 1) return true;
+        return false;
+    }));
+    const Image on = read_png(shot(run, "topi_pk"));
+    EXPECT_TRUE(ocr_shows(on, "Бой с героями: вкл"));
+    EXPECT_TRUE(ocr_shows(on, "Тревожная земля", {1280 - 300, 0, 300, 70}, 128)) << "the land's zone under its name";
 }
 
 }  // namespace

@@ -77,9 +77,9 @@ TEST(TooltipE2e, HoveringARailButtonShowsItsName) {
         },
         5000))
         << "the tooltip panel beside the pointer";
-    // A fixed cut: the light text stands out, the town and the joystick ring behind the panel don't.
-    EXPECT_TRUE(ocr_shows(hover, "Летопись", {x + GAP_X, y + GAP_Y, 160, 40}, 130));
-    EXPECT_FALSE(ocr_find(before, "Летопись", {x + GAP_X, y + GAP_Y, 160, 40}));
+    // Read inside the panel only: beside it lies the world's ground.
+    EXPECT_TRUE(ocr_shows(hover, "Летопись", {x + GAP_X, y + GAP_Y, 76, 33}));
+    EXPECT_FALSE(ocr_find(before, "Летопись", {x + GAP_X, y + GAP_Y, 76, 33}));
 }
 
 }  // namespace

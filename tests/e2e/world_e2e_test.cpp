@@ -16,6 +16,7 @@
 #include "tests/support/e2e_checks.h"
 #include "tests/support/e2e_harness.h"
 #include "tests/support/image_check.h"
+#include "tests/support/ocr.h"
 
 namespace olg::test {
 namespace {
@@ -24,13 +25,6 @@ using nlohmann::json;
 
 constexpr glm::vec2 kView{1280, 720};
 constexpr glm::vec2 kSpawn{32, 50};
-
-void log_in(E2eHarness& run) {
-    run.drive("type tester");
-    run.drive("key Tab");
-    run.drive("type tester1");
-    run.drive("key Enter");
-}
 
 std::vector<json> sent(E2eHarness& run, const std::string& t) {
     std::vector<json> out;
@@ -108,7 +102,7 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         ASSERT_TRUE(run.start_client(args));
         ASSERT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
-        log_in(run);
+        log_in(run, "tester", "tester1");
         ASSERT_TRUE(run.wait_line("^G0 level city$", 20000));
     }
 
@@ -170,28 +164,28 @@ TEST_F(WorldE2e, HeldKeysWalkAwayFromTheCameraAndThePositionGoesOutInHundredths)
 TEST_F(WorldE2e, AClickATapAndAHeldButtonWalkToTheGroundUnderThePointer) {
     enter();
     ASSERT_TRUE(run.wait_line("^G0 room city"));
-    struct Case {
-        const char* command;
-        glm::vec2 goal;
-        float near;
-    };
     // Each goal lies ahead on the town's road, projected from where the hero stands when the
-    // command goes (the camera rests behind it by then). A held button steers towards the
-    // pointer while the camera follows, so a hold as long as the walk to its point ends there.
+    // command goes (the camera rests behind it by then).
     glm::vec2 hero = kSpawn;
-    for (const Case& c : {Case{"click", {32.3f, 46.0f}, 0.1f}, Case{"tap", {32.6f, 42.0f}, 0.1f},
-                          Case{"hold", {32.0f, 39.0f}, 0.4f}}) {
-        SCOPED_TRACE(c.command);
-        const glm::vec2 p = project(hero, c.goal);
-        const bool hold = std::string(c.command) == "hold";
-        const int walk_ms = int(glm::distance(hero, c.goal) / 5.0f * 1000.0f);
-        run.drive(std::string(c.command) + " " + at_px(p) + (hold ? " " + std::to_string(walk_ms) : ""));
+    for (const auto& [command, goal] : {std::pair{"click", glm::vec2(32.3f, 46.0f)}, std::pair{"tap", glm::vec2(32.6f, 42.0f)}}) {
+        SCOPED_TRACE(command);
+        run.drive(std::string(command) + " " + at_px(project(hero, goal)));
         const auto end = settled(run);
         ASSERT_TRUE(end);
-        EXPECT_LE(glm::distance(*end, c.goal), c.near) << end->x << "," << end->y;
+        EXPECT_LE(glm::distance(*end, goal), 0.1f) << end->x << "," << end->y;
         hero = *end;
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the camera comes to rest
     }
+    // A held button steers towards the pointer while the camera follows: the hero goes on past
+    // the pressed point, on the line towards it, and stops when the button is let go.
+    const glm::vec2 pressed{32.0f, 40.0f};
+    run.drive("hold " + at_px(project(hero, pressed)) + " 1500");
+    const auto end = settled(run);
+    ASSERT_TRUE(end);
+    EXPECT_LT(end->y, pressed.y - 0.4f) << "past the point a click would have walked to";
+    const glm::vec2 along = glm::normalize(pressed - hero);
+    const glm::vec2 off = *end - hero - along * glm::dot(*end - hero, along);
+    EXPECT_LE(glm::length(off), 0.4f) << "within 0.4 m of the line towards the pointer: " << end->x << "," << end->y;
 }
 
 TEST_F(WorldE2e, TheSpotIsSavedWhileWalkingAndARestartJoinsThere) {
@@ -200,20 +194,19 @@ TEST_F(WorldE2e, TheSpotIsSavedWhileWalkingAndARestartJoinsThere) {
     run.drive("down W");
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     run.drive("up W");
-    const auto end = settled(run);
-    ASSERT_TRUE(end);
     run.drive("down D");
-    std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // 3 s of walking: a save
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     run.drive("up D");
     const auto spot = settled(run);
     ASSERT_TRUE(spot);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));  // the save timer's 3 s have passed
     const std::string file = (run.data_home() / "olgrima" / "at.json").string();
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(file); }, 3000));
     std::ifstream in(file);
     const json at = json::parse(in, nullptr, false);
     ASSERT_TRUE(at.is_object()) << "at.json";
     EXPECT_EQ(at.value("s", ""), "city");
-    EXPECT_NEAR(at.value("y", 0.0), spot->y, 1.5);
+    EXPECT_NEAR(at.value("x", 0.0), spot->x, 0.011);
+    EXPECT_NEAR(at.value("y", 0.0), spot->y, 0.011);
 
     run.stop_client();
     ASSERT_TRUE(run.ctl({{"clear_seen", true}}));
@@ -262,6 +255,19 @@ TEST_F(WorldE2e, TheDoorKeyWalksIntoTheForgeAndItsWindowOpens) {
     const auto joins = sent(run, "join");
     ASSERT_FALSE(joins.empty());
     EXPECT_EQ(xy(joins.front()), glm::vec2(40, 27.6f)) << "3 in front of the door";
+
+    ASSERT_TRUE(run.wait_line("^G1 win venue:forge$"));
+    EXPECT_TRUE(screen_shows(run, "WinFrame", 5000)) << "the window «Кузня» over the world";
+    EXPECT_TRUE(eventually([&] { return bool(ocr_shows(read_png(shot(run, "forge")), "Кузня", {200, 50, 500, 55})); }, 5000))
+        << "the title of the window";
+
+    const size_t pos_before = sent(run, "pos").size();
+    run.drive("key Escape");
+    ASSERT_TRUE(run.wait_line("^G2 out forge$"));
+    ASSERT_TRUE(eventually([&] { return acts(run, "venueDoorGo").size() == 2; }));
+    EXPECT_EQ(acts(run, "venueDoorGo").back()["args"], json::array({"hub"}));
+    ASSERT_TRUE(eventually([&] { return sent(run, "pos").size() > pos_before; }));
+    EXPECT_EQ(xy(sent(run, "pos")[pos_before]), glm::vec2(40, 26)) << "1.4 in front of the door";
 }
 
 TEST_F(WorldE2e, AServerCorrectionMovesTheHeroAndTheStreamGoesOnFromThere) {

@@ -52,14 +52,6 @@ HttpAnswer ControlPanel::apply(const std::string& body) {
             return bad_switch("\"reason\" needs a text of at most 123 bytes");
         close_links_(static_cast<int>(code), reason.is_string() ? reason.get<std::string>() : std::string());
     }
-    if (sw.contains("send")) {
-        found = true;
-        const Json& m = jat(sw, "send");
-        if (!m.is_object() || !jat(m, "t").is_string()) return bad_switch("\"send\" needs an object with a text \"t\"");
-        const Json& hero = jat(sw, "hero");
-        if (!hero.is_string()) return bad_switch("\"send\" needs the \"hero\" id as a text");
-        if (!push_ || !push_(hero.get<std::string>(), m)) return bad_switch("the hero has no open link");
-    }
     if (game_ && game_(sw, error)) found = true;
     if (!error.empty()) return bad_switch(error);
     if (!found) return bad_switch("no known switch in the object");

@@ -5,9 +5,9 @@
 //   {"ws_close": CODE, "reason": R}  close every open link (0: drop them without a close frame)
 //   {"refuse_ws": N}                 {"time_scale": K}      {"clear_seen": true}
 //   {"reset": true}                  every switch off, the fight clock at normal speed
-//   {"send": MESSAGE, "hero": ID}    push MESSAGE (an object with a text "t") to that hero's open link
 //   {"fight": HERO}                  a running duel for the hero, pushed to its links at once
 //   {"fight_end": HERO, "res": R}    ends it: "win", "lose" or "retreat", the final view pushed
+//   {"send": MESSAGE, "hero": HERO}  push MESSAGE (an object with a text "t") to the hero's open link
 #pragma once
 
 #include <functional>
@@ -22,14 +22,11 @@ namespace olg::standin {
 class ControlPanel {
 public:
     using CloseLinks = std::function<void(int code, const std::string& reason)>;
-    // False when the hero has no open link.
-    using PushToHero = std::function<bool(const std::string& hero, const Json& message)>;
     // Switches the game itself answers: true when the object held one, error set when it was wrong.
     using GameSwitches = std::function<bool(const Json& sw, std::string& error)>;
 
-    ControlPanel(FaultSwitches& switches, SeenLog& seen, GameClock& clock, CloseLinks close_links,
-                 PushToHero push = {})
-        : switches_(switches), seen_(seen), clock_(clock), close_links_(std::move(close_links)), push_(std::move(push)) {}
+    ControlPanel(FaultSwitches& switches, SeenLog& seen, GameClock& clock, CloseLinks close_links)
+        : switches_(switches), seen_(seen), clock_(clock), close_links_(std::move(close_links)) {}
 
     HttpAnswer handle(const HttpCall& call);
 
@@ -45,7 +42,6 @@ private:
     SeenLog& seen_;
     GameClock& clock_;
     CloseLinks close_links_;
-    PushToHero push_;
     GameSwitches game_;
 };
 

@@ -209,8 +209,7 @@ bool Server::start(std::string& error) {
         return false;
     }
     s.control = std::make_unique<ControlPanel>(
-        s.switches, s.seen, s.clock, [&s](int code, const std::string& reason) { s.close_links(code, reason); },
-        [&s](const std::string& hero, const Json& m) { return s.game->push(hero, m); });
+        s.switches, s.seen, s.clock, [&s](int code, const std::string& reason) { s.close_links(code, reason); });
     s.control->set_game_switches([&s](const Json& sw, std::string& error) { return s.game->control(sw, error); });
 
     beast::error_code ec;

@@ -9,18 +9,23 @@ namespace olg::game {
 
 FigureView::FigureView(std::string name) : Node3D(std::move(name)) {}
 
-const std::shared_ptr<Mesh>& FigureView::mesh() {
-    static const std::shared_ptr<Mesh> m = capsule_mesh(R, H, SEGMENTS, RINGS);
+// Held weakly: the mesh's GPU buffers belong to one GL context, so a mesh outlives no world.
+std::shared_ptr<Mesh> FigureView::mesh() {
+    static std::weak_ptr<Mesh> shared;
+    std::shared_ptr<Mesh> m = shared.lock();
+    if (!m) shared = m = capsule_mesh(R, H, SEGMENTS, RINGS);
     return m;
 }
 
-const std::shared_ptr<StandardMaterial>& FigureView::material() {
-    static const std::shared_ptr<StandardMaterial> m = [] {
-        auto made = std::make_shared<StandardMaterial>();
-        made->albedo = colour_from_hex(COLOUR);
-        made->roughness = 0.85f;
-        return made;
-    }();
+std::shared_ptr<StandardMaterial> FigureView::material() {
+    static std::weak_ptr<StandardMaterial> shared;
+    std::shared_ptr<StandardMaterial> m = shared.lock();
+    if (!m) {
+        m = std::make_shared<StandardMaterial>();
+        m->albedo = colour_from_hex(COLOUR);
+        m->roughness = 0.85f;
+        shared = m;
+    }
     return m;
 }
 

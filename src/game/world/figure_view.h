@@ -35,9 +35,9 @@ protected:
     void ready() override;
 
 private:
-    // One mesh and material for every figure.
-    static const std::shared_ptr<Mesh>& mesh();
-    static const std::shared_ptr<StandardMaterial>& material();
+    // One mesh and material for all the figures alive.
+    static std::shared_ptr<Mesh> mesh();
+    static std::shared_ptr<StandardMaterial> material();
 };
 
 }  // namespace olg::game

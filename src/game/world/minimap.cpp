@@ -16,6 +16,7 @@
 #include "engine/ui/ui_root.h"
 #include "game/hero.h"
 #include "game/main.h"
+#include "game/world/hud.h"
 #include "game/view_read.h"
 #include "game/world/world.h"
 #include "game/world/world_model.h"
@@ -135,7 +136,7 @@ void Minimap::toggle(bool on) {
         }
     }
     layout();
-    toggled.emit(on);
+    if (auto* hud = dynamic_cast<Hud*>(parent())) hud->map_look();
     logf("G4 map {}", on ? "big" : "small");
 }
 

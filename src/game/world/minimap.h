@@ -20,7 +20,6 @@
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/signal.h"
 #include "engine/io/image.h"
 #include "engine/ui/control.h"
 
@@ -75,9 +74,8 @@ public:
 
     void set_scene(const nlohmann::json& sc);
     void layout();
-    // Opens or closes the big map; then `toggled` (the HUD re-applies its map look).
+    // Opens or closes the big map; then the HUD re-applies its map look.
     void toggle(bool on);
-    Signal<bool> toggled;
     // The map point of a hero goal, or nothing.
     std::optional<glm::vec2> goal_pt(const nlohmann::json& goal) const;
     // The centre of the map in window pixels (the report line "G4 mini").

@@ -8,17 +8,10 @@ namespace {
 
 class ControlPanelTest : public ::testing::Test {
 protected:
-    ControlPanelTest()
-        : game_clock(clock),
-          panel(switches, seen, game_clock,
-                [this](int code, const std::string& reason) {
-                    closed.push_back(code);
-                    reasons.push_back(reason);
-                },
-                [this](const std::string& hero, const Json& m) {
-                    pushed.emplace_back(hero, m);
-                    return hero == "h1";
-                }) {}
+    ControlPanelTest() : game_clock(clock), panel(switches, seen, game_clock, [this](int code, const std::string& reason) {
+                      closed.push_back(code);
+                      reasons.push_back(reason);
+                  }) {}
     HttpAnswer post(const std::string& body) { return panel.handle({"POST", "/_ctl", "", body, ""}); }
 
     olg::ManualClock clock;
@@ -27,7 +20,6 @@ protected:
     SeenLog seen;
     std::vector<int> closed;
     std::vector<std::string> reasons;
-    std::vector<std::pair<std::string, Json>> pushed;
     ControlPanel panel;
 };
 
@@ -78,27 +70,4 @@ TEST_F(ControlPanelTest, BadBodiesAndUnknownSwitchesGetAClearError) {
         EXPECT_EQ(Json::parse(a.body)["error"], "bad_switch") << body;
     }
     EXPECT_EQ(panel.handle({"GET", "/_ctl", "", "", ""}).status, 405);
-}
-
-TEST_F(ControlPanelTest, SendPushesAMessageToAHerosOpenLink) {
-    EXPECT_EQ(post(R"({"send": {"t": "fix", "x": 30, "y": 40}, "hero": "h1"})").status, 200);
-    ASSERT_EQ(pushed.size(), 1u);
-    EXPECT_EQ(pushed[0].first, "h1");
-    EXPECT_EQ(pushed[0].second["t"], "fix");
-    struct Case {
-        const char* body;
-        const char* what;
-    };
-    const Case refused[] = {
-        {R"({"send": {"t": "fix"}, "hero": "h2"})", "no open link"},
-        {R"({"send": {"x": 1}, "hero": "h1"})", "no text t"},
-        {R"({"send": {"t": 5}, "hero": "h1"})", "t is no text"},
-        {R"({"send": "fix", "hero": "h1"})", "no object"},
-        {R"({"send": {"t": "fix"}})", "no hero"},
-    };
-    for (const Case& c : refused) {
-        const HttpAnswer a = post(c.body);
-        EXPECT_EQ(a.status, 400) << c.what;
-        EXPECT_EQ(Json::parse(a.body)["error"], "bad_switch") << c.what;
-    }
 }

@@ -336,8 +336,18 @@ TEST_F(LinkTest, APushGoesToTheLinkOfThatHeroOnly) {
     EXPECT_EQ(last(1, "fix"), fix);
     EXPECT_TRUE(f.sink.of_type(2, "fix").empty());
     EXPECT_FALSE(f.game->push("nobody", fix));
+    std::string error;
+    EXPECT_TRUE(f.game->control({{"send", fix}, {"hero", hero_b}}, error)) << "the test control's switch";
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(last(2, "fix"), fix);
     f.game->link_closed(1);
     EXPECT_FALSE(f.game->push(hero_a, fix)) << "a closed link is no longer the hero's";
+    for (const json& sw : {json{{"send", fix}, {"hero", hero_a}}, json{{"send", {{"x", 1}}}, {"hero", hero_b}},
+                           json{{"send", "fix"}, {"hero", hero_b}}, json{{"send", fix}}}) {
+        error.clear();
+        EXPECT_TRUE(f.game->control(sw, error));
+        EXPECT_NE(error, "") << sw.dump();
+    }
 }
 
 TEST_F(LinkTest, TestControlStartsADuelAndEndsItWithItsResult) {
@@ -376,3 +386,35 @@ TEST_F(LinkTest, TestControlStartsADuelAndEndsItWithItsResult) {
     EXPECT_TRUE(f.game->control({{"fight_end", hero_a}, {"res", "win"}}, error));
     EXPECT_EQ(error, "no fight is running");
 }
+
+namespace {
+
+TEST_F(LinkTest, TestControlMergesLookFieldsIntoTheHerosLookAndTellsTheRoom) {
+    f.join(1, cookie_a, hero_a, "city", 32, 50);
+    f.join(2, cookie_b, hero_b, "city", 30, 48);
+    std::string error;
+    ASSERT_TRUE(f.game->control({{"look", hero_a}, {"set", {{"mnt", "gnedko"}, {"pet", "lisenok"}}}}, error));
+    EXPECT_EQ(error, "");
+    const json upd = last(2, "upd");
+    EXPECT_EQ(upd["p"]["id"], hero_a);
+    EXPECT_EQ(upd["p"]["w"]["mnt"], "gnedko");
+    EXPECT_EQ(upd["p"]["w"]["pet"], "lisenok");
+    EXPECT_EQ(upd["p"]["w"]["bd"], "human_m") << "merged over the worn look";
+
+    ASSERT_TRUE(f.game->control({{"look", hero_a}, {"set", {{"pet", nullptr}, {"pe", 1}}}}, error));
+    const json again = last(2, "upd");
+    EXPECT_FALSE(again["p"]["w"].contains("pet")) << "null removes a field";
+    EXPECT_EQ(again["p"]["w"]["mnt"], "gnedko") << "kept in the hero's state";
+    EXPECT_EQ(again["p"]["w"]["pe"], 1);
+
+    for (const auto& [sw, why] : std::vector<std::pair<json, std::string>>{
+             {{{"look", "nobody"}, {"set", json::object()}}, "\"look\" names no hero"},
+             {{{"look", hero_a}, {"set", "mnt"}}, "\"set\" must be an object of look fields"},
+         }) {
+        error.clear();
+        EXPECT_TRUE(f.game->control(sw, error));
+        EXPECT_EQ(error, why) << sw.dump();
+    }
+}
+
+}  // namespace
