@@ -73,7 +73,7 @@ public:
     static constexpr Color TIER_NONE = Color(0.784f, 0.608f, 0.322f, 0.4f);
 
     // ---- numbers (interface pixels unless marked) ----
-    static constexpr float HP_LOW_K = 0.3f;
+    static constexpr double HP_LOW_K = 0.3;
     static constexpr float RIM_W = 5;
     static constexpr float FS_BODY = 17;
     static constexpr float FS_NUM = 20;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/content_fs.h"
+#include "engine/ui/control.h"
+#include "engine/ui/recording_canvas.h"
 #include "engine/ui/theme.h"
 #include "tests/unit/ui/ui_root_fixture.h"
 #include "ui/premium/p_art.h"
