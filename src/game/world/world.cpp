@@ -112,6 +112,11 @@ void World::venue_out(const std::string& id) {
     if (model_) model_->venue_out(id);
 }
 
+void World::set_pk(const bool on) {
+    if (model_) model_->pk = on ? 1 : 0;
+    if (WorldNet* n = net()) n->send({{"t", "pk"}, {"on", on ? 1 : 0}});
+}
+
 void World::walk_to(glm::vec2 p) {
     if (model_) model_->walk_to(p);
 }
