@@ -1,7 +1,10 @@
 #include "engine/ui/canvas_renderer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <utility>
@@ -10,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/gfx/gl_state.h"
+#include "engine/gfx/render_target.h"
 #include "engine/ui/canvas_effect.h"
 #include "engine/ui/canvas_geometry.h"
 #include "engine/ui/canvas_list.h"
@@ -18,6 +22,32 @@
 #include "engine/ui/glyph_atlas.h"
 
 namespace olg {
+
+// What a list made in the batch, in window pixels, and everything that made it so.
+struct CompiledList final : CanvasListCache {
+    glm::mat3 to_window{1.0f};
+    std::optional<Rect2> clip;
+    Color modulate;
+    uint64_t atlas_generation = 0;
+    bool clipped_away = false;  // some of it fell outside the clip: moved, it may not
+    std::vector<uint64_t> effect_revisions;
+    std::vector<const Texture*> textures;  // GL textures of the list's pictures
+    struct Part {
+        CanvasState state;  // material -1: it is kept whole below
+        std::optional<CanvasMaterial> material;
+        uint32_t first_vertex = 0, vertex_count = 0;
+        uint32_t first_index = 0, index_count = 0;  // indices relative to the part's first vertex
+    };
+    std::vector<Part> parts;
+    std::vector<CanvasVertex> vertices;
+    std::vector<uint32_t> indices;
+    // Drawn again unchanged, a list of many triangles is baked: its pixels are drawn once into
+    // the renderer's bake texture, and from then on it is one textured quad.
+    uint32_t reuses = 0;
+    uint64_t bake_generation = 0;  // 0: not baked
+    glm::vec2 bake_origin{0.0f};   // window pixels, whole: the quad's top left as made
+    IRect bake_region;             // in the bake texture (rows top first as drawn)
+};
 
 namespace {
 
@@ -39,6 +69,14 @@ constexpr int kStripWidth = 512;
 constexpr int kLargestShared = 256;
 // The white block at the strip's top left: its centre samples pure white under linear filtering.
 constexpr int kWhiteBlock = 2;
+// Baking: the texture's size, the least triangles and the largest side (window pixels) of a
+// list worth it, how many times a list is drawn unchanged before it is, and how many frames a
+// full bake texture waits before it starts over.
+constexpr glm::ivec2 kBakeSize{2048, 1024};
+constexpr size_t kBakeLeastTriangles = 48;
+constexpr float kBakeLargest = 200.0f;
+constexpr uint32_t kBakeAfterReuses = 2;
+constexpr uint64_t kBakeRestartFrames = 60;
 
 // Whether a picture may be drawn from the shared page: sampled the same way as its own texture
 // would be (linear, clamped, no mipmaps, linear colour) and small enough.
@@ -72,26 +110,6 @@ uint64_t next_renderer_id() {
     static uint64_t last = 0;
     return ++last;
 }
-
-// What a list made in the batch, in window pixels, and everything that made it so.
-struct CompiledList final : CanvasListCache {
-    glm::mat3 to_window{1.0f};
-    std::optional<Rect2> clip;
-    Color modulate;
-    uint64_t atlas_generation = 0;
-    bool clipped_away = false;  // some of it fell outside the clip: moved, it may not
-    std::vector<uint64_t> effect_revisions;
-    std::vector<const Texture*> textures;  // GL textures of the list's pictures
-    struct Part {
-        CanvasState state;  // material -1: it is kept whole below
-        std::optional<CanvasMaterial> material;
-        uint32_t first_vertex = 0, vertex_count = 0;
-        uint32_t first_index = 0, index_count = 0;  // indices relative to the part's first vertex
-    };
-    std::vector<Part> parts;
-    std::vector<CanvasVertex> vertices;
-    std::vector<uint32_t> indices;
-};
 
 // A made list's triangles into the frame's batch, moved by whole window pixels.
 void add_parts(CanvasBatch& batch, const CompiledList& made, const glm::vec2 offset) {
@@ -155,6 +173,14 @@ struct CanvasRenderer::Impl {
     // Lists are made here, apart from the frame's batch, so their triangles keep the clips they
     // were made under (the frame's batch leaves out clips that cut nothing).
     CanvasBatch making;
+    // Baked lists: the texture, the shelves in it, what is to be drawn into it at end_frame, and
+    // its generation (lists baked in an older one are baked again).
+    RenderTarget bake_target;
+    CanvasBatch baking;
+    int bake_x = 0, bake_y = 0, bake_h = 0;
+    uint64_t bake_generation = 1;
+    bool bake_full = false, bake_clear = false;
+    uint64_t frames = 0, bake_started = 0;
 
     // An atlas started over has new pages: the textures of the old ones are dropped, and the
     // pictures placed on them.
@@ -181,6 +207,16 @@ CanvasRenderer::CanvasRenderer(GlyphAtlas* atlas)
 CanvasRenderer::~CanvasRenderer() = default;
 
 void CanvasRenderer::begin_frame(const glm::ivec2 target_size, const float scale) {
+    Impl& im = *impl_;
+    ++im.frames;
+    if (im.bake_full && im.frames - im.bake_started >= kBakeRestartFrames) {
+        // Full of lists that may be gone: start over, and bake what is still drawn again.
+        ++im.bake_generation;
+        im.bake_x = im.bake_y = im.bake_h = 0;
+        im.bake_full = false;
+        im.bake_clear = true;
+        im.bake_started = im.frames;
+    }
     batch_.clear();
     reset_stacks();
     set_scale(scale);
@@ -211,7 +247,89 @@ void CanvasRenderer::end_frame() {
         }
         page.texture.update(*dirty, im.texels.data());
     }
+    if (im.bake_clear || !im.baking.empty()) {
+        GLint outer_target = 0;
+        GLint outer_viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &outer_target);
+        glGetIntegerv(GL_VIEWPORT, outer_viewport);
+        im.bake_target.bind();
+        if (im.bake_clear) clear_colour(glm::vec4(0.0f));
+        im.bake_clear = false;
+        batch2d_.draw(im.baking, im.bake_target.size());
+        im.baking.clear();
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(outer_target));
+        set_viewport({outer_viewport[0], outer_viewport[1], outer_viewport[2], outer_viewport[3]});
+    }
     if (target_size_.x > 0 && target_size_.y > 0) batch2d_.draw(batch_, target_size_);
+}
+
+bool CanvasRenderer::draw_baked(CompiledList& made, const glm::vec2 offset) {
+    Impl& im = *impl_;
+    if (made.bake_generation != im.bake_generation && (++made.reuses < kBakeAfterReuses || !bake(made))) return false;
+    const glm::vec2 texture_size(im.bake_target.size());
+    const IRect& r = made.bake_region;
+    const glm::vec2 low = made.bake_origin + offset, high = low + glm::vec2(r.w, r.h);
+    // The bake texture's rows run bottom up from what was drawn at its top.
+    const glm::vec2 uv0(float(r.x) / texture_size.x, 1.0f - float(r.y) / texture_size.y);
+    const glm::vec2 uv1(float(r.x + r.w) / texture_size.x, 1.0f - float(r.y + r.h) / texture_size.y);
+    const glm::u8vec4 white(255);
+    const CanvasVertex quad[4] = {{low, uv0, white}, {{high.x, low.y}, {uv1.x, uv0.y}, white}, {high, uv1, white},
+                                  {{low.x, high.y}, {uv0.x, uv1.y}, white}};
+    static constexpr uint32_t order[6] = {0, 1, 2, 0, 2, 3};
+    CanvasState state;
+    state.texture = &im.bake_target.colour();
+    state.clip = made.parts.front().state.clip;
+    batch_.add_prepared(state, nullptr, quad, order);
+    return true;
+}
+
+bool CanvasRenderer::bake(CompiledList& made) {
+    Impl& im = *impl_;
+    if (made.parts.empty() || made.indices.size() / 3 < kBakeLeastTriangles) return false;
+    // Only plain premultiplied drawing under one clip composes the same from a baked picture.
+    for (const CompiledList::Part& part : made.parts)
+        if (part.material || part.state.blend != BlendMode::premultiplied || part.state.clip != made.parts.front().state.clip)
+            return false;
+    glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const CanvasVertex& v : made.vertices) {
+        low = glm::min(low, v.position);
+        high = glm::max(high, v.position);
+    }
+    low = glm::floor(low) - 1.0f;
+    high = glm::ceil(high) + 1.0f;
+    const glm::vec2 size = high - low;
+    if (size.x > kBakeLargest || size.y > kBakeLargest) return false;
+    if (!im.bake_target.valid()) {
+        im.bake_target = RenderTarget::create(kBakeSize.x, kBakeSize.y, {.depth = false});
+        if (!im.bake_target.valid()) return false;
+        im.bake_clear = true;
+    }
+    const int w = int(size.x), h = int(size.y);
+    if (im.bake_x + w > kBakeSize.x) {
+        im.bake_y += im.bake_h + 1;
+        im.bake_x = 0;
+        im.bake_h = 0;
+    }
+    if (im.bake_y + h > kBakeSize.y) {
+        if (!im.bake_full) im.bake_started = im.frames;
+        im.bake_full = true;
+        return false;
+    }
+    made.bake_region = {im.bake_x, im.bake_y, w, h};
+    im.bake_x += w + 1;
+    im.bake_h = std::max(im.bake_h, h);
+    made.bake_origin = low;
+    made.bake_generation = im.bake_generation;
+    const glm::vec2 into = glm::vec2(made.bake_region.x, made.bake_region.y) - low;
+    const std::span<const CanvasVertex> vertices(made.vertices);
+    const std::span<const uint32_t> indices(made.indices);
+    for (const CompiledList::Part& part : made.parts) {
+        CanvasState whole = part.state;
+        whole.clip.reset();
+        im.baking.add_prepared(whole, nullptr, vertices.subspan(part.first_vertex, part.vertex_count),
+                               indices.subspan(part.first_index, part.index_count), into);
+    }
+    return true;
 }
 
 // ---- state ----
@@ -683,7 +801,7 @@ void CanvasRenderer::draw_list(const CanvasList& list) {
     im.follow_atlas(atlas_);
     const glm::mat3 to_window = window_transform(transform(), scale());
 
-    const auto* made = static_cast<const CompiledList*>(list.cache(id_));
+    auto* made = static_cast<CompiledList*>(list.cache(id_));
     // Moved by whole window pixels (a scrolled list, a dragged window), the same triangles move
     // along: glyphs stay on the pixel grid they were snapped to. Clips of the list's own would
     // have to move too, and what the clip left out could come into view: such lists are made
@@ -696,7 +814,7 @@ void CanvasRenderer::draw_list(const CanvasList& list) {
     if (made && whole_pixels && made->to_window[0] == to_window[0] && made->to_window[1] == to_window[1] &&
         made->clip == clip() && made->modulate == modulate() && made->atlas_generation == im.atlas_generation &&
         same_effects(list, made->effect_revisions) && same_textures(list, made->textures)) {
-        add_parts(batch_, *made, whole);
+        if (list.clips() || !draw_baked(*made, whole)) add_parts(batch_, *made, whole);
         ++lists_reused_;
         return;
     }
