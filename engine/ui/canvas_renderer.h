@@ -103,6 +103,9 @@ private:
     // (yet, or cannot be). bake() queues its pixels for the bake texture.
     bool draw_baked(CompiledList& made, glm::vec2 offset);
     bool bake(CompiledList& made);
+    // Draws the lists baked this frame and copies them to page 0 (and clears a strip that
+    // started over).
+    void draw_bakes();
 
     std::unique_ptr<Impl> impl_;
     GlyphAtlas& atlas_;
