@@ -27,6 +27,9 @@ using namespace olg;
 using nlohmann::json;
 
 constexpr double kFrameBudgetMs = 1.0;
+// A fixed run of frames: the library's first, short trial run would measure the frames right after
+// the warm-up (glyphs of the first toast and hero view) and stop at its budget check.
+constexpr int kFrames = 300;
 constexpr double kDt = 1.0 / 60.0;
 
 json hero_view(const int n) {
@@ -64,12 +67,13 @@ struct Scene {
         hero->v = game::HeroView(hero_view(0));
         hud = main->ui->add_child(std::make_unique<game::Hud>());
         step();
-        // The catalogue's note of the unreachable server is no part of the HUD.
-        if (Control* note = main->screen.get()) tree.free_now(note);
     }
     ~Scene() { tree.free_now(main); }
 
     void step() {
+        // The main node's note about the unreachable catalogue (shown again at every retry) is no
+        // part of the HUD.
+        if (Control* note = main->screen.get()) note->hide();
         clock.advance_ms(16);
         tree.frame(kDt);
     }
@@ -97,9 +101,9 @@ void BM_HudFrameGl(benchmark::State& state, const glm::vec2 view) {
     olg::bench::report_frame_cpu(state, cpu, kFrameBudgetMs, true);
     olg::bench::report_canvas(state, canvas);
 }
-BENCHMARK_CAPTURE(BM_HudFrameGl, pc, glm::vec2(1280, 720))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_HudFrameGl, port, glm::vec2(390, 844))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_HudFrameGl, land, glm::vec2(844, 390))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HudFrameGl, pc, glm::vec2(1280, 720))->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HudFrameGl, port, glm::vec2(390, 844))->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HudFrameGl, land, glm::vec2(844, 390))->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -43,6 +43,66 @@ bool consistent(const Image& image) {
            image.rgba.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
 }
 
+// stb_image 2.27 writes past its Huffman tables when a table of a DHT segment declares more than 256
+// codes. This walks the markers as stb does (junk between segments skipped, entropy-coded data up to
+// the next marker that is neither a stuffed byte nor a restart) and refuses such a file first.
+bool jpeg_huffman_tables_fit(const std::span<const std::uint8_t> bytes) {
+    const auto byte = [&bytes](const std::size_t at) -> unsigned { return at < bytes.size() ? bytes[at] : 0u; };
+    const auto is_restart = [](const unsigned m) { return m >= 0xd0 && m <= 0xd7; };
+    std::size_t at = 2;  // after the start marker
+    while (at < bytes.size()) {
+        if (bytes[at] != 0xff) {
+            ++at;
+            continue;
+        }
+        while (at < bytes.size() && bytes[at] == 0xff) ++at;
+        if (at >= bytes.size()) break;
+        const unsigned marker = bytes[at++];
+        if (marker == 0xd9) break;
+        if (marker == 0x00 || marker == 0x01 || is_restart(marker) || marker == 0xd8) continue;
+        const std::size_t length = byte(at) << 8 | byte(at + 1);
+        if (length < 2) break;  // stb refuses the file here
+        if (marker == 0xc4) {
+            std::size_t table = at + 2;
+            for (long left = long(length) - 2; left > 0;) {
+                unsigned codes = 0;
+                for (std::size_t i = 1; i <= 16; ++i) codes += byte(table + i);
+                if (codes > 256) return false;
+                table += 17 + codes;
+                left -= long(17 + codes);
+            }
+        }
+        at += length;
+        if (marker != 0xda) continue;
+        while (at < bytes.size()) {
+            if (bytes[at] != 0xff) {
+                ++at;
+                continue;
+            }
+            std::size_t next = at + 1;
+            while (next < bytes.size() && bytes[next] == 0xff) ++next;
+            const unsigned after = byte(next);
+            if (next < bytes.size() && after != 0x00 && !is_restart(after)) break;
+            at = next + 1;
+        }
+    }
+    return true;
+}
+
+// stb_image 2.27 copies an empty first IDAT chunk into a buffer it has not allocated yet (a null
+// pointer, undefined even for no bytes). Encoders write no empty chunks; refuse such a file first.
+bool png_starts_its_data_soundly(const std::span<const std::uint8_t> bytes) {
+    std::size_t at = 8;  // after the signature
+    while (at + 8 <= bytes.size()) {
+        const std::uint32_t length = std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+                                     std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (starts_with(bytes, at + 4, "IDAT", 4)) return length > 0;
+        if (starts_with(bytes, at + 4, "IEND", 4)) break;
+        at += 12 + std::size_t{length};
+    }
+    return true;
+}
+
 std::optional<Image> decode_stb(const std::span<const std::uint8_t> bytes) {
     int width = 0, height = 0, channels = 0;
     stbi_uc* const pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
@@ -126,7 +186,10 @@ std::optional<Image> decode_image(const std::span<const std::uint8_t> bytes) {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
     switch (sniff_image_format(bytes)) {
         case ImageFormat::png:
+            if (!png_starts_its_data_soundly(bytes)) return std::nullopt;
+            return decode_stb(bytes);
         case ImageFormat::jpeg:
+            if (!jpeg_huffman_tables_fit(bytes)) return std::nullopt;
             return decode_stb(bytes);
         case ImageFormat::webp:
             return decode_webp(bytes);

@@ -14,6 +14,7 @@
 #include "tests/support/e2e_checks.h"
 #include "tests/support/e2e_harness.h"
 #include "tests/support/image_check.h"
+#include "tests/support/ocr.h"
 
 namespace olg::test {
 namespace {
@@ -138,7 +139,7 @@ TEST(HudE2e, EscapeAndTheBarsMenuOpenSettingsAndTheBagIsRefused) {
     run.drive("key Escape");
     ASSERT_TRUE(run.wait_line("^G1 win settings$"));
     run.drive("key Escape");
-    ASSERT_TRUE(under(run, *menu, "/Hud/Bar/Menu")) << "Escape closed the window";
+    ASSERT_TRUE(under(run, *menu, "/Hud/Bar/Grid/Menu")) << "Escape closed the window";
     run.drive("key I");
     ASSERT_TRUE(run.wait_line("^G1 win refused bag: no content yet$"));
     EXPECT_FALSE(run.client().has_line("^G1 win bag$"));
@@ -239,7 +240,8 @@ TEST(HudE2e, OnAPhoneTheDockRefusesTheBagDuringAFight) {
             for (int y = 96; y < 150; y += 4) changed += !same_pixel(calm, refused, x, y);
         return changed > 20;
     };
-    EXPECT_TRUE(eventually(toast_shown, 5000)) << "a toast shows over the top of the screen";
+    ASSERT_TRUE(eventually(toast_shown, 5000)) << "a toast shows over the top of the screen";
+    EXPECT_TRUE(ocr_shows(read_png(shot(run, "port_fight_toast")), "В бою — только мир", {0, 80, 390, 80}));
     EXPECT_FALSE(run.client().has_line("^G1 win refused bag")) << "the dock refused before any window";
 }
 

@@ -78,6 +78,15 @@ std::pair<int, int> centre_px(const Control* c) {
     return {ui::Screen::px(c, p.x), ui::Screen::px(c, p.y)};
 }
 
+// The control's panel style with the phone's inner margins (6 left and right, 4 top and bottom).
+void phone_margins(Control* c) {
+    c->remove_theme_style_box_override("panel");
+    auto box = c->theme_style_box("panel").clone();
+    const glm::vec2 pad = T::LAND_HEAD_PAD;
+    box->set_content_margins(Margins(pad.x, pad.y, pad.x, pad.y));
+    c->add_theme_style_box_override("panel", std::move(box));
+}
+
 void put_at(Control* c, const glm::vec2 at) {
     c->set_position(at);
     c->set_size(c->combined_minimum_size());
@@ -142,8 +151,10 @@ void Hud::build() {
     act_btn_->button_down.connect(act_btn_, [b = act_btn_] { ui::Fx::press(b); });
     act_btn_->pressed.connect(this, [this] { act_press(); });
     act_btn_->hide();
-    // Windows cover the furniture above; the head and dock (z 6), modals and toasts stay over them.
+    // Windows cover the furniture above and its key caps (z 1); the head and dock (z 6), modals
+    // and toasts stay over them.
     wins_ = make_child<WinManager>();
+    wins_->set_z_index(2);
     toasts_ = make_child<ui::Toast>();
 }
 
@@ -175,6 +186,8 @@ void Hud::build_top() {
 void Hud::build_right() {
     right_ = make_child<VBoxContainer>("Right");
     right_->set_mouse_filter(MouseFilter::ignore);
+    // A longer frame-rate or scene text widens the column leftwards, off no edge.
+    right_->minimum_size_changed.connect(this, [this] { place_right(right_->position().y); });
     net_ = right_->make_child<HBoxContainer>("Net");
     net_->set_h_size_flags(SizeFlags::shrink_end);
     net_->set_mouse_filter(MouseFilter::ignore);
@@ -203,7 +216,11 @@ void Hud::build_right() {
 }
 
 void Hud::build_bar() {
-    bar_ = make_child<GridContainer>(T::SEC_COLS, "Bar");
+    // One panel behind the eight buttons: a framed box per button would cost the frame thousands
+    // of vertices.
+    bar_ = make_child<PanelContainer>("Bar");
+    bar_->set_theme_type_variation("HudPanel");
+    auto* grid = bar_->make_child<GridContainer>(T::SEC_COLS, "Grid");
     static constexpr struct {
         const char* name;
         const char* picture;
@@ -212,8 +229,8 @@ void Hud::build_bar() {
                     {"News", "ui/icons/md_herald.png"},     {"Svod", "ui/icons/ic_svod.png"},
                     {"Map", "ui/icons/ic_map.png"},         {"Menu", "ui/icons/ic_settings.png"}};
     for (const auto& b : kButtons) {
-        auto* btn = bar_->make_child<Button>("", b.name);
-        btn->set_theme_type_variation("Ring");
+        auto* btn = grid->make_child<Button>("", b.name);
+        btn->set_theme_type_variation("DockBtn");
         btn->set_icon(CanvasTexture::load(b.picture));
         btn->set_expand_icon(true);
         btn->set_custom_minimum_size({T::SEC_BTN, T::SEC_BTN});
@@ -451,9 +468,7 @@ void Hud::layout_pc() {
 
     put_at(top_, {T::GAP, T::GAP});
 
-    const glm::vec2 right_size = right_->combined_minimum_size();
-    right_->set_position({view.x - T::GAP - right_size.x, T::GAP});
-    right_->set_size(right_size);
+    const glm::vec2 right_size = place_right(T::GAP);
     if (Minimap* m = mini_.get()) {
         m->set_top(T::GAP + right_size.y + T::GAP);
         m->layout();
@@ -473,6 +488,17 @@ void Hud::layout_phone() {
     show_hp(head_hp_);
     dock_->show();
     head_->set_custom_minimum_size({sideways ? T::LAND_HEAD_W : T::PORT_HEAD_W, 0.0f});
+    if (!phone_styled_) {
+        phone_margins(head_);
+        phone_styled_ = true;
+    }
+    if (sideways != dock_padded_) {
+        dock_padded_ = sideways;
+        if (sideways)
+            phone_margins(dock_);
+        else
+            dock_->remove_theme_style_box_override("panel");
+    }
     head_ttl_->hide();
     side_settings_->show();
     ava_->set_custom_minimum_size({T::LAND_AVA, T::LAND_AVA});
@@ -518,8 +544,7 @@ void Hud::layout_phone() {
     const float side_h = side_->combined_minimum_size().y;
     const float right_top =
         T::GAP * 0.5f + (sideways ? std::max(mini_top + T::LAND_MINI, mini_top + side_h) : mini_top + T::PHONE_MINI);
-    right_->set_position({view.x - T::GAP - safe.right - right_size.x, right_top});
-    right_->set_size(right_size);
+    place_right(right_top);
 
     right_vis(fon_);
     const glm::vec2 side_size = side_->combined_minimum_size();
@@ -529,6 +554,17 @@ void Hud::layout_phone() {
         side_->set_position({view.x - safe.right - T::SIDE_BTN - T::GAP, right_top + right_size.y + T::GAP * 0.5f});
     side_->set_size(side_size);
     refresh_act();
+}
+
+// The right column at this top with its right edge GAP (plus the right inset on phones) from the
+// viewport's; its size.
+glm::vec2 Hud::place_right(const float top) {
+    const glm::vec2 view = ui::Screen::size(this);
+    const glm::vec2 s = right_->combined_minimum_size();
+    const float inset = phone() ? T::SAFE.right : 0.0f;
+    right_->set_position({view.x - T::GAP - inset - s.x, top});
+    right_->set_size(s);
+    return s;
 }
 
 void Hud::right_vis(const bool on) {

@@ -172,6 +172,7 @@ private:
     void layout_pc();
     void layout_phone();
     void right_vis(bool on);
+    glm::vec2 place_right(float top);
     void on_hero(const HeroView& v);
     void on_fight(const FightView& v);
     void on_fight_line(const std::string& text, bool err);
@@ -212,7 +213,7 @@ private:
     Label* zone_ = nullptr;
     Button* pk_ = nullptr;
 
-    GridContainer* bar_ = nullptr;
+    PanelContainer* bar_ = nullptr;
     std::vector<Button*> sec_btns_;
 
     PanelContainer* head_ = nullptr;
@@ -248,6 +249,8 @@ private:
     uint64_t report_n_ = 0;
     std::optional<glm::ivec2> hp_;  // the last health and its maximum
     float rail_h_ = 0.0f;
+    bool phone_styled_ = false;  // the head has its phone margins
+    bool dock_padded_ = false;   // the dock has the head's margins (sideways)
 };
 
 }  // namespace olg::game

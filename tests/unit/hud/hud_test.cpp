@@ -328,3 +328,23 @@ TEST_F(HudShellTest, QuestionButtonsTakeNoPressForHalfASecond) {
 
 }  // namespace
 }  // namespace olg::game
+
+namespace olg::game {
+namespace {
+
+TEST_F(HudShellTest, RightColumnGrowsLeftwardsFromTheRightEdge) {
+    start({1280, 720});
+    hud->set_scene("Ясноречье", json());
+    run(0.1);
+    const float right = hud->part("Right")->screen_rect().end().x;
+    EXPECT_FLOAT_EQ(right, 1280 - T::GAP);
+    hud->set_scene("Дальние Топи за Тремя Холмами и Сорока Болотами", json());
+    run(0.1);
+    EXPECT_FLOAT_EQ(hud->part("Right")->screen_rect().end().x, right);
+    hud->set_fps(59.9);
+    run(0.1);
+    EXPECT_FLOAT_EQ(hud->part("Right")->screen_rect().end().x, right);
+}
+
+}  // namespace
+}  // namespace olg::game

@@ -251,3 +251,44 @@ TEST_F(WinManagerTest, FightViewsCloseWindowsButSpareTheCompendiumAndTheChat) {
 
 }  // namespace
 }  // namespace olg::game
+
+namespace olg::game {
+namespace {
+
+// A content that counts its refreshes.
+class Counting : public Control, public WinContent {
+public:
+    explicit Counting(int* n) : Control("Counting"), n_(n) {}
+    void refresh() override { ++*n_; }
+
+private:
+    int* n_;
+};
+
+TEST_F(WinManagerTest, FightStartedFromAVenueHidesItsWindowsAndARefusedStartShowsThemAgain) {
+    int refreshed = 0;
+    WinManager::set_maker("venue:svod", [&refreshed](const json&) { return std::make_unique<Counting>(&refreshed); });
+    start({1600, 900});
+    hud->open_section("svod");
+    wins()->special(json::array({"@fight", json::array({"duel:h2"})}));
+    EXPECT_TRUE(log.has("G4 pvp fight duel:h2"));
+    EXPECT_FALSE(wins()->win()->is_visible());
+    EXPECT_FALSE(hud->covered());
+    ASSERT_TRUE(until([&] { return wins()->win()->is_visible(); })) << "the refused start shows them again";
+    EXPECT_EQ(refreshed, 0);
+
+    wins()->special(json::array({"@fight", json::array({"duel:h2"})}));
+    wins()->win()->hide();
+    hud->after_fight();
+    EXPECT_TRUE(wins()->win()->is_visible());
+    EXPECT_EQ(refreshed, 1) << "a window back from a fight refreshes";
+    hud->refresh_wins();
+    hud->venue_refresh();
+    EXPECT_EQ(refreshed, 3);
+    hud->close_win();
+    wins()->special(json::array({"@fight", json::array({"duel:h2"})}));
+    EXPECT_EQ(log.lines().count("G4 pvp fight"), 2) << "without a window it is ignored";
+}
+
+}  // namespace
+}  // namespace olg::game

@@ -1,6 +1,7 @@
 #include "engine/io/image.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,20 @@ Bytes png_claiming(const std::uint32_t width, const std::uint32_t height) {
     return out;
 }
 
+// The PNG with an empty IDAT chunk before its first one.
+Bytes png_with_empty_first_data_chunk(Bytes png) {
+    for (std::size_t i = 8; i + 8 <= png.size(); ++i) {
+        if (std::memcmp(png.data() + i + 4, "IDAT", 4) == 0) {
+            Bytes empty;
+            png_chunk(empty, "IDAT", {});
+            png.insert(png.begin() + std::ptrdiff_t(i), empty.begin(), empty.end());
+            return png;
+        }
+    }
+    ADD_FAILURE() << "no data chunk";
+    return png;
+}
+
 // A JPEG whose frame header is changed to claim a larger picture.
 Bytes jpeg_claiming(Bytes jpeg, const unsigned side) {
     for (std::size_t i = 0; i + 9 < jpeg.size(); ++i) {
@@ -111,6 +126,35 @@ Bytes jpeg_claiming(Bytes jpeg, const unsigned side) {
         }
     }
     ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+// A Huffman table segment whose one table declares 16 x 255 codes, more than a table can hold.
+Bytes oversized_huffman_table() {
+    Bytes dht = {0xff, 0xc4, 0x00, 0x13, 0x00};
+    dht.insert(dht.end(), 16, 0xff);
+    return dht;
+}
+
+// The JPEG with its first Huffman table segment replaced by an oversized one.
+Bytes jpeg_with_oversized_table(Bytes jpeg) {
+    for (std::size_t i = 0; i + 4 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc4) {
+            const std::size_t end = i + 2 + (std::size_t{jpeg[i + 2]} << 8 | jpeg[i + 3]);
+            const Bytes dht = oversized_huffman_table();
+            jpeg.erase(jpeg.begin() + std::ptrdiff_t(i), jpeg.begin() + std::ptrdiff_t(end));
+            jpeg.insert(jpeg.begin() + std::ptrdiff_t(i), dht.begin(), dht.end());
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no Huffman table";
+    return jpeg;
+}
+
+// The JPEG with an oversized table segment after its scan, where a progressive picture has its next tables.
+Bytes jpeg_with_oversized_table_after_the_scan(Bytes jpeg) {
+    const Bytes dht = oversized_huffman_table();
+    jpeg.insert(jpeg.end() - 2, dht.begin(), dht.end());
     return jpeg;
 }
 
@@ -178,8 +222,11 @@ TEST_F(ImageTest, BadPicturesAreRefusedWithoutCrashing) {
         {"JPEG signature only", prefix(jpeg_, 3)},
         {"PNG claiming 9000x9000", png_claiming(9000, 9000)},
         {"PNG claiming 0x0", png_claiming(0, 0)},
+        {"PNG whose first data chunk is empty", png_with_empty_first_data_chunk(png_)},
         {"PNG claiming 4294967295 wide", png_claiming(0xffffffffu, 1)},
         {"JPEG claiming 9000x9000", jpeg_claiming(jpeg_, 9000)},
+        {"JPEG Huffman table of 4080 codes", jpeg_with_oversized_table(jpeg_)},
+        {"JPEG Huffman table of 4080 codes after the scan", jpeg_with_oversized_table_after_the_scan(jpeg_)},
         {"WebP claiming 9000x9000", webp_claiming(webp_, 9000)},
         {"PNG 8193 wide", stb_png(too_wide)},
         {"WebP 8193 wide", webp_lossless(too_wide)},

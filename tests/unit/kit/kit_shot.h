@@ -1,6 +1,7 @@
 // The interface of a kit test drawn into its GL window, read back and saved under test_output/,
 // and the checks a shot is judged by: pixels of a known colour or kind in a rectangle the layout
-// gives (window pixels), a window frame's panel and title where its layout puts them.
+// gives (window pixels), a window frame's panel and title (its pixels and its text read back)
+// where its layout puts them.
 #pragma once
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_root.h"
+#include "tests/support/ocr.h"
 #include "ui/parts/win_frame.h"
 
 namespace olg::ui::test {
@@ -43,6 +45,10 @@ inline Image draw_and_save(UiRoot& ui, Window& window, const std::string& name) 
 // A logical rectangle of the interface in window pixels.
 inline Rect2 window_rect(const UiRoot& ui, const Rect2& logical) {
     return {ui.to_window(logical.position), logical.size * ui.interface_scale()};
+}
+
+inline olg::test::OcrArea ocr_area(const Rect2& r) {
+    return {int(r.position.x), int(r.position.y), int(std::ceil(r.size.x)), int(std::ceil(r.size.y))};
 }
 
 // How many pixels of the window-pixel rectangle satisfy the test.
@@ -130,6 +136,7 @@ inline void expect_frame(const Image& shot, const UiRoot& ui, const WinFrame& fr
         << name << ": the title's ink";
     const Rect2 after(box.position.x + text_w + 4.0f * s, box.position.y, box.size.x - text_w - 4.0f * s, box.size.y);
     EXPECT_EQ(count_pixels(shot, after, ink), 0) << name << ": nothing after the title";
+    EXPECT_TRUE(olg::test::ocr_shows(shot, title.text(), ocr_area(box.grown(4.0f * s)))) << name;
 }
 
 }  // namespace olg::ui::test

@@ -111,6 +111,7 @@ protected:
         const Rect2 inner = r.grown(-6 * s);
         EXPECT_GE(test::count_pixels(shot, inner, test::near(INK, 40)), int(6 * s * s)) << name << ": the text";
         EXPECT_GE(test::count_pixels(shot, inner, test::near(PANEL, 6)), int(0.4f * inner.size.x * inner.size.y)) << name;
+        EXPECT_TRUE(olg::test::ocr_shows(shot, text, test::ocr_area(r.grown(-1 * s)))) << name;
     }
 
     olg::test::ScratchDir dir_;
