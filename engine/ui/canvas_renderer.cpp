@@ -297,6 +297,10 @@ void CanvasRenderer::end_frame() {
 
 void CanvasRenderer::draw_bakes() {
     Impl& im = *impl_;
+    GLint outer_target = 0;
+    GLint outer_viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &outer_target);
+    glGetIntegerv(GL_VIEWPORT, outer_viewport);
     const Texture* page = page_texture(0);
     if (im.page_framebuffer_texture != page) {
         if (!im.page_framebuffer) glGenFramebuffers(1, &im.page_framebuffer);
@@ -304,10 +308,6 @@ void CanvasRenderer::draw_bakes() {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page->id(), 0);
         im.page_framebuffer_texture = page;
     }
-    GLint outer_target = 0;
-    GLint outer_viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &outer_target);
-    glGetIntegerv(GL_VIEWPORT, outer_viewport);
     const int size = atlas_.page_size();
     if (im.strip_clear) {
         glBindFramebuffer(GL_FRAMEBUFFER, im.page_framebuffer);

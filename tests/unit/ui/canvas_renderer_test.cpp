@@ -354,6 +354,7 @@ TEST_F(CanvasRendererTest, ABakedListLooksAsItsTrianglesDid) {
             begin();
             // A picture on the shared page beside it, placed there before anything was baked.
             canvas_->draw_texture(*picture, {200, 70, 20, 20});
+            canvas_->draw_text(*font(), {230, 90}, "Летопись", 15.0f, Color::white());
             canvas_->push_clip({0, 0, 300, 60});
             canvas_->push_translate(at);
             canvas_->draw_list(list);
@@ -363,13 +364,17 @@ TEST_F(CanvasRendererTest, ABakedListLooksAsItsTrianglesDid) {
             return std::pair(shot, canvas_->batch().indices().size() / 3);
         };
         const auto [first, first_triangles] = frame({20.25f, 10});
-        for (int i = 0; i < 3; ++i) frame({20.25f, 10});
-        const auto [kept, kept_triangles] = frame({20.25f, 10});
+        Image kept;
+        size_t kept_triangles = 0;
+        // Every frame, the one it is baked in and those after it, looks like the first.
+        for (int i = 0; i < 5; ++i) {
+            std::tie(kept, kept_triangles) = frame({20.25f, 10});
+            int worst = 0;
+            for (size_t b = 0; b < first.rgba.size(); ++b) worst = std::max(worst, std::abs(int(first.rgba[b]) - int(kept.rgba[b])));
+            EXPECT_LE(worst, 1) << "frame " << i + 1;
+        }
         const auto [scrolled, scrolled_triangles] = frame({20.25f, 7});
         EXPECT_EQ(kept_triangles < first_triangles, k.baked);
-        int worst = 0;
-        for (size_t i = 0; i < first.rgba.size(); ++i) worst = std::max(worst, std::abs(int(first.rgba[i]) - int(kept.rgba[i])));
-        EXPECT_LE(worst, 1);
         EXPECT_EQ(canvas_->last_draw_calls(), k.baked ? 1 : 3);
         EXPECT_TRUE(test::pixel_near(kept, 210, 80, pixel_at(first, 210, 80), 1));
         // Scrolled up by three pixels: the row that was at y 30 is at 27 (to a unit of rounding, as
