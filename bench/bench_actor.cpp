@@ -29,6 +29,7 @@
 #include "game/net/api.h"
 #include "game/world/actor.h"
 #include "game/world/models.h"
+#include "tests/support/lit_stage.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/scratch_dir.h"
 
@@ -70,25 +71,8 @@ struct Crowd {
         auto* models = tree.root()->add_child(std::make_unique<Models>(api, files));
 
         world = tree.root()->make_child<Node3D>("World");
-        auto* ground = world->make_child<MeshInstance3D>("Ground");
-        ground->set_mesh(plane_mesh({64, 64}));
-        auto grass = std::make_shared<StandardMaterial>();
-        grass->albedo = colour_from_hex("#6f8f44");
-        ground->set_material_override(grass);
-        auto* sun = world->make_child<DirectionalLight3D>("Sun");
-        sun->set_rotation_degrees({-50, 30, 0});
-        sun->shadow.enabled = true;
-        sun->shadow.max_distance = 35;
-        auto env = std::make_shared<Environment>();
-        env->background = Background::colour;
-        env->background_colour = colour_from_hex("#8fb8e0");
-        env->ambient_colour = colour_from_hex("#b8c4d0");
-        env->ambient_energy = 0.5f;
-        world->make_child<WorldEnvironment>()->environment = env;
-        auto* camera = world->make_child<Camera3D>("Camera");
-        camera->set_fov(50);
+        Camera3D* camera = test::add_lit_stage(*world, 64.0f, 35.0f, 50.0f);
         camera->look_at_from_position({0, 14, 20}, {0, 0, 0});
-        camera->make_current();
 
         for (int i = 0; i < kActors; ++i) {
             auto* a = world->make_child<Actor>("Actor" + std::to_string(i));
@@ -122,7 +106,8 @@ struct Crowd {
     }
 };
 
-void BM_ActorsWholeFrame(benchmark::State& state) {
+// The crowd's frames: the tree's step alone, or with the 3D frame into the window.
+void crowd_frames(benchmark::State& state, const bool draw, const double budget_ms) {
     const auto window = bench::open_window(state);
     if (!window) return;
     Crowd crowd;
@@ -134,30 +119,22 @@ void BM_ActorsWholeFrame(benchmark::State& state) {
     const double cpu = bench::frames_cpu_ms(state, [&](int n) {
         crowd.move_targets(n);
         crowd.tree.frame(1.0 / 60.0);
+        if (!draw) return;
         bench::start_gl_frame();
         renderer.render(*crowd.world, bench::kWindowSize);
         bench::present_gl_frame(*window);
     });
-    state.counters["draw_calls"] = double(renderer.stats().draw_calls);
-    state.counters["shadow_draw_calls"] = double(renderer.stats().shadow_draw_calls);
-    bench::report_frame_cpu(state, cpu, kFrameBudgetMs, true);
+    if (draw) {
+        state.counters["draw_calls"] = double(renderer.stats().draw_calls);
+        state.counters["shadow_draw_calls"] = double(renderer.stats().shadow_draw_calls);
+    }
+    bench::report_frame_cpu(state, cpu, budget_ms, true);
 }
+
+void BM_ActorsWholeFrame(benchmark::State& state) { crowd_frames(state, true, kFrameBudgetMs); }
 BENCHMARK(BM_ActorsWholeFrame)->Unit(benchmark::kMillisecond);
 
-void BM_ActorsStep(benchmark::State& state) {
-    const auto window = bench::open_window(state);
-    if (!window) return;
-    Crowd crowd;
-    if (!crowd.load()) {
-        state.SkipWithError("the actors did not load");
-        return;
-    }
-    const double cpu = bench::frames_cpu_ms(state, [&](int n) {
-        crowd.move_targets(n);
-        crowd.tree.frame(1.0 / 60.0);
-    });
-    bench::report_frame_cpu(state, cpu, kStepBudgetMs, true);
-}
+void BM_ActorsStep(benchmark::State& state) { crowd_frames(state, false, kStepBudgetMs); }
 BENCHMARK(BM_ActorsStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

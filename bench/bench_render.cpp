@@ -150,6 +150,8 @@ void BM_RenderFrame(benchmark::State& state) {
         }
         state.counters["draw_calls"] = static_cast<double>(renderer.stats().draw_calls);
         state.counters["shadow_draw_calls"] = static_cast<double>(renderer.stats().shadow_draw_calls);
+        state.counters["instances"] = static_cast<double>(renderer.stats().instances);
+        state.counters["instances_culled"] = static_cast<double>(renderer.stats().instances_culled);
         state.SetLabel(Renderer3D::gpu_name());
     }
 }

@@ -262,6 +262,14 @@ void InputInjector::inject(const InputEvent& event) {
         case InputEvent::Kind::touch_drag:
             touch_move(event.touch_index, event.position);
             return;
+        case InputEvent::Kind::focus_lost: {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = window_.sdl_window_id();
+            e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            push(e);
+            return;
+        }
     }
 }
 

@@ -32,7 +32,7 @@ public:
     // Any InputEvent as the SDL events a device would send for it: motion, button (wheel presses
     // become one wheel step; their releases come with it), key (by scancode, keycode or name; with
     // its text as a TEXTINPUT right after the press), text, touch and touch_drag (touch_index is
-    // the finger). Events that no SDL event can carry are logged and dropped.
+    // the finger) and focus_lost (the window's focus loss). Events that no SDL event can carry are logged and dropped.
     void inject(const InputEvent& event);
 
     void move(glm::vec2 to);

@@ -76,7 +76,12 @@ void InputTranslator::translate(std::span<const SDL_Event> events, std::vector<I
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: finger(e, out); break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_all();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    release_all();
+                    InputEvent lost;
+                    lost.kind = InputEvent::Kind::focus_lost;
+                    out.push_back(std::move(lost));
+                }
                 break;
             default: break;
         }

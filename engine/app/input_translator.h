@@ -20,6 +20,7 @@
 //   with emulated_from_touch set (switch off with set_emulate_mouse_from_touch(false)). A second
 //   tap within 500 ms and 32 px of the first is a double click. SDL's own touch-to-mouse events
 //   are ignored, so a touch never comes out twice.
+// - Focus loss: held keys, buttons and fingers are let go, and one focus_lost event says so.
 // Pointer events carry the modifier keys held at the time, as seen from key events.
 #pragma once
 

@@ -300,6 +300,11 @@ void Window::set_text_input_rect(const IRect& rect) const {
     SDL_SetTextInputRect(&r);
 }
 
+std::string Window::os_name() {
+    const char* platform = SDL_GetPlatform();
+    return platform ? platform : "";
+}
+
 bool Window::is_mobile() {
     const char* platform = SDL_GetPlatform();
     return platform && (std::strcmp(platform, "Android") == 0 || std::strcmp(platform, "iOS") == 0);

@@ -113,6 +113,8 @@ public:
     uint32_t sdl_window_id() const { return window_id_; }
 
     static bool is_mobile();
+    // The operating system's name as SDL gives it ("Linux", "Windows", "Android").
+    static std::string os_name();
 
 private:
     Window();

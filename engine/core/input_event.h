@@ -16,8 +16,9 @@ enum class MouseButton : uint8_t { none = 0, left = 1, middle = 2, right = 3, wh
 constexpr uint32_t button_mask(MouseButton b) { return b == MouseButton::none ? 0u : 1u << (uint32_t(b) - 1u); }
 
 struct InputEvent {
-    // touch: a finger pressed or released (pressed says which); touch_drag: a held finger moved.
-    enum class Kind : uint8_t { mouse_button, mouse_motion, key, text, touch, touch_drag };
+    // touch: a finger pressed or released (pressed says which); touch_drag: a held finger moved;
+    // focus_lost: the window lost the keyboard, so whatever was held counts as let go.
+    enum class Kind : uint8_t { mouse_button, mouse_motion, key, text, touch, touch_drag, focus_lost };
     Kind kind = Kind::mouse_motion;
 
     // Pointer events.

@@ -152,6 +152,9 @@ void SceneTree::register_timer(Timer* timer) { timers_.emplace_back(timer); }
 void SceneTree::register_tween(std::shared_ptr<Tween> tween) { tweens_.push_back(std::move(tween)); }
 
 void SceneTree::dispatch_input(InputEvent& event) {
+    // A key press that the interface takes (typing into a field) is no key held for the game.
+    const bool key_press = event.kind == InputEvent::Kind::key && event.pressed;
+    if (!key_press) input_.take(event);
     input_observed.emit(event);
     for (auto& handler : input_handlers_) {
         if (handler(event)) {
@@ -159,6 +162,7 @@ void SceneTree::dispatch_input(InputEvent& event) {
             return;
         }
     }
+    if (key_press) input_.take(event);
     // Unhandled input: last node in tree order first.
     snapshot_.clear();
     collect(root_.get(), snapshot_, false);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/input_event.h"
+#include "engine/core/input_state.h"
 #include "engine/core/node.h"
 #include "engine/core/signal.h"
 
@@ -55,7 +56,11 @@ public:
     void run_stages();
     void flush_frees();
 
+    // Updates input() (a key press only when no input handler took it), then observers, handlers
+    // and unhandled_input as above.
     void dispatch_input(InputEvent& event);
+    // Held keys, buttons and the pointer as the dispatched events left them.
+    const InputState& input() const { return input_; }
 
     // Hooks. Lower order runs first.
     using Hook = std::function<void()>;
@@ -100,6 +105,7 @@ private:
     };
     std::vector<Stage> stages_;
     std::vector<InputHandler> input_handlers_;
+    InputState input_;
     std::vector<Weak<Node>> free_queue_;
     std::vector<Weak<Timer>> timers_;
     std::vector<std::shared_ptr<Tween>> tweens_;

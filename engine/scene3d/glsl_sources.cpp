@@ -176,18 +176,29 @@ float RIM_TINT;
 )";
 
 const std::string_view surface_fragment_main = R"(
+#ifndef OLG_DIR_COUNT
+#define OLG_DIR_COUNT 0
+#endif
+#ifndef OLG_OMNI_COUNT
+#define OLG_OMNI_COUNT 0
+#endif
 const vec2 OLG_DISK[12] = vec2[12](
     vec2(0.2041, 0.0000), vec2(-0.2607, 0.2388), vec2(0.0399, -0.4547), vec2(0.3286, 0.4286),
     vec2(-0.6030, -0.1067), vec2(0.5712, -0.3634), vec2(-0.1911, 0.7107), vec2(-0.3644, -0.7016),
     vec2(0.7906, 0.2887), vec2(-0.8224, 0.3395), vec2(0.3965, -0.8472), vec2(0.2930, 0.9341));
 
+// Which light casts the shadow and how many cascades it has are compiled in (OLG_SHADOW_LIGHT,
+// OLG_SHADOW_CASCADES): without a shadow map this frame there is no lookup at all.
+#ifdef OLG_SHADOW_LIGHT
 float olg_shadow_factor(vec3 world, vec3 normal) {
-    int light = int(olg_counts.z);
-    if (light < 0) return 1.0;
     float depth = -(olg_view * vec4(world, 1.0)).z;
     if (depth >= olg_shadow.w) return 1.0;
-    int cascade = (olg_counts.w > 1.5 && depth > olg_shadow.z) ? 1 : 0;
-    vec3 to_light = olg_dir_direction[light].xyz;
+#if OLG_SHADOW_CASCADES > 1
+    int cascade = depth > olg_shadow.z ? 1 : 0;
+#else
+    int cascade = 0;
+#endif
+    vec3 to_light = olg_dir_direction[OLG_SHADOW_LIGHT].xyz;
     float slope = 1.0 - clamp(dot(normal, to_light), 0.0, 1.0);
     float offset = cascade == 0 ? olg_shadow_bias.z : olg_shadow_bias.w;
     vec4 s = olg_shadow_matrix[cascade] * vec4(world + normal * offset * (0.5 + slope), 1.0);
@@ -206,6 +217,7 @@ float olg_shadow_factor(vec3 world, vec3 normal) {
     float fade = clamp((depth - olg_shadow_texel.z) / max(olg_shadow.w - olg_shadow_texel.z, 0.001), 0.0, 1.0);
     return mix(1.0, mix(lit, 1.0, fade), olg_shadow.x);
 }
+#endif
 
 // Rim light is added as it is (not times the albedo): RIM_TINT 0 gives the light's colour, 1 the
 // albedo's, so a dark model still gets its bright outline.
@@ -252,7 +264,7 @@ void main() {
     EMISSION = vec3(0.0);
     RIM = 0.0;
     RIM_TINT = 0.0;
-#if defined(OLG_RECEIVE_SHADOWS) && !defined(OLG_DEPTH_PASS)
+#if defined(OLG_RECEIVE_SHADOWS) && !defined(OLG_DEPTH_PASS) && defined(OLG_SHADOW_LIGHT)
     SHADOW = olg_shadow_factor(WORLD_POSITION, n);
 #else
     SHADOW = 1.0;
@@ -271,16 +283,19 @@ void main() {
 #else
     vec3 diffuse = vec3(0.0);
     vec3 specular = vec3(0.0);
-    int directional = int(olg_counts.x);
-    int shadowed = int(olg_counts.z);
-    for (int i = 0; i < 4; ++i) {
-        if (i >= directional) break;
-        float lit = i == shadowed ? SHADOW : 1.0;
+    // The view's light counts are compiled in: the loops unroll to exactly the lights there are.
+#if OLG_DIR_COUNT > 0
+    for (int i = 0; i < OLG_DIR_COUNT; ++i) {
+#ifdef OLG_SHADOW_LIGHT
+        float lit = i == OLG_SHADOW_LIGHT ? SHADOW : 1.0;
+#else
+        float lit = 1.0;
+#endif
         olg_light(N, VIEW, olg_dir_direction[i].xyz, olg_dir_colour[i].rgb * lit, diffuse, specular);
     }
-    int omni = int(olg_counts.y);
-    for (int i = 0; i < 8; ++i) {
-        if (i >= omni) break;
+#endif
+#if OLG_OMNI_COUNT > 0
+    for (int i = 0; i < OLG_OMNI_COUNT; ++i) {
         vec3 to_light = olg_omni_position[i].xyz - WORLD_POSITION;
         float dist = length(to_light);
         float range = olg_omni_position[i].w;
@@ -288,6 +303,7 @@ void main() {
         float falloff = pow(1.0 - dist / range, olg_omni_colour[i].w);
         olg_light(N, VIEW, to_light / dist, olg_omni_colour[i].rgb * falloff, diffuse, specular);
     }
+#endif
     colour = ALBEDO * (1.0 - METALLIC) * (diffuse + olg_ambient.rgb) + specular;
     if (olg_ambient.w > 0.5) {
         vec3 f0 = mix(vec3(0.16 * SPECULAR * SPECULAR), ALBEDO, METALLIC);

@@ -6,6 +6,7 @@
 
 #include "engine/gfx/buffer.h"
 #include "engine/gfx/vertex_layout.h"
+#include "engine/scene3d/instance_clusters.h"
 
 namespace olg::detail {
 
@@ -35,6 +36,9 @@ struct GpuMultiMesh {
     const GpuMesh* joined_mesh = nullptr;
     uint64_t joined_mesh_revision = 0;
     std::vector<VertexArray> surfaces;
+    // Set for a big multimesh: its buffer holds the drawn instances sorted by cell.
+    std::vector<InstanceCluster> clusters;
+    size_t clustered_count = 0;
 };
 
 }  // namespace olg::detail

@@ -106,8 +106,27 @@ const GpuMultiMesh& upload(const MultiMesh& multimesh, const GpuMesh& mesh) {
     }
     GpuMultiMesh& gpu = *multimesh.gpu();
     const auto& instances = multimesh.instances();
+    const size_t drawn = multimesh.drawn_count();
+    const Aabb mesh_box = multimesh.mesh() ? multimesh.mesh()->aabb() : Aabb{};
+    if (drawn >= InstanceClusters::MIN_INSTANCES) {
+        if (gpu.uploaded_revision != multimesh.revision() || gpu.clustered_count != drawn || gpu.clusters.empty()) {
+            InstanceClusters c = InstanceClusters::build(instances, drawn, mesh_box);
+            std::vector<MultiMesh::Instance> sorted(c.order.size());
+            for (size_t p = 0; p < sorted.size(); ++p) sorted[p] = instances[c.order[p]];
+            if (!sorted.empty()) gpu.instances.upload(sorted.data(), sorted.size() * sizeof(MultiMesh::Instance));
+            gpu.clusters = std::move(c.clusters);
+            gpu.clustered_count = drawn;
+            gpu.uploaded_revision = multimesh.revision();
+            gpu.uploaded_count = 0;  // the buffer is not in instance order: a later plain upload is whole
+            multimesh.mark_uploaded();
+        }
+    } else if (!gpu.clusters.empty()) {
+        gpu.clusters.clear();
+        gpu.clustered_count = 0;
+        gpu.uploaded_revision = multimesh.revision() + 1;
+    }
     const size_t bytes = instances.size() * sizeof(MultiMesh::Instance);
-    if (gpu.uploaded_revision != multimesh.revision()) {
+    if (gpu.clusters.empty() && gpu.uploaded_revision != multimesh.revision()) {
         const bool same_size = gpu.uploaded_count == instances.size() && gpu.uploaded_revision != 0;
         if (same_size && multimesh.dirty_first() < multimesh.dirty_end()) {
             const size_t first = multimesh.dirty_first();
@@ -134,6 +153,15 @@ const GpuMultiMesh& upload(const MultiMesh& multimesh, const GpuMesh& mesh) {
         gpu.joined_mesh_revision = mesh.revision;
     }
     return gpu;
+}
+
+void point_instances(const GpuMultiMesh& gpu, const size_t surface, const size_t first) {
+    gpu.surfaces[surface].bind();
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.instances.id());
+    for (uint32_t i = 0; i < 4; ++i) {
+        const auto* offset = reinterpret_cast<const void*>(uintptr_t(first * sizeof(MultiMesh::Instance) + i * sizeof(glm::vec4)));
+        glVertexAttribPointer(kInstanceRow0Location + i, 4, GL_FLOAT, GL_FALSE, GLsizei(sizeof(MultiMesh::Instance)), offset);
+    }
 }
 
 void set_identity_instance() {

@@ -26,5 +26,7 @@ const GpuMesh& upload(const Mesh& mesh);
 const GpuMultiMesh& upload(const MultiMesh& multimesh, const GpuMesh& mesh);
 // Generic values of the instance attributes for draws without instances: identity, white.
 void set_identity_instance();
+// Points surface `surface`'s instance attributes at the instance `first` of the buffer.
+void point_instances(const GpuMultiMesh& gpu, size_t surface, size_t first);
 
 }  // namespace olg::detail

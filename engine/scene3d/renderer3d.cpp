@@ -23,6 +23,7 @@
 #include "engine/scene3d/light3d.h"
 #include "engine/scene3d/mesh_instance3d.h"
 #include "engine/scene3d/multimesh_instance3d.h"
+#include "engine/scene3d/frustum.h"
 #include "engine/scene3d/post_chain.h"
 #include "engine/scene3d/render_list.h"
 #include "engine/scene3d/shader_material.h"
@@ -104,6 +105,7 @@ struct Renderer3D::Impl {
 
     // Per-draw state, reset at the start of each pass.
     const Shader* current_program = nullptr;
+    detail::SceneFeatures features;  // the colour pass's lights, shadow map and fog this frame
     const Material* current_material = nullptr;
 
     const Shader* billboard_program() {
@@ -193,7 +195,7 @@ struct Renderer3D::Impl {
         const MeshInstance3D* instance =
             item.kind == RenderItem::Kind::mesh ? static_cast<const MeshInstance3D*>(item.node) : nullptr;
         const bool skinned = surface.skinned && instance && !instance->skin_pose().empty();
-        const detail::SurfaceProgram chosen = surfaces.get(item.material, pass, skinned);
+        const detail::SurfaceProgram chosen = surfaces.get(item.material, pass, skinned, features);
         const Shader* program = chosen.program;
         if (!program) return;
         const Material& m = *chosen.material;
@@ -221,9 +223,14 @@ struct Renderer3D::Impl {
         if (item.kind == RenderItem::Kind::multimesh) {
             const detail::GpuMultiMesh& mm = detail::upload(*item.multimesh, mesh);
             if (item.surface >= mm.surfaces.size()) return;
-            mm.surfaces[item.surface].bind();
+            if (!mm.clusters.empty()) {
+                draw_clusters(mm, item, surface.index_count, view_projection, pass, stats);
+                return;
+            }
+            detail::point_instances(mm, item.surface, 0);
             glDrawElementsInstanced(GL_TRIANGLES, GLsizei(surface.index_count), GL_UNSIGNED_INT, nullptr,
                                     GLsizei(item.multimesh->drawn_count()));
+            stats.instances += item.multimesh->drawn_count();
         } else {
             surface.vertex_array.bind();
             detail::set_identity_instance();
@@ -231,6 +238,33 @@ struct Renderer3D::Impl {
         }
         ++stats.draw_calls;
         if (pass == detail::SurfacePass::depth) ++stats.shadow_draw_calls;
+    }
+
+    // A big multimesh draws only the cells of instances that the pass's view volume reaches, each
+    // run of neighbouring cells in one call.
+    void draw_clusters(const detail::GpuMultiMesh& mm, const RenderItem& item, const size_t index_count,
+                       const glm::mat4& view_projection, const detail::SurfacePass pass, RenderStats& stats) {
+        const Frustum frustum = Frustum::from_matrix(view_projection * item.world);
+        size_t run_first = 0, run_count = 0;
+        auto flush = [&] {
+            if (run_count == 0) return;
+            detail::point_instances(mm, item.surface, run_first);
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(index_count), GL_UNSIGNED_INT, nullptr, GLsizei(run_count));
+            stats.instances += run_count;
+            ++stats.draw_calls;
+            if (pass == detail::SurfacePass::depth) ++stats.shadow_draw_calls;
+            run_count = 0;
+        };
+        for (const detail::InstanceCluster& c : mm.clusters) {
+            if (!frustum.intersects(c.box)) {
+                flush();
+                stats.instances_culled += c.count;
+                continue;
+            }
+            if (run_count == 0) run_first = c.first;
+            run_count += c.count;
+        }
+        flush();
     }
 
     void upload_bones(const std::vector<glm::mat4>& pose) {
@@ -410,6 +444,8 @@ struct Renderer3D::Impl {
         upload_block(block);
 
         const bool shadows = block.counts.z >= 0.0f;
+        features = {.directional = int(block.counts.x), .omni = int(block.counts.y), .shadow_light = int(block.counts.z),
+                    .cascades = shadows ? int(block.counts.w) : 0, .fog = block.fog.w > 0.0f};
         glActiveTexture(GL_TEXTURE0 + glsl::kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadows ? shadow_atlas.depth().id() : common.shadow_placeholder.id());
         glBindSampler(glsl::kShadowUnit, 0);

@@ -42,10 +42,15 @@ struct RenderStats {
     size_t culled = 0;      // geometry the frustum cut away
     size_t draw_calls = 0;  // every pass
     size_t shadow_draw_calls = 0;
+    size_t instances = 0;         // multimesh instances drawn, every pass
+    size_t instances_culled = 0;  // left out as their cell is outside the pass's view volume
 };
 
 class Renderer3D {
 public:
+    // The 3D stage's place in the frame: after the interface's layout, before its drawing.
+    static constexpr int STAGE_ORDER = 200;
+
     Renderer3D();
     ~Renderer3D();
     Renderer3D(const Renderer3D&) = delete;
@@ -69,7 +74,7 @@ public:
     // sub-view's target is left bound.
     void render_sub_view(SubView3D& view);
     // Adds the 3D stage to the tree's frame.
-    void install(SceneTree& tree, std::function<glm::ivec2()> drawable_size, int order = 200);
+    void install(SceneTree& tree, std::function<glm::ivec2()> drawable_size, int order = STAGE_ORDER);
 
     const RenderStats& stats() const { return stats_; }
     // Frames drawn over the last second.

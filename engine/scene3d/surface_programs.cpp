@@ -22,7 +22,7 @@ bool usable_snippet(const ShaderMaterial* m) {
 }
 
 // The switches that change the program's code, as #defines.
-std::string defines_for(const Material& m, SurfacePass pass, bool skinned) {
+std::string defines_for(const Material& m, SurfacePass pass, bool skinned, const SceneFeatures& scene) {
     std::string d;
     auto add = [&d](std::string_view name) {
         d += "#define ";
@@ -37,8 +37,16 @@ std::string defines_for(const Material& m, SurfacePass pass, bool skinned) {
     // catches shadows); lit ones always do.
     const ShaderMaterial* sm = as_shader(m);
     const bool reads_shadow = sm && sm->shader()->main_body().find("SHADOW") != std::string::npos;
+    const bool colour = pass == SurfacePass::colour;
     if (m.receive_shadows && (!m.unshaded || reads_shadow)) add("OLG_RECEIVE_SHADOWS");
-    if (m.fog) add("OLG_FOG");
+    if (m.fog && scene.fog && colour) add("OLG_FOG");
+    if (colour) {
+        d += fmt::format("#define OLG_DIR_COUNT {}\n#define OLG_OMNI_COUNT {}\n", scene.directional, scene.omni);
+        if (scene.shadow_light >= 0 && scene.cascades > 0) {
+            d += fmt::format("#define OLG_SHADOW_LIGHT {}\n#define OLG_SHADOW_CASCADES {}\n", scene.shadow_light,
+                             scene.cascades);
+        }
+    }
     if (m.blend == BlendMode3D::add) {
         add("OLG_BLEND_ADD");
     } else if (m.is_transparent()) {
@@ -87,20 +95,22 @@ const Material& SurfacePrograms::resolve(const Material* material) const {
     return *material;
 }
 
-SurfaceProgram SurfacePrograms::get(const Material* material, SurfacePass pass, bool skinned) {
+SurfaceProgram SurfacePrograms::get(const Material* material, SurfacePass pass, bool skinned, const SceneFeatures& scene) {
     const Material& m = resolve(material);
     const ShaderMaterial* shader = as_shader(m);
+    const std::string defines = defines_for(m, pass, skinned, scene);
     std::string key = shader ? fmt::format("s{}|", shader->shader()->id()) : std::string("std|");
-    key += defines_for(m, pass, skinned);
+    key += defines;
     const auto found = programs_.find(key);
-    const Shader* program = found != programs_.end() ? found->second.get() : build(key, m, pass, skinned);
+    const Shader* program = found != programs_.end() ? found->second.get() : build(key, defines, m, pass, skinned);
     if (program) return {program, &m};
     // A snippet that does not build: the default material, with the same render state.
     if (&m == &default_material_) return {};
-    return get(nullptr, pass, skinned);
+    return get(nullptr, pass, skinned, scene);
 }
 
-const Shader* SurfacePrograms::build(const std::string& key, const Material& m, SurfacePass pass, bool skinned) {
+const Shader* SurfacePrograms::build(const std::string& key, const std::string& defines, const Material& m,
+                                     SurfacePass pass, bool skinned) {
     const ShaderMaterial* shader_material = as_shader(m);
     const Shader3D* snippet = shader_material ? shader_material->shader().get() : nullptr;
     const std::string uniforms = snippet ? snippet->uniform_glsl() : std::string(glsl::standard_snippet_uniforms);
@@ -124,7 +134,7 @@ const Shader* SurfacePrograms::build(const std::string& key, const Material& m, 
     fragment += glsl::surface_fragment_main;
 
     const std::string name = snippet ? snippet->name() : std::string("standard");
-    auto program = std::make_unique<Shader>(name, vertex, fragment, defines_for(m, pass, skinned));
+    auto program = std::make_unique<Shader>(name, vertex, fragment, defines);
     if (!program->valid()) {
         programs_.emplace(key, nullptr);
         return nullptr;

@@ -21,6 +21,18 @@ enum class SurfacePass { colour, depth };
 uint32_t apply_shader_values(const Shader& program, const ShaderMaterial& material, GpuCommon& common,
                              uint32_t first_unit);
 
+// The view's lights, shadow map and fog this frame. They are compiled into the colour pass, so no
+// loop bound, shadow lookup or fog switch is left for every pixel to test; a change of counts
+// (a torch lit) builds one more variant.
+struct SceneFeatures {
+    int directional = 0;
+    int omni = 0;
+    int shadow_light = -1;  // the directional light with a shadow map, -1: none this frame
+    int cascades = 0;
+    bool fog = false;
+    bool operator==(const SceneFeatures&) const = default;
+};
+
 struct SurfaceProgram {
     const Shader* program = nullptr;     // nullptr: nothing can be drawn
     const Material* material = nullptr;  // what the program draws: the material or the default one
@@ -30,14 +42,15 @@ class SurfacePrograms {
 public:
     // The program for a material (nullptr: the default material). A snippet that is unusable or
     // does not build draws as the default material (its build error is logged once).
-    SurfaceProgram get(const Material* material, SurfacePass pass, bool skinned);
+    SurfaceProgram get(const Material* material, SurfacePass pass, bool skinned, const SceneFeatures& scene = {});
     // Sets the material's values and binds its textures from unit 0 up; `material` is the one
     // get() answered with.
     void apply(const Shader& program, const Material& material, GpuCommon& common);
 
 private:
     const Material& resolve(const Material* material) const;
-    const Shader* build(const std::string& key, const Material& material, SurfacePass pass, bool skinned);
+    const Shader* build(const std::string& key, const std::string& defines, const Material& material, SurfacePass pass,
+                        bool skinned);
 
     StandardMaterial default_material_;
     std::unordered_map<std::string, std::unique_ptr<Shader>> programs_;

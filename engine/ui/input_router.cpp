@@ -48,7 +48,24 @@ bool InputRouter::route(const InputEvent& event) {
     }
     if (event.is_pointer()) return route_pointer(event, items);
     if (event.kind == InputEvent::Kind::key || event.kind == InputEvent::Kind::text) return route_keys(event);
+    if (event.kind == InputEvent::Kind::touch || event.kind == InputEvent::Kind::touch_drag) return route_touch(event, items);
+    if (event.kind == InputEvent::Kind::focus_lost) touches_.clear();
     return false;
+}
+
+bool InputRouter::route_touch(const InputEvent& event, const Items& items) {
+    const int finger = event.touch_index;
+    if (event.kind == InputEvent::Kind::touch && event.pressed) {
+        if (!UiRoot::pick(items, event.position)) {
+            touches_.erase(finger);
+            return false;
+        }
+        touches_.insert(finger);
+        return true;
+    }
+    const bool taken = touches_.contains(finger);
+    if (event.kind == InputEvent::Kind::touch) touches_.erase(finger);
+    return taken;
 }
 
 bool InputRouter::early_pass(const InputEvent& event, const Items& items) {

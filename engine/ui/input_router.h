@@ -14,10 +14,14 @@
 //    (FocusMode::keep excepted) takes it away.
 // 5. begin_scroll(): a drag became a scroll; every control from the pressed one up to the scroller
 //    has its press cancelled, and the release of that drag reaches no control.
+// 6. Touches: a finger that goes down on a control is the interface's, with all its drags and its
+//    release (the control itself hears the emulated mouse events); one that goes down on no
+//    control is left to the world from press to release.
 // What no control takes returns false and goes on to the world; a press that lands on no control
 // leaves the whole drag to the world.
 #pragma once
 
+#include <set>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -57,6 +61,7 @@ private:
     using Items = std::vector<UiRoot::Item>;
     bool route_pointer(const InputEvent& event, const Items& items);
     bool route_keys(const InputEvent& event);
+    bool route_touch(const InputEvent& event, const Items& items);
     bool early_pass(const InputEvent& event, const Items& items);
     bool deliver(Control* target, const InputEvent& event, bool through_stop);
     // One control gets the event (gui_input, then its gui_event slots); true when it took it.
@@ -73,6 +78,7 @@ private:
     glm::vec2 pointer_{0.0f};
     bool world_drag_ = false;      // the press landed on no control
     bool swallow_release_ = false; // a scroll took the drag
+    std::set<int> touches_;        // fingers that went down on a control
 };
 
 }  // namespace olg

@@ -1,6 +1,9 @@
 #include "game/client_shell.h"
 
 #include "engine/core/log.h"
+#include "engine/scene3d/camera3d.h"
+#include "game/main.h"
+#include "game/world/world.h"
 
 namespace olg::game {
 
@@ -17,6 +20,15 @@ bool ClientShell::open() {
     if (!window_) return false;
     ui_ = std::make_unique<UiRoot>(tree_);
     ui_->set_window_size(window_->drawable_size());
+    renderer_ = std::make_unique<Renderer3D>();
+    if (!renderer_->valid()) log_error("3D renderer could not start");
+    tree_.add_stage(Renderer3D::STAGE_ORDER, [this] {
+        const Main* main = Main::of(tree_.root());
+        const World* world = main ? main->world.get() : nullptr;
+        if (!world || !world->cam()) return;
+        renderer_->set_time(tree_.game_time());
+        renderer_->render(*tree_.root(), window_->drawable_size());
+    });
     canvas_ = std::make_unique<CanvasRenderer>();
     if (!canvas_->valid()) log_error("interface renderer could not start");
     tree_.add_stage(UiRoot::draw_stage_order, [this] {

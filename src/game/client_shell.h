@@ -1,5 +1,7 @@
-// ClientShell: the running program around the game: the window, the scene tree, the interface root
-// with its GL canvas, the input driver's host and the frame loop. main() makes one and runs it.
+// ClientShell: the running program around the game: the window, the scene tree, the 3D renderer,
+// the interface root with its GL canvas, the input driver's host and the frame loop. main() makes
+// one and runs it. The 3D stage draws only while the world's camera exists, so the screens before
+// the world keep the loop's own clear colour.
 #pragma once
 
 #include <memory>
@@ -7,6 +9,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/window.h"
 #include "engine/core/scene_tree.h"
+#include "engine/scene3d/renderer3d.h"
 #include "engine/ui/canvas_renderer.h"
 #include "engine/ui/control.h"
 #include "engine/ui/ui_root.h"
@@ -37,6 +40,7 @@ private:
     std::unique_ptr<Window> window_;
     SceneTree tree_;
     std::unique_ptr<UiRoot> ui_;
+    std::unique_ptr<Renderer3D> renderer_;
     std::unique_ptr<CanvasRenderer> canvas_;
     std::unique_ptr<WindowDriveHost> drive_host_;
     std::unique_ptr<WindowTextPlatform> text_platform_;

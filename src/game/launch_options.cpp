@@ -15,7 +15,6 @@ LaunchOptions& current() {
 // Options with a value whose last occurrence counts.
 constexpr std::pair<std::string_view, std::string LaunchOptions::*> kLastValue[] = {
     {"--gr=", &LaunchOptions::gr},
-    {"--q=", &LaunchOptions::quality},
     {"--ui=", &LaunchOptions::ui},
     {"--safe=", &LaunchOptions::safe},
 };
@@ -33,7 +32,7 @@ std::optional<int> whole(std::string_view text) {
 LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args) {
     LaunchOptions o;
     o.args = args;
-    bool server_seen = false, drive_seen = false, hash_seen = false;
+    bool server_seen = false, drive_seen = false, hash_seen = false, quality_seen = false;
     for (const std::string& a : args) {
         const std::string_view arg = a;
         if (arg.starts_with("--server=")) {
@@ -45,6 +44,9 @@ LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args) {
         } else if (arg.starts_with("--hash=")) {
             if (!hash_seen) o.hash = a.substr(7);
             hash_seen = true;
+        } else if (arg.starts_with("--q=")) {
+            if (!quality_seen) o.quality = a.substr(4);
+            quality_seen = true;
         } else if (arg.starts_with("--size=")) {
             o.sizes.push_back(a.substr(7));
         } else if (arg == "--nopck") {

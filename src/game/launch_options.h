@@ -1,8 +1,9 @@
 // Launch options: the one place where the command line is read.
 //
 // Every option the client knows is parsed here once and kept, whether or not the part that acts on
-// it exists yet. "--server=", "--drive=" and "--hash=" take their first occurrence; every "--size="
-// is kept in order so that the last one wins when they are applied in turn.
+// it exists yet. "--server=", "--drive=", "--hash=" and "--q=" take their first occurrence; every
+// "--size=" is kept in order so that the last one wins when they are applied in turn; the other
+// options with a value take their last.
 #pragma once
 
 #include <optional>

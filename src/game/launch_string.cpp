@@ -14,14 +14,15 @@ std::optional<int> whole(std::string_view text) {
     return v;
 }
 
-// The digit after the first "key" that stands directly after "#" or "&", when it is in 0..max.
+// The digit of the first "key" that stands directly after "#" or "&" and is followed by a digit in
+// 0..max; occurrences with anything else after them are passed over.
 std::optional<int> flag_digit(std::string_view text, std::string_view key, int max) {
     for (size_t at = text.find(key); at != std::string_view::npos; at = text.find(key, at + 1)) {
         if (at == 0 || (text[at - 1] != '#' && text[at - 1] != '&')) continue;
         const size_t digit = at + key.size();
-        if (digit >= text.size()) return std::nullopt;
+        if (digit >= text.size()) continue;
         const int v = text[digit] - '0';
-        return v >= 0 && v <= max ? std::optional<int>(v) : std::nullopt;
+        if (v >= 0 && v <= max) return v;
     }
     return std::nullopt;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
 #include "tests/support/e2e_checks.h"
@@ -49,7 +51,7 @@ void enter(E2eHarness& run, const std::vector<std::string>& args) {
     run.drive("key Tab");
     run.drive("type tester1");
     run.drive("key Enter");
-    ASSERT_TRUE(run.wait_line("^G0 world city$", 20000));
+    ASSERT_TRUE(run.wait_line("^G0 level city$", 20000));
 }
 
 // The numbers of the last line "prefix N N ..." the client printed.
@@ -83,16 +85,35 @@ std::string shot(E2eHarness& run, const std::string& name) {
 
 void click(E2eHarness& run, const Pt p) { run.drive("click " + std::to_string(p.x) + " " + std::to_string(p.y)); }
 
-// Pixels of the HUD's text, trim and pictures in a rectangle: clearly brighter than the dark
-// ground behind them.
+// A pixel of the world's ground as the town shows it (open ground, road, water), also under a
+// darkening shade of the HUD.
+bool ground_pixel(const glm::u8vec4 p) {
+    constexpr glm::vec3 kGround[] = {{0x5f, 0x7a, 0x44}, {0xa8, 0x94, 0x70}, {0x3a, 0x6a, 0x7a}};
+    const glm::vec3 c(p.r, p.g, p.b);
+    for (const glm::vec3 g : kGround) {
+        const float f = glm::dot(c, g) / glm::dot(g, g);
+        const glm::vec3 d = glm::abs(c - f * g);
+        if (f >= 0.5f && f <= 1.05f && d.x <= 10 && d.y <= 10 && d.z <= 10) return true;
+    }
+    return false;
+}
+
+// Pixels of the HUD's text, trim and pictures in a rectangle: brighter than the dark parts of the
+// world and not its ground's colours.
 int light_pixels(const Image& img, const int x0, const int y0, const int w, const int h) {
     int n = 0;
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x) {
             const auto p = pixel(img, x, y);
-            n += int(p.r) + int(p.g) + int(p.b) > 240;
+            n += int(p.r) + int(p.g) + int(p.b) > 240 && !ground_pixel(p);
         }
     return n;
+}
+
+// The numbers of a report line, once it has been printed.
+std::optional<std::vector<int>> reported(E2eHarness& run, const std::string& prefix) {
+    if (!eventually([&] { return last_numbers(run, prefix).has_value(); }, 5000)) return std::nullopt;
+    return last_numbers(run, prefix);
 }
 
 // A line the client printed at any time so far (reports may come before the world's line).
@@ -124,9 +145,9 @@ TEST(HudE2e, DesktopShowsTheTopBarRightColumnAndSectionBarWhereReported) {
     ASSERT_EQ(img.width, 1280);
     EXPECT_GT(light_pixels(img, bag->x - 25, bag->y - 25, 50, 50), 10) << "the bag button is drawn where reported";
     EXPECT_GT(light_pixels(img, 10, 10, 260, 70), 30) << "the top bar's name and trim";
-    int dot = 0;  // the connection dot at the top of the right column, red until the link is up
+    int dot = 0;  // the connection dot at the top of the right column, green once the link is up
     for (int y = 10; y < 30; ++y)
-        for (int x = 1280 - 40; x < 1280 - 10; ++x) dot += pixel(img, x, y).r > 150 && pixel(img, x, y).g < 110;
+        for (int x = 1280 - 40; x < 1280 - 10; ++x) dot += pixel(img, x, y).g > 170 && pixel(img, x, y).r < 150;
     EXPECT_GT(dot, 40) << "the right column's connection dot";
 }
 
@@ -156,14 +177,14 @@ TEST(HudE2e, UprightPhoneReopensSettingsAndReportsItsParts) {
     ASSERT_TRUE(run.wait_line("^L13d reopen settings$"));
     ASSERT_TRUE(run.wait_line("^G1 win settings$"));
     ASSERT_TRUE(run.wait_line("^L13 safe 0 0 0 0$"));
-    const auto head = last_numbers(run, "L13 rect head");
-    const auto dock = last_numbers(run, "L13 rect dock");
+    const auto head = reported(run, "L13 rect head");
+    const auto dock = reported(run, "L13 rect dock");
     ASSERT_TRUE(head && dock);
     EXPECT_EQ((*dock)[1] + (*dock)[3], 844) << "the dock stands on the bottom edge";
     EXPECT_EQ((*dock)[2], 390);
     EXPECT_TRUE(point(run, "L11b dock bag"));
     EXPECT_TRUE(point(run, "L11b dock hero"));
-    EXPECT_TRUE(run.client().has_line("^L11b joy off$"));
+    EXPECT_TRUE(saw(run, "^L11b joy off$", 5000));
     const Image img = read_png(shot(run, "port_settings"));
     EXPECT_EQ(img.width, 390);
 }
@@ -173,14 +194,14 @@ TEST(HudE2e, SidewaysPhoneKeepsItsInsetsAndRestsTheJoystick) {
     const OutputOnFailure dump{run};
     enter(run, {"--size=844x390", "--safe=44,0,44,21"});
     ASSERT_TRUE(run.wait_line("^L13 safe 44 0 44 21$"));
-    const auto head = last_numbers(run, "L13 rect head");
-    const auto dock = last_numbers(run, "L13 rect dock");
+    const auto head = reported(run, "L13 rect head");
+    const auto dock = reported(run, "L13 rect dock");
     ASSERT_TRUE(head && dock);
     EXPECT_EQ((*head)[0], 18) << "0.4 of the left inset";
     EXPECT_EQ((*head)[1], 8);
     EXPECT_EQ((*dock)[0], 18);
     EXPECT_GT((*dock)[1], (*head)[1] + (*head)[3]);
-    EXPECT_TRUE(last_numbers(run, "LAND rect head"));
+    EXPECT_TRUE(reported(run, "LAND rect head"));
     const Image rest = read_png(shot(run, "land_joy"));
     // The base ring stands around (154, 269): its rim 72 px out, left and right of it.
     EXPECT_GT(light_pixels(rest, 154 - 76, 269 - 6, 8, 12), 4);
@@ -207,10 +228,12 @@ TEST(HudE2e, AFightShutsTheWindowHidesTheBarAndItsEndBringsItBack) {
     ASSERT_TRUE(run.ctl({{"fight", "h1"}}));
     ASSERT_TRUE(run.wait_line("^G3 win shut settings$"));
     run.drive("key I");
-    const Image during = read_png(shot(run, "fight"));
+    // The shut window fades out over the bar's place first.
+    EXPECT_TRUE(eventually([&] {
+        const Image during = read_png(shot(run, "fight"));
+        return light_pixels(during, bag->x - 25, bag->y - 25, 50, 50) < light_pixels(before, bag->x - 25, bag->y - 25, 50, 50);
+    }, 3000)) << "the section bar hides";
     EXPECT_FALSE(run.client().has_line("^G1 win refused bag")) << "I is inert in a fight";
-    EXPECT_LT(light_pixels(during, bag->x - 25, bag->y - 25, 50, 50), light_pixels(before, bag->x - 25, bag->y - 25, 50, 50))
-        << "the section bar hides";
     ASSERT_TRUE(run.ctl({{"fight_end", "h1"}, {"res", "win"}}));
     ASSERT_TRUE(eventually([&] {
         const Image after = read_png(shot(run, "after_fight"));
@@ -241,7 +264,10 @@ TEST(HudE2e, OnAPhoneTheDockRefusesTheBagDuringAFight) {
         return changed > 20;
     };
     ASSERT_TRUE(eventually(toast_shown, 5000)) << "a toast shows over the top of the screen";
-    EXPECT_TRUE(ocr_shows(read_png(shot(run, "port_fight_toast")), "В бою — только мир", {0, 80, 390, 80}));
+    // Read inside the toast's plate only: around it the world's road is as light as its text.
+    EXPECT_TRUE(eventually(
+        [&] { return bool(ocr_shows(read_png(shot(run, "port_fight_toast")), "В бою — только мир", {28, 100, 334, 34})); },
+        3000));
     EXPECT_FALSE(run.client().has_line("^G1 win refused bag")) << "the dock refused before any window";
 }
 

@@ -59,7 +59,7 @@ TEST(TooltipE2e, HoveringARailButtonShowsItsName) {
     ASSERT_TRUE(run.wait_line("^Pr1 drive$"));
     ASSERT_TRUE(screen_shows(run, "/Main/Ui/Login/", 20000, "422 130"));
     log_in(run, "tester", "tester1");
-    ASSERT_TRUE(run.wait_line("^G0 world city$", 20000));
+    ASSERT_TRUE(run.wait_line("^G0 level city$", 20000));
     ASSERT_TRUE(eventually([&] { return reported(run, "L11b dock journal ").has_value(); }, 15000));
     const auto [x, y] = *reported(run, "L11b dock journal ");
 
@@ -77,8 +77,9 @@ TEST(TooltipE2e, HoveringARailButtonShowsItsName) {
         },
         5000))
         << "the tooltip panel beside the pointer";
-    EXPECT_TRUE(ocr_shows(hover, "Летопись", {x + GAP_X, y + GAP_Y, 160, 40}));
-    EXPECT_FALSE(ocr_find(before, "Летопись", {x + GAP_X, y + GAP_Y, 160, 40}));
+    // Read inside the panel only: beside it lies the world's ground.
+    EXPECT_TRUE(ocr_shows(hover, "Летопись", {x + GAP_X, y + GAP_Y, 76, 33}));
+    EXPECT_FALSE(ocr_find(before, "Летопись", {x + GAP_X, y + GAP_Y, 76, 33}));
 }
 
 }  // namespace

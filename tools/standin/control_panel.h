@@ -7,6 +7,7 @@
 //   {"reset": true}                  every switch off, the fight clock at normal speed
 //   {"fight": HERO}                  a running duel for the hero, pushed to its links at once
 //   {"fight_end": HERO, "res": R}    ends it: "win", "lose" or "retreat", the final view pushed
+//   {"send": MESSAGE, "hero": HERO}  push MESSAGE (an object with a text "t") to the hero's open link
 #pragma once
 
 #include <functional>

@@ -397,6 +397,16 @@ void Game::remember_op(AnsweredOps& ops, AnsweredOp op) {
 
 void Game::send(LinkId link, const Json& message) { sink_.send(link, message.dump()); }
 
+bool Game::push(const std::string& hero, const Json& message) {
+    bool sent = false;
+    for (const auto& [id, state] : links_) {
+        if (state.hero != hero) continue;
+        send(id, message);
+        sent = true;
+    }
+    return sent;
+}
+
 void Game::link_text(LinkId link, const std::string& text) {
     const auto it = links_.find(link);
     if (it == links_.end()) return;
@@ -567,6 +577,14 @@ bool Game::control(const Json& sw, std::string& error) {
         }
         dirty_ = true;
         push_fight(*hero);
+        return true;
+    }
+    if (sw.contains("send")) {
+        const Json& m = jat(sw, "send");
+        if (!m.is_object() || !jat(m, "t").is_string())
+            error = "\"send\" needs an object with a text \"t\"";
+        else if (!push(jstr(sw, "hero", ""), m))
+            error = "\"hero\" names no hero with an open link";
         return true;
     }
     return false;

@@ -43,10 +43,12 @@ public:
     bool link_open(LinkId link, const std::string& cookie);
     void link_text(LinkId link, const std::string& text);
     void link_closed(LinkId link);
+    // Sends the message to every open link whose last accepted "join" was this hero's; false when none.
+    bool push(const std::string& hero, const Json& message);
     // Plays what is due on the fight clock: fights, respawns, regrowth; pushes fight views.
     void pulse();
-    // The test control's game switches {"fight": HERO} and {"fight_end": HERO, "res": R}; false
-    // when the object holds neither, error set when one is wrong.
+    // The test control's game switches {"fight": HERO}, {"fight_end": HERO, "res": R} and
+    // {"send": MESSAGE, "hero": HERO}; false when the object holds none, error set when one is wrong.
     bool control(const Json& sw, std::string& error);
 
     Json save() const;

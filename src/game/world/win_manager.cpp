@@ -316,6 +316,9 @@ void WinManager::closed(const Weak<WinFrame>& w, const std::string& venue) {
         auto2_ = false;
         shut_kind("bag");
     }
+    if (Hud* h = hud(); h && !venue.empty()) {
+        if (World* w = h->world()) w->venue_out(venue);
+    }
     after_change();
 }
 

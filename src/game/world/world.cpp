@@ -1,71 +1,468 @@
 #include "game/world/world.h"
 
+#include <SDL2/SDL_scancode.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/window.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_tree.h"
 #include "engine/io/json_read.h"
+#include "engine/io/user_dir.h"
+#include "engine/scene3d/camera3d.h"
+#include "engine/scene3d/colour.h"
+#include "engine/scene3d/environment.h"
+#include "engine/scene3d/light3d.h"
+#include "engine/scene3d/mesh_instance3d.h"
+#include "engine/scene3d/primitives.h"
+#include "engine/scene3d/standard_material.h"
+#include "engine/scene3d/world_environment.h"
 #include "engine/ui/canvas_layer.h"
+#include "engine/ui/control.h"
+#include "engine/ui/input_router.h"
+#include "engine/ui/text_utf8.h"
+#include "engine/ui/ui_root.h"
+#include "game/fight.h"
+#include "game/hero.h"
+#include "game/launch_options.h"
+#include "game/launch_string.h"
 #include "game/main.h"
 #include "game/net/world_net.h"
+#include "game/world/figure_view.h"
+#include "game/world/ground_view.h"
 #include "game/world/hud.h"
+#include "game/world/minimap.h"
+#include "game/world/quality.h"
+#include "game/world/world_model.h"
+#include "ui/t.h"
 
 namespace olg::game {
 namespace {
 
-struct Farewell {
-    const char* why;
-    const char* text;
-};
-constexpr Farewell kFarewells[] = {
-    {"dup", "Герой открыт в другом окне"},
-    {"auth", "Сеанс закончился — войдите заново"},
-    {"maint", "Техработы — зайдите чуть позже"},
-};
+using nlohmann::json;
+
+const json& empty_object() {
+    static const json e = json::object();
+    return e;
+}
+
+// The sun from the south-east and high, a warm light; the ambient keeps the shade readable.
+constexpr glm::vec3 SUN_DEGREES{-55.0f, 35.0f, 0.0f};
+constexpr const char* SUN_COLOUR = "#fff1d8";
+constexpr const char* AMBIENT = "#8a94a6";
+constexpr float AMBIENT_ENERGY = 0.55f;
+constexpr const char* SKY = "#2a3328";
+
+Task<void> tick(Weak<Fight> fight) {
+    Fight* f = fight.get();
+    if (!f) co_return;
+    Task<bool> asking = f->op("tick");
+    co_await asking;
+}
 
 }  // namespace
 
-World::World(Main* main) : Node("World"), main_(main) {}
+World::World(Main* main) : Node("World"), main_(main), input_(*this) {}
+
+World::~World() = default;
+
+// ---- members ----
 
 Hud* World::hud() const { return hud_.get(); }
-
-nlohmann::json World::join_message(const nlohmann::json& catalogue, const std::string& scene,
-                                   const std::string& char_id) {
-    const nlohmann::json& spawn = arr(obj(obj(catalogue, "scenes"), scene), "spawn");
-    const auto at = [&](size_t i) { return i < spawn.size() ? as_num(spawn[i], 0.0) : 0.0; };
-    return {{"t", "join"}, {"charId", char_id}, {"scene", scene}, {"x", at(0)}, {"y", at(1)},
-            {"r", at(2)},  {"pk", 0},           {"away", 0},      {"rd", 0}};
+Quality* World::quality() const { return quality_.get(); }
+Camera3D* World::cam() const { return cam_.get(); }
+FigureView* World::hero() const { return figure_.get(); }
+WorldNet* World::net() const { return main_ ? main_->net : nullptr; }
+const json& World::data() const { return model_ ? model_->data : empty_object(); }
+const std::string& World::scene_id() const {
+    static const std::string none;
+    return model_ ? model_->scene_id : none;
 }
+const json& World::sc() const { return model_ ? model_->sc : empty_object(); }
+const std::string& World::in_door() const {
+    static const std::string none;
+    return model_ ? model_->in_door : none;
+}
+const json& World::me() const { return model_ ? model_->me : empty_object(); }
+const std::map<std::string, json>& World::others() const {
+    static const std::map<std::string, json> none;
+    return model_ ? model_->others : none;
+}
+const json& World::party() const { return empty_object(); }
+glm::vec2 World::pos() const { return model_ ? model_->pos : glm::vec2(0.0f); }
+const json& World::target() const { return empty_object(); }
+bool World::riding() const { return model_ && model_->riding; }
+bool World::fight_end() const { return model_ && model_->fight_end; }
+bool World::mate(const std::string&) const { return false; }
+
+// ---- operations ----
+
+const json& World::scene_of(const std::string& id) { return model_ ? model_->scene_of(id) : empty_object(); }
+
+json World::door_near(float r) const { return model_ ? model_->door_near(r) : json::object(); }
+
+void World::door_go(const json& d) {
+    if (model_) model_->door_go(d);
+}
+
+void World::venue_out(const std::string& id) {
+    if (model_) model_->venue_out(id);
+}
+
+void World::walk_to(glm::vec2 p) {
+    if (model_) model_->walk_to(p);
+}
+
+void World::stand() {
+    if (model_) model_->stand();
+}
+
+std::optional<glm::vec2> World::ground_at(glm::vec2 window_pt) const {
+    const Camera3D* cam = cam_.get();
+    if (!cam) return std::nullopt;
+    return CameraRig::ground_hit(cam->screen_ray_origin(window_pt), cam->screen_ray_direction(window_pt));
+}
+
+std::optional<glm::vec2> World::mouse_ground() const {
+    const SceneTree* t = tree();
+    const UiRoot* ui = t ? UiRoot::of(t) : nullptr;
+    if (!t) return std::nullopt;
+    const glm::vec2 at = t->input().pointer();
+    if (ui && ui->control_at(at).control) return std::nullopt;
+    return ground_at(at);
+}
+
+std::string World::g_text(const std::string& os, const std::string& gpu) {
+    return utf8_prefix(std::string(ENGINE) + " " + os + " " + gpu, G_CHARS);
+}
+
+// ---- start and teardown ----
 
 void World::ready() {
     Main* main = main_.get();
     if (!main) return;
+    const LaunchOptions& options = launch_options();
+    const LaunchString ls = LaunchString::parse(options.hash);
+    model_ = std::make_unique<WorldModel>(static_cast<WorldOut&>(*this), main->data, main->char_id,
+                                          WorldModel::Options{.calm = ls.calm, .demo = options.g0_demo,
+                                                              .save_path = user_path(SavedSpot::FILE)});
+    quality_ = make_child<Quality>();
+    make_surroundings();
+
     auto hud = std::make_unique<Hud>();
     hud->set_world(this);
+    if (main->theme) hud->set_theme(main->theme);
     hud_ = main->ui->add_child(std::move(hud));
-    scene_id_ = START_SCENE;
-    main->net->message.connect(this, [this](const nlohmann::json& m) { on_message(m); });
+
+    main->net->message.connect(this, [this](const json& m) { on_message(m); });
+    main->net->state.connect(this, [this](bool up) {
+        if (model_) model_->link_state(up);
+        set_net(up);
+    });
     main->net->open();
-    main->net->send(join_message(main->data, scene_id_, main->char_id));
-    logf("G0 world {}", escape_log(scene_id_));
+    spawn(this, start());
+}
+
+void World::make_surroundings() {
+    auto env = std::make_shared<Environment>();
+    env->background = Background::colour;
+    env->background_colour = colour_from_hex(SKY);
+    env->ambient_colour = colour_from_hex(AMBIENT);
+    env->ambient_energy = AMBIENT_ENERGY;
+    make_child<WorldEnvironment>()->environment = env;
+
+    auto* sun = make_child<DirectionalLight3D>("Sun");
+    sun->set_rotation_degrees(SUN_DEGREES);
+    sun->colour = colour_from_hex(SUN_COLOUR);
+
+    auto* cam = make_child<Camera3D>("Camera");
+    cam->set_fov(CameraRig::FOV);
+    cam->set_near(CameraRig::NEAR);
+    cam->set_far(CameraRig::FAR);
+    cam->make_current();
+    cam_ = cam;
+
+    mark_look_ = std::make_shared<StandardMaterial>();
+    const Color mark = ui::T::MARK;
+    mark_look_->albedo = {mark.r, mark.g, mark.b, mark.a};
+    mark_look_->unshaded = true;
+    mark_look_->transparency = Transparency::alpha_blend;
+    auto* ring = make_child<MeshInstance3D>("Mark");
+    ring->set_mesh(torus_mesh(MARK_IN, MARK_OUT, 24, 6));
+    ring->set_material_override(mark_look_);
+    ring->hide();
+    mark_ = ring;
+}
+
+Task<void> World::start() {
+    const LaunchString ls = LaunchString::parse(launch_options().hash);
+    const StartKeys::Point at = model_->start_point(ls);
+    const uint64_t n = model_->enter_scene(at.scene, at.at, at.r);
+    while (n != 0 && built_ < n) co_await next_frame();
+    if (Main* main = main_.get()) spawn(this, tick(main->fight));
+    if (!at.goal) co_return;
+    co_await wait(StartKeys::GOAL_WAIT);
+    model_->walk_to(*at.goal);
 }
 
 void World::exit_tree() {
     if (Hud* h = hud_.get()) h->queue_free();
 }
 
-void World::on_message(const nlohmann::json& m) {
-    if (str(m, "t") != "bye") return;
+// ---- scenes ----
+
+void World::scene_entered(uint64_t n) {
+    if (GroundView* old = level_.get()) old->queue_free();
+    level_.reset();
+    auto* level = make_child<GroundView>();
+    level_ = level;
+    if (!figure_) figure_ = make_child<FigureView>("Hero");
+    model_->hero_yaw = model_->rot;
+    figure_->place(model_->pos, model_->rot);
+    rig_.snap(model_->pos, model_->zoom, viewport());
+    if (Camera3D* cam = cam_.get()) cam->look_at_from_position(rig_.eye(), rig_.target());
+    if (Hud* h = hud_.get()) {
+        h->set_scene(str(model_->sc, "name", model_->scene_id), model_->sc.contains("land") ? model_->sc["land"] : json());
+        if (Minimap* mini = h->mini()) mini->set_scene(model_->sc);
+    }
+    spawn(level, build_level(n));
+}
+
+// The level is a child of the world and owns this task: a newer entry frees it, and with it the
+// older entry's remaining steps.
+Task<void> World::build_level(uint64_t n) {
+    level_->build(model_->sc);
+    co_await next_frame();  // its pictures go up with the next drawn frame
+    if (n != model_->entry()) co_return;
+    built_ = n;
+    model_->entered(n);
+}
+
+// ---- the link ----
+
+void World::on_message(const json& m) {
+    if (!model_) return;
+    model_->on_msg(m);
+    const std::string t = str(m, "t");
+    if ((t == "room" && str(m, "scene") == model_->scene_id) || t == "in") spawn(this, report_later());
+}
+
+Task<void> World::report_later() {
+    co_await wait(REPORT_S);
+    const Camera3D* cam = cam_.get();
+    if (!cam || !model_) co_return;
+    for (const auto& [id, p] : model_->others) {
+        const glm::vec2 s = cam->world_to_screen({num(p, "x", 0.0f), OTHER_MID, num(p, "y", 0.0f)});
+        logf("G4 oth {} {} {}", escape_log(id), int(std::lround(s.x)), int(std::lround(s.y)));
+    }
+    const Hud* h = hud_.get();
+    if (const Minimap* mini = h ? h->mini() : nullptr) {
+        const glm::vec2 c = mini->window_centre();
+        logf("G4 mini {} {}", int(std::lround(c.x)), int(std::lround(c.y)));
+    }
+}
+
+// ---- the frame ----
+
+glm::vec2 World::viewport() const {
+    const SceneTree* t = tree();
+    const UiRoot* ui = t ? UiRoot::of(t) : nullptr;
+    return ui ? ui->window_size() : glm::vec2(cam_ ? glm::vec2(cam_->viewport_size()) : glm::vec2(1280, 720));
+}
+
+glm::vec2 World::direction() {
+    const SceneTree* t = tree();
+    const UiRoot* ui = UiRoot::of(t);
+    const Control* focused = ui ? ui->router().focused() : nullptr;
+    // Typing in a text field is no walking (the Russian layout puts "цфыв" on WASD).
+    if (!focused || focused->focus_mode() != FocusMode::click) {
+        const InputState& in = t->input();
+        const glm::vec2 keys = WorldInput::key_dir(in.key_down(SDL_SCANCODE_W) || in.key_down(SDL_SCANCODE_UP),
+                                                   in.key_down(SDL_SCANCODE_A) || in.key_down(SDL_SCANCODE_LEFT),
+                                                   in.key_down(SDL_SCANCODE_S) || in.key_down(SDL_SCANCODE_DOWN),
+                                                   in.key_down(SDL_SCANCODE_D) || in.key_down(SDL_SCANCODE_RIGHT));
+        if (keys != glm::vec2(0.0f)) return keys;
+    }
+    if (input_.joy() != glm::vec2(0.0f)) return input_.joy();
+    const InputState& in = t->input();
+    const glm::vec2 d = input_.mouse_dir(clock().ticks_ms(), in.button_down(MouseButton::left),
+                                         ground_at(in.pointer()), model_->pos, false);
+    if (d != glm::vec2(0.0f)) hide_mark();
+    return d;
+}
+
+void World::process(double dt) {
+    rate_.tick();
+    if (!model_ || model_->scene_id.empty() || !figure_) return;
+    const double capped = std::min(dt, WorldModel::DT_MAX);
+    const WorldModel::Frame f = model_->step(capped, direction());
+    sync_views(capped, f == WorldModel::Frame::walk);
+    services(capped);
+}
+
+void World::sync_views(double dt, bool walking) {
+    figure_->place(model_->pos, model_->hero_yaw);
+    if (MeshInstance3D* ring = mark_.get(); ring && walking && ring->visible()) {
+        mark_t_ += dt;
+        const float t = float(mark_t_);
+        ring->set_scale(glm::vec3(1.0f + t));
+        mark_look_->albedo.a = std::max(0.0f, ui::T::MARK.a - MARK_FADE * t);
+        if (mark_t_ >= MARK_S) ring->hide();
+    }
+    rig_.step(dt, model_->pos, model_->zoom, viewport());
+    if (Camera3D* cam = cam_.get()) cam->look_at_from_position(rig_.eye(), rig_.target());
+}
+
+void World::services(double dt) {
+    const double fps = rate_.fps();
+    if (Hud* h = hud_.get()) h->set_fps(fps);
+    const Quality* q = quality_.get();
+    model_->frame_rate(dt, fps, q ? q->lv() : 1, Quality::mobile() ? 1 : 0, g_text(Window::os_name(), Quality::gpu()));
+}
+
+// ---- input ----
+
+void World::unhandled_input(InputEvent& e) {
+    const int64_t now = clock().ticks_ms();
+    switch (e.kind) {
+        case InputEvent::Kind::mouse_button:
+            input_.mouse_button(e.button, e.pressed, e.position, e.emulated_from_touch, now);
+            e.handled = true;
+            break;
+        case InputEvent::Kind::touch:
+            input_.touch(e.touch_index, e.pressed, e.position, now);
+            e.handled = true;
+            break;
+        case InputEvent::Kind::touch_drag:
+            input_.touch_drag(e.touch_index, e.position);
+            e.handled = true;
+            break;
+        default: break;
+    }
+}
+
+void World::tap(glm::vec2 window_pt) {
+    if (!model_ || model_->taps_off()) return;
+    const Camera3D* cam = cam_.get();
+    if (!cam) return;
+    const glm::vec3 from = cam->screen_ray_origin(window_pt), dir = cam->screen_ray_direction(window_pt);
+    const std::optional<glm::vec2> ground = CameraRig::ground_hit(from, dir);
+    if (!ground || !model_->tap_ground(*ground) || model_->path.empty()) return;
+    if (MeshInstance3D* ring = mark_.get()) {
+        const glm::vec2 end = model_->path.back();
+        ring->set_position({end.x, MARK_UP, end.y});
+        ring->set_scale(glm::vec3(1.0f));
+        mark_look_->albedo.a = ui::T::MARK.a;
+        mark_t_ = 0.0;
+        ring->show();
+    }
+}
+
+void World::more_at(glm::vec2) {}
+
+void World::zoom_by(float factor) {
+    if (model_) model_->zoom_by(factor);
+}
+
+void World::empty_path() {
+    if (model_) model_->path.clear();
+}
+
+void World::joy(bool on, glm::vec2 a, glm::vec2 b) {
+    if (Hud* h = hud_.get()) h->joy(on, a, b);
+}
+
+glm::vec2 World::joy_home() const {
+    const Hud* h = hud_.get();
+    return h ? h->joy_home() : glm::vec2(0.0f);
+}
+
+bool World::land() const {
+    const Hud* h = hud_.get();
+    return h && h->phone() && h->land();
+}
+
+// ---- WorldOut ----
+
+bool World::send(const json& m) {
+    WorldNet* n = net();
+    return n && n->send(m);
+}
+
+void World::act(const json& a, std::function<void(bool)> done) {
     Main* main = main_.get();
-    if (!main) return;
-    const std::string why = str(m, "why");
-    main->net->close();
-    if (why == "reset") {
-        spawn(main, main->after_reset());
+    Hero* h = main ? main->hero.get() : nullptr;
+    if (!h) {
+        if (done) done(false);
         return;
     }
-    for (const auto& f : kFarewells) {
-        if (why == f.why) {
-            if (Hud* h = hud_.get()) h->toast(f.text, true, BYE_TOAST_SEC);
+    const auto run = [](Weak<Hero> hero, json action, std::function<void(bool)> then) -> Task<void> {
+        Hero* acting = hero.get();
+        bool ok = false;
+        if (acting) {
+            Task<bool> call = acting->act(std::move(action));
+            ok = co_await call;
         }
-    }
+        if (then) then(ok);
+    };
+    spawn(this, run(Weak<Hero>(h), a, std::move(done)));
+}
+
+bool World::acting() const {
+    const Main* main = main_.get();
+    const Hero* h = main ? main->hero.get() : nullptr;
+    return h && h->busy;
+}
+
+bool World::fighting() const {
+    const Main* main = main_.get();
+    const Fight* f = main ? main->fight.get() : nullptr;
+    return f && f->on();
+}
+
+std::string World::hero_cave() const {
+    const Main* main = main_.get();
+    const Hero* h = main ? main->hero.get() : nullptr;
+    return h ? str(h->v.raw(), "cave") : "";
+}
+
+void World::close_link() {
+    if (WorldNet* n = net()) n->close();
+}
+
+void World::after_reset() {
+    if (Main* main = main_.get()) spawn(main, main->after_reset());
+}
+
+void World::toast(const std::string& text, bool err, double sec) {
+    if (Hud* h = hud_.get()) h->toast(text, err, sec);
+}
+
+void World::open_venue(const std::string& id, const std::string& title) {
+    if (Hud* h = hud_.get()) h->open_venue(id, title);
+}
+
+void World::set_net(bool on) {
+    if (Hud* h = hud_.get()) h->set_net(on);
+}
+
+void World::me_changed() {
+    if (Hud* h = hud_.get()) h->set_hero(str(model_->me, "name"), num(model_->me, "gz", 0));
+}
+
+void World::zero_joy() { input_.zero_joy(); }
+
+void World::hide_mark() {
+    if (MeshInstance3D* ring = mark_.get()) ring->hide();
+}
+
+void World::log(const std::string& line, bool err) {
+    if (err)
+        log_error(line);
+    else
+        log_info(line);
 }
 
 }  // namespace olg::game

@@ -1,42 +1,159 @@
-// World: the world controller. This first cut is the least the session flow needs: it puts the
-// HUD on the interface layer, opens the link and joins the catalogue's spawn scene, reacts to the
-// link's farewell (a reset hands over to the main node; the other farewells toast for 8 s), and
-// frees the HUD when it leaves. Walking, scenes and fights come with the game-world issues.
+// World: the world controller of one entry into the game. It owns the world's model (the rules and
+// state, WorldModel) and drives the views: the level's ground, the hero's figure, the camera, the
+// walk marker, and the HUD on the interface layer.
+//
+// Each frame, in order: nothing before the first scene and the hero's figure; the frame time capped
+// at 0.1 s; the key, joystick or hold-to-walk direction into the model's step (movement, the
+// position message, exits and doors, the save timer); the figure and the walk marker follow; the
+// camera steps; the frame services (the HUD's frame rate and the 30 s "fps" report).
+//
+// On start it puts the HUD up, opens the link, enters the start scene (the saved spot, else a start
+// key of the launch string, else the town's spawn), then asks the fight session for "tick", and
+// for "#d=" walks to the door a second later. A newer scene entry wins over an older one whose
+// level is still being built.
 #pragma once
 
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/node.h"
+#include "engine/core/task.h"
+#include "engine/scene3d/frame_rate.h"
+#include "game/world/camera_rig.h"
+#include "game/world/world_input.h"
+#include "game/world/world_out.h"
+
+namespace olg {
+class Camera3D;
+class MeshInstance3D;
+class StandardMaterial;
+}  // namespace olg
 
 namespace olg::game {
 
+class FigureView;
+class GroundView;
 class Hud;
 class Main;
+class Quality;
+class WorldModel;
+class WorldNet;
 
-class World : public Node {
+class World : public Node, private WorldOut, private WorldInput::Host {
 public:
-    static constexpr const char* START_SCENE = "city";
-    static constexpr double BYE_TOAST_SEC = 8.0;
+    static constexpr const char* ENGINE = "olg-engine";
+    static constexpr size_t G_CHARS = 60;      // "g" of the "fps" report, in characters
+    static constexpr double REPORT_S = 1.5;    // the report lines follow a "room" or an "in" this late
+    static constexpr float MARK_IN = 0.32f, MARK_OUT = 0.42f;
+    static constexpr float MARK_UP = 0.05f;
+    static constexpr double MARK_S = 0.7;      // the walk marker shows this long
+    static constexpr float MARK_FADE = 1.4f;   // alpha lost per second
+    static constexpr float OTHER_MID = 0.95f;  // half a hero's height, for the report lines
 
     explicit World(Main* main);
+    ~World() override;
 
+    // ---- members read by the HUD, the windows and the minimap ----
     Hud* hud() const;
-    const std::string& scene_id() const { return scene_id_; }
+    WorldNet* net() const;
+    const nlohmann::json& data() const;
+    const std::string& scene_id() const;
+    const nlohmann::json& sc() const;
+    const std::string& in_door() const;
+    const nlohmann::json& me() const;
+    const std::map<std::string, nlohmann::json>& others() const;
+    const nlohmann::json& party() const;  // {} outside a party
+    Quality* quality() const;
+    Camera3D* cam() const;
+    FigureView* hero() const;
+    glm::vec2 pos() const;
+    const nlohmann::json& target() const;  // {} without a target
+    int target_n() const { return 0; }
+    bool riding() const;
+    bool fight_end() const;
+    // The model; null before the world started.
+    WorldModel* model() const { return model_.get(); }
 
-    // The "join" for a scene of the catalogue at its spawn point.
-    static nlohmann::json join_message(const nlohmann::json& catalogue, const std::string& scene,
-                                       const std::string& char_id);
+    // ---- operations ----
+    const nlohmann::json& scene_of(const std::string& id);
+    nlohmann::json door_near(float r) const;
+    void door_go(const nlohmann::json& d);
+    void venue_out(const std::string& id);
+    void walk_to(glm::vec2 p);
+    void stand();
+    // The ground point under a window point; none when the ray does not point down.
+    std::optional<glm::vec2> ground_at(glm::vec2 window_pt) const;
+    // The ground point under the mouse; none while it is over an interface control.
+    std::optional<glm::vec2> mouse_ground() const;
+    // That hero is in the player's party or arena team (parties come with their own world part).
+    bool mate(const std::string& id) const;
+
+    // The "g" of the "fps" report: engine, system and adapter, cut to G_CHARS characters.
+    static std::string g_text(const std::string& os, const std::string& gpu);
 
 protected:
     void ready() override;
     void exit_tree() override;
+    void process(double dt) override;
+    void unhandled_input(InputEvent& event) override;
 
 private:
+    // ---- WorldOut ----
+    bool send(const nlohmann::json& m) override;
+    void act(const nlohmann::json& a, std::function<void(bool)> done) override;
+    bool acting() const override;
+    bool fighting() const override;
+    std::string hero_cave() const override;
+    void close_link() override;
+    void after_reset() override;
+    void toast(const std::string& text, bool err, double sec) override;
+    void open_venue(const std::string& id, const std::string& title) override;
+    void set_net(bool on) override;
+    void scene_entered(uint64_t n) override;
+    void me_changed() override;
+    void zero_joy() override;
+    void hide_mark() override;
+    void log(const std::string& line, bool err) override;
+
+    // ---- WorldInput::Host ----
+    void tap(glm::vec2 window_pt) override;
+    void more_at(glm::vec2 window_pt) override;
+    void zoom_by(float factor) override;
+    void empty_path() override;
+    void joy(bool on, glm::vec2 a, glm::vec2 b) override;
+    glm::vec2 joy_home() const override;
+    bool land() const override;
+
+    Task<void> start();
+    Task<void> build_level(uint64_t n);
+    Task<void> report_later();
     void on_message(const nlohmann::json& m);
+    glm::vec2 direction();
+    glm::vec2 viewport() const;
+    void make_surroundings();
+    void sync_views(double dt, bool walking);
+    void services(double dt);
 
     Weak<Main> main_;
     Weak<Hud> hud_;
-    std::string scene_id_;
+    std::unique_ptr<WorldModel> model_;
+    WorldInput input_;
+    CameraRig rig_;
+    FrameRate rate_;
+    Weak<Quality> quality_;
+    Weak<Camera3D> cam_;
+    Weak<GroundView> level_;
+    Weak<FigureView> figure_;
+    Weak<MeshInstance3D> mark_;
+    std::shared_ptr<StandardMaterial> mark_look_;
+    double mark_t_ = MARK_S;
+    uint64_t built_ = 0;  // the last entry whose level is built
 };
 
 }  // namespace olg::game

@@ -11,6 +11,7 @@
 #include "engine/scene3d/standard_material.h"
 #include "engine/scene3d/world_environment.h"
 #include "game/world/actor.h"
+#include "tests/support/lit_stage.h"
 #include "tests/unit/actor/registry_fixture.h"
 #include "tests/unit/scene3d/gl_fixture.h"
 
@@ -33,24 +34,7 @@ protected:
         exempt_.emplace();
         if (!test::shared_test_window()) GTEST_SKIP() << "no GL context";
         world_ = tree_.root()->make_child<Node3D>("World");
-        auto* ground = world_->make_child<MeshInstance3D>("Ground");
-        ground->set_mesh(plane_mesh({40, 40}));
-        auto grass = std::make_shared<StandardMaterial>();
-        grass->albedo = colour_from_hex("#6f8f44");
-        ground->set_material_override(grass);
-        auto* sun = world_->make_child<DirectionalLight3D>("Sun");
-        sun->set_rotation_degrees({-50, 30, 0});
-        sun->shadow.enabled = true;
-        sun->shadow.max_distance = 30;
-        auto env = std::make_shared<Environment>();
-        env->background = Background::colour;
-        env->background_colour = colour_from_hex("#8fb8e0");
-        env->ambient_colour = colour_from_hex("#b8c4d0");
-        env->ambient_energy = 0.5f;
-        world_->make_child<WorldEnvironment>()->environment = env;
-        camera_ = world_->make_child<Camera3D>("Camera");
-        camera_->set_fov(40);
-        camera_->make_current();
+        camera_ = test::add_lit_stage(*world_, 40.0f, 30.0f);
     }
     void TearDown() override {
         exempt_.reset();

@@ -1,10 +1,7 @@
 #include "game/world/models.h"
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -19,57 +16,30 @@
 #include "game/world/gr.h"
 #include "game/world/style.h"
 #include "tests/support/log_lines.h"
-#include "tests/support/loopback_server.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/unit/actor/registry_fixture.h"
 
 namespace olg::game {
 namespace {
 
 using test::Reply;
 using test::SeenRequest;
+using test_support::generated;
 
-std::string generated(const std::string& key) {
-    const char* build = std::getenv("OLG_BUILD_DIR");
-    const auto path = std::filesystem::path(build ? build : OLG_BUILD_DIR) / "models" / (key + ".glb");
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-class ModelsTest : public ::testing::Test {
+class ModelsTest : public test_support::RegistryFixture {
 protected:
     void SetUp() override {
-        setenv("XDG_DATA_HOME", dir_.path().c_str(), 1);
-        set_launch_options(LaunchOptions::parse(std::vector<std::string>{"olgrima", "--gr=1"}));
-        Gr::reset_for_tests();
-        server_.set_http_handler([this](const SeenRequest& r) {
-            if (r.target == "/m/bad.glb") return Reply{.body = "not a model"};
-            for (const char* key : {"kk_knight", "m3_body_human_m", "m3_anim_mx", "m3_city2"}) {
-                if (r.target == std::string("/m/") + key + ".glb" || r.target == std::string("/n/") + key + ".glb")
-                    return Reply{.body = generated(key)};
-            }
-            if (r.target == "/other/kk_knight.glb") return Reply{.body = generated("m3_city2")};
-            return Reply{.status = 404};
-        });
-        api_ = tree_.root()->add_child(std::make_unique<Api>(server_.http_url("")));
+        RegistryFixture::SetUp();
         nlohmann::json files = {{"kk_knight", "m/kk_knight.glb"},   {"m3_body_human_m", "m/m3_body_human_m.glb"},
                                 {"m3_anim_mx", "m/m3_anim_mx.glb"}, {"m3_city2", "m/m3_city2.glb"},
                                 {"gone", "m/gone.glb"},             {"bad", "m/bad.glb"},
                                 {"twin", "other/kk_knight.glb"}};
         models_ = tree_.root()->add_child(std::make_unique<Models>(api_, files));
     }
-    void TearDown() override { Gr::reset_for_tests(); }
 
-    template <typename T>
-    void run_until(const std::vector<std::optional<T>>& out) {
-        const auto done = [&] {
-            for (const auto& o : out)
-                if (!o) return false;
-            return true;
-        };
-        for (int i = 0; i < 4000 && !done(); ++i) {
-            tree_.frame(0.005);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+    Reply serve(const SeenRequest& r) override {
+        if (r.target == "/m/bad.glb") return Reply{.body = "not a model"};
+        if (r.target == "/other/kk_knight.glb") return Reply{.body = generated("m3_city2")};
+        return RegistryFixture::serve(r);
     }
 
     // make() for each key at once, each from its own caller node.
@@ -86,7 +56,11 @@ protected:
             callers.front()->queue_free();
             out.front() = nullptr;
         }
-        run_until(out);
+        run_until([&] {
+            for (const auto& o : out)
+                if (!o) return false;
+            return true;
+        });
         std::vector<std::unique_ptr<Node3D>> r;
         for (auto& o : out) r.push_back(o ? std::move(*o) : nullptr);
         for (size_t i = free_first ? 1 : 0; i < callers.size(); ++i) callers[i]->queue_free();
@@ -95,42 +69,10 @@ protected:
     }
 
     std::unique_ptr<Node3D> make(const std::string& key) { return std::move(make_all({key})[0]); }
-
-    std::unique_ptr<Node3D> part(const std::string& key, const std::string& name) {
-        std::vector<std::optional<std::unique_ptr<Node3D>>> out(1);
-        auto* caller = tree_.root()->make_child<Node>("Caller");
-        spawn(caller, [](Models* m, std::string k, std::string n, std::optional<std::unique_ptr<Node3D>>& o) -> Task<void> {
-            o = co_await m->part(k, n);
-        }(models_, key, name, out[0]));
-        run_until(out);
-        caller->queue_free();
-        tree_.frame(0);
-        return out[0] ? std::move(*out[0]) : nullptr;
-    }
-
-    std::shared_ptr<AnimationLibrary> anims(const std::string& key) {
-        std::vector<std::optional<std::shared_ptr<AnimationLibrary>>> out(1);
-        auto* caller = tree_.root()->make_child<Node>("Caller");
-        spawn(caller, [](Models* m, std::string k, std::optional<std::shared_ptr<AnimationLibrary>>& o) -> Task<void> {
-            o = co_await m->body_anims(k);
-        }(models_, key, out[0]));
-        run_until(out);
-        caller->queue_free();
-        tree_.frame(0);
-        return out[0].value_or(nullptr);
-    }
-
-    size_t hits(const std::string& target) const {
-        size_t n = 0;
-        for (const auto& r : server_.requests()) n += r.target == target;
-        return n;
-    }
+    std::unique_ptr<Node3D> part(const std::string& key, const std::string& name) { return wait_for(models_->part(key, name)); }
+    std::shared_ptr<AnimationLibrary> anims(const std::string& key) { return wait_for(models_->body_anims(key)); }
     size_t requests() const { return server_.requests().size(); }
 
-    test::ScratchDir dir_;
-    SceneTree tree_;
-    test::LoopbackServer server_;
-    Api* api_ = nullptr;
     Models* models_ = nullptr;
 };
 
@@ -235,19 +177,22 @@ TEST_F(ModelsTest, FamiliesGoByKeyPrefix) {
     for (const auto& c : cases) EXPECT_EQ(Style::fam(c.key), c.fam) << c.key;
 }
 
+// A one-triangle part painted with m.
+void add_part(Node3D& root, const std::shared_ptr<StandardMaterial>& m) {
+    auto mesh = std::make_shared<Mesh>();
+    MeshSurface s;
+    s.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    s.material = m;
+    mesh->add_surface(std::move(s));
+    root.make_child<MeshInstance3D>("Part")->set_mesh(mesh);
+}
+
 TEST(Style, EachSharedMaterialIsStyledOnceFromItsOwnColour) {
     auto shared = std::make_shared<StandardMaterial>();
     shared->albedo = {0.5f, 1.0f, 0.25f, 1.0f};
     auto own = std::make_shared<StandardMaterial>();
     Node3D root("Root");
-    for (const auto& m : {shared, shared, own}) {
-        auto mesh = std::make_shared<Mesh>();
-        MeshSurface s;
-        s.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-        s.material = m;
-        mesh->add_surface(std::move(s));
-        root.make_child<MeshInstance3D>("Part")->set_mesh(mesh);
-    }
+    for (const auto& m : {shared, shared, own}) add_part(root, m);
     Style::apply(root, "kk_knight");
     for (const auto& m : {shared, own}) {
         EXPECT_FALSE(m->receive_shadows);
@@ -261,12 +206,7 @@ TEST(Style, EachSharedMaterialIsStyledOnceFromItsOwnColour) {
 
     auto flat = std::make_shared<StandardMaterial>();
     Node3D town("Town");
-    auto mesh = std::make_shared<Mesh>();
-    MeshSurface s;
-    s.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-    s.material = flat;
-    mesh->add_surface(std::move(s));
-    town.make_child<MeshInstance3D>("House")->set_mesh(mesh);
+    add_part(town, flat);
     Style::apply(town, "m3_city2");
     EXPECT_FALSE(flat->receive_shadows);
     EXPECT_FALSE(flat->rim_enabled);

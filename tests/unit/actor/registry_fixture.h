@@ -64,6 +64,18 @@ protected:
         for (int i = 0; i < n; ++i) tree_.frame(dt);
     }
 
+    // Awaits one task of the registry from a caller node of its own.
+    template <typename T>
+    T wait_for(Task<T> task) {
+        std::optional<T> out;
+        auto* caller = tree_.root()->make_child<Node>("Caller");
+        spawn(caller, [](Task<T> t, std::optional<T>& o) -> Task<void> { o = co_await t; }(std::move(task), out));
+        run_until([&] { return out.has_value(); });
+        caller->queue_free();
+        tree_.frame(0);
+        return out ? std::move(*out) : T{};
+    }
+
     size_t hits(const std::string& target) const {
         size_t n = 0;
         for (const auto& r : server_.requests()) n += r.target == target;

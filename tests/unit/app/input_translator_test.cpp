@@ -169,12 +169,14 @@ TEST_F(InputTranslatorTest, ModifiersHeldByKeysReachPointerEvents) {
     EXPECT_FALSE(out[3].shift);
 }
 
-TEST_F(InputTranslatorTest, FocusLossLetsGoOfHeldKeys) {
+TEST_F(InputTranslatorTest, FocusLossLetsGoOfHeldKeysAndSaysSo) {
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    run({key(true, SDL_SCANCODE_D, SDLK_d), focus});
+    const auto out = run({key(true, SDL_SCANCODE_D, SDLK_d), focus});
     EXPECT_FALSE(translator.is_key_down(SDL_SCANCODE_D));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1].kind, InputEvent::Kind::focus_lost) << "game nodes let go of their held keys too";
 }
 
 TEST_F(InputTranslatorTest, SdlsOwnTouchMouseEventsAreIgnored) {

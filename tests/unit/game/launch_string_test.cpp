@@ -44,9 +44,12 @@ TEST(LaunchString, QualityAndGraphicsTakeTheFirstValidOccurrenceAfterHashOrAmper
     EXPECT_EQ(LaunchString::parse("#s=city&q=1&q=2").quality, 1);
     EXPECT_EQ(LaunchString::parse("#q=0").quality, 0);
     EXPECT_FALSE(LaunchString::parse("#s=city&q=7").quality.has_value());
+    EXPECT_EQ(LaunchString::parse("#s=city&q=7&q=x&q=2").quality, 2) << "passes over occurrences without 0..2";
+    EXPECT_EQ(LaunchString::parse("#s=city&q=").quality, std::nullopt);
     EXPECT_FALSE(LaunchString::parse("#s=xq=1").quality.has_value()) << "not directly after # or &";
     EXPECT_EQ(LaunchString::parse("&gr=1").graphics, 1);
     EXPECT_FALSE(LaunchString::parse("&gr=2").graphics.has_value());
+    EXPECT_EQ(LaunchString::parse("&gr=2&gr=0").graphics, 0);
 }
 
 TEST(LaunchString, UiKeyOnlyAtTheStart) {

@@ -19,6 +19,7 @@
 #include "engine/scene3d/standard_material.h"
 #include "engine/scene3d/world_environment.h"
 #include "gl_fixture.h"
+#include "tests/support/lit_stage.h"
 
 namespace olg {
 namespace {
@@ -64,25 +65,7 @@ protected:
         test::SharedWindowTest::SetUp();
         if (IsSkipped()) return;
         world_ = std::make_unique<Node3D>("World");
-        auto* ground = world_->make_child<MeshInstance3D>("Ground");
-        ground->set_mesh(plane_mesh({30, 30}));
-        auto grass = std::make_shared<StandardMaterial>();
-        grass->albedo = colour_from_hex("#6f8f44");
-        ground->set_material_override(grass);
-        auto* sun = world_->make_child<DirectionalLight3D>("Sun");
-        sun->set_rotation_degrees({-50, 30, 0});
-        sun->colour = colour_from_hex("#fff1d8");
-        sun->shadow.enabled = true;
-        sun->shadow.max_distance = 20;
-        auto env = std::make_shared<Environment>();
-        env->background = Background::colour;
-        env->background_colour = colour_from_hex("#8fb8e0");
-        env->ambient_colour = colour_from_hex("#b8c4d0");
-        env->ambient_energy = 0.5f;
-        world_->make_child<WorldEnvironment>()->environment = env;
-        camera_ = world_->make_child<Camera3D>("Camera");
-        camera_->set_fov(40);
-        camera_->make_current();
+        camera_ = test::add_lit_stage(*world_, 30.0f, 20.0f);
     }
 
     Image shot(const std::string& name, const glm::ivec2 size = {320, 400}) {

@@ -6,6 +6,7 @@
 #include "engine/scene3d/camera3d.h"
 #include "engine/scene3d/colour.h"
 #include "engine/scene3d/environment.h"
+#include "engine/scene3d/instance_clusters.h"
 #include "engine/scene3d/light3d.h"
 #include "engine/scene3d/multimesh_instance3d.h"
 #include "engine/scene3d/primitives.h"
@@ -109,7 +110,7 @@ TEST_F(MultimeshScreenshot, VisibleCountAndMovedInstancesShowAtOnce) {
     EXPECT_NE(at(shot, 11, 10), glm::u8vec4(0, 0, 0, 255));
 }
 
-TEST_F(MultimeshScreenshot, FiftyFiveThousandInstancesDrawInOneCall) {
+TEST_F(MultimeshScreenshot, FiftyFiveThousandInstancesDrawInAFewCallsOfTheCellsInView) {
     // A field of grass tufts as large as the highest quality level asks for.
     MeshSurface tuft;
     tuft.positions = {{-0.05f, 0, 0}, {0.05f, 0, 0}, {0, 1, 0}};
@@ -135,7 +136,10 @@ TEST_F(MultimeshScreenshot, FiftyFiveThousandInstancesDrawInOneCall) {
     camera_->make_current();
     const Image shot = draw();
     test::save_shot(shot, "multimesh_55000");
-    EXPECT_EQ(last_stats_.draw_calls, 1u);
+    // One call per run of neighbouring cells in view; the cells beside and behind the view are left out.
+    EXPECT_LE(last_stats_.draw_calls, size_t(detail::InstanceClusters::GRID));
+    EXPECT_EQ(last_stats_.instances + last_stats_.instances_culled, 55000u);
+    EXPECT_GT(last_stats_.instances_culled, 0u);
     int green = 0;
     for (int y = 0; y < 600; y += 4)
         for (int x = 0; x < 600; x += 4)

@@ -328,6 +328,28 @@ TEST_F(FightFallbackTest, AClosedLinksNumbersAreForgottenOnceTheSessionJoinsAgai
     EXPECT_NE(answer["now"], hit["now"]) << "a restarted client counts from 1 again";
 }
 
+TEST_F(LinkTest, APushGoesToTheLinkOfThatHeroOnly) {
+    f.join(1, cookie_a, hero_a, "city", 32, 50);
+    f.join(2, cookie_b, hero_b, "city", 30, 48);
+    const json fix = {{"t", "fix"}, {"x", 30}, {"y", 40}};
+    EXPECT_TRUE(f.game->push(hero_a, fix));
+    EXPECT_EQ(last(1, "fix"), fix);
+    EXPECT_TRUE(f.sink.of_type(2, "fix").empty());
+    EXPECT_FALSE(f.game->push("nobody", fix));
+    std::string error;
+    EXPECT_TRUE(f.game->control({{"send", fix}, {"hero", hero_b}}, error)) << "the test control's switch";
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(last(2, "fix"), fix);
+    f.game->link_closed(1);
+    EXPECT_FALSE(f.game->push(hero_a, fix)) << "a closed link is no longer the hero's";
+    for (const json& sw : {json{{"send", fix}, {"hero", hero_a}}, json{{"send", {{"x", 1}}}, {"hero", hero_b}},
+                           json{{"send", "fix"}, {"hero", hero_b}}, json{{"send", fix}}}) {
+        error.clear();
+        EXPECT_TRUE(f.game->control(sw, error));
+        EXPECT_NE(error, "") << sw.dump();
+    }
+}
+
 TEST_F(LinkTest, TestControlStartsADuelAndEndsItWithItsResult) {
     f.join(1, cookie_a, hero_a, "city", 32, 50);
     std::string error;

@@ -260,5 +260,27 @@ TEST_F(InputRouterTest, AFreedControlLosesHoverPressAndFocus) {
     EXPECT_FALSE(release({10, 10}));
 }
 
+// A finger that goes down on a control is the interface's to its release; one that goes down on
+// the world stays the world's even when it slides over a control.
+TEST_F(InputRouterTest, ATouchBelongsToWhereItWentDown) {
+    probe(layer, "C", {0, 0, 100, 100});
+    const auto touch = [&](InputEvent::Kind kind, int finger, glm::vec2 p, bool pressed = false) {
+        InputEvent e;
+        e.kind = kind;
+        e.touch_index = finger;
+        e.position = p;
+        e.pressed = pressed;
+        return send(e);
+    };
+    using K = InputEvent::Kind;
+    EXPECT_TRUE(touch(K::touch, 0, {50, 50}, true)) << "down on the control";
+    EXPECT_TRUE(touch(K::touch_drag, 0, {300, 300})) << "its drag off the control";
+    EXPECT_FALSE(touch(K::touch, 1, {300, 300}, true)) << "a second finger on the world";
+    EXPECT_FALSE(touch(K::touch_drag, 1, {50, 50})) << "sliding over the control";
+    EXPECT_FALSE(touch(K::touch, 1, {50, 50}, false));
+    EXPECT_TRUE(touch(K::touch, 0, {300, 300}, false)) << "the release off the control";
+    EXPECT_FALSE(touch(K::touch_drag, 0, {300, 300})) << "a finger that is up belongs to nobody";
+}
+
 }  // namespace
 }  // namespace olg

@@ -1,0 +1,214 @@
+// WorldModel: the state and the rules of the live world, without a node or a picture: the scene
+// and its walk grid, the hero's position, yaw and path, the own room record, the locks and timers
+// of exits and doors, the position throttle, the saved spot and the away rule. The world node
+// feeds it room messages, input and frame steps and mirrors it onto the views; the model answers
+// through its WorldOut.
+//
+//   WorldModel model(out, main->data, main->char_id, {.calm = ls.calm, .save_path = user_path("at.json")});
+//   const StartKeys::Point at = model.start_point(ls);
+//   uint64_t n = model.enter_scene(at.scene, at.at, at.r);     // out.scene_entered(n) follows
+//   ... the level is built ... model.entered(n);
+//   model.on_msg(m);                                 // each room message
+//   model.step(dt, key_or_joy_or_mouse_dir);         // each frame
+//
+// All times come from olg::clock() and the frame steps, so tests run it on a ManualClock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include "game/launch_string.h"
+#include "game/world/saved_spot.h"
+#include "game/world/scene_book.h"
+#include "game/world/start_keys.h"
+#include "game/world/walk_grid.h"
+
+namespace olg::game {
+
+class WorldOut;
+
+class WorldModel {
+public:
+    static constexpr double DT_MAX = 0.1;     // the frame time is capped here
+    static constexpr double POS_S = 0.1;      // seconds between position messages at most
+    static constexpr float POS_EPS = 0.01f;   // a smaller change of (x, y, yaw) sends nothing
+    static constexpr double SAVE_S = 3.0;     // seconds of walking between saves
+    static constexpr double FPS_S = 30.0;     // seconds between frame-rate reports
+    static constexpr float DOOR_R = 1.1f;
+    static constexpr float DOOR_GO = 2.5f;    // beyond this a door is walked to first
+    static constexpr float DOOR_OUT = 1.4f;   // leaving puts the hero this far in front
+    static constexpr int EXIT_SAY_MS = 1500;  // the hit-wait toast repeats at most this often
+    static constexpr float YAW_EASE = 14.0f;
+    static constexpr float HV_EASE = 10.0f;
+    static constexpr float JOY_FULL = 1.4f;   // joystick deflection × this, capped at 1
+    static constexpr float WK_MIN = 0.8f, WK_MAX = 1.2f;
+    static constexpr double TOUR_WAIT = 0.5;
+    static constexpr float TOUR_BACK = 2.5f;  // tour points lie this far towards the spawn
+    static constexpr float TOUR_ZOOM = 1.35f;
+    static constexpr double REJOIN_PAD = 0.2; // after an "exit_wait" refusal's wait
+    static constexpr std::array<const char*, 6> VENUES = {"shop", "forge", "market", "dungeons", "arena", "guild"};
+
+    struct Options {
+        bool calm = false;       // "&calm=1": calm start, away messages on
+        bool demo = false;       // "--g0-demo": the door tour after each entry
+        std::string save_path;   // "at.json"; "" saves nothing
+    };
+
+    // What a frame step did: nothing (no scene yet), the hero stood (in a venue, busy, after a
+    // lost fight), or the walking frame ran.
+    enum class Frame { none, halt, walk };
+
+    WorldModel(WorldOut& out, nlohmann::json catalogue, std::string char_id, Options options);
+    WorldModel(const WorldModel&) = delete;
+    WorldModel& operator=(const WorldModel&) = delete;
+
+    // ---- scenes ----
+    const nlohmann::json& scene_of(const std::string& id) { return book_.scene_of(id); }
+    SceneBook& book() { return book_; }
+    const WalkGrid& grid() const { return grid_; }
+    // The start point: the saved spot, the launch string's key, else the town's spawn.
+    StartKeys::Point start_point(const LaunchString& ls);
+    std::optional<SavedSpot::Spot> saved() const;  // `_saved`
+    void save();                                   // `_save`
+    // Makes id the current scene with the hero at `at` facing r and sends "join". Returns the
+    // entry's number (0 when there is no such scene: nothing changes). A newer entry supersedes
+    // an older one: `entered` of the older number does nothing.
+    uint64_t enter_scene(const std::string& id, glm::vec2 at, float r);
+    uint64_t entry() const { return entry_; }
+    // The level of entry n is built: log, save the spot, start the door tour.
+    void entered(uint64_t n);
+    const nlohmann::json& last_join() const { return join_; }
+
+    // ---- room messages and the link ----
+    void on_msg(const nlohmann::json& m);
+    // The link's `state`: the HUD's dot, and on coming up the position throttle forgets what it
+    // sent, so the next "pos" corrects the replayed "join".
+    void link_state(bool up);
+
+    // ---- the frame ----
+    // dir: the key direction, else the joystick's, else the hold-to-walk one (length ≤ 1).
+    Frame step(double dt, glm::vec2 dir);
+    // The frame services' report: the lowest rate and the "fps" message every 30 s.
+    void frame_rate(double dt, double fps, int q, int m, const std::string& g);
+
+    // ---- walking ----
+    bool walk(double x, double y) const { return grid_.walk(x, y); }
+    bool free(glm::vec2 p) const { return grid_.free(p); }
+    std::vector<glm::vec2> path_to(glm::vec2 goal) const { return grid_.path_to(pos, goal); }
+    // `_step`: moves by v when the hero fits, else slides along x or y; sets `rot` either way.
+    bool step_by(glm::vec2 v);
+    // The walk factor: the look's "wk" clamped to 0.8..1.2, rune haste, a carried flag.
+    float step_factor() const;
+    void walk_to(glm::vec2 p);
+    void stand();
+    // A tap on the ground point p (the pickers found nothing): plan the walk. True when the hero
+    // sets off (the walk marker shows at the path's end).
+    bool tap_ground(glm::vec2 p);
+    // Taps on the world are ignored now (in a venue, busy, a lost fight's end).
+    bool taps_off() const;
+    void zoom_by(float factor);
+
+    // ---- doors and venues ----
+    nlohmann::json door_near(float r) const;
+    void door_go(const nlohmann::json& d);
+    void venue_out(const std::string& id);
+
+    // ---- away ----
+    void set_away(int a, bool nc = false);
+    // The hero view changed: its "cave" may have made the current cave idle or active.
+    void hero_changed() { set_away(away_); }
+    bool cave_idle() const;
+
+    // ---- state (read by the views, the HUD and the minimap) ----
+    nlohmann::json data;     // the catalogue
+    const std::string char_id;
+    std::string scene_id;
+    nlohmann::json sc = nlohmann::json::object();
+    nlohmann::json me = nlohmann::json::object();
+    std::map<std::string, nlohmann::json> others;  // hero id → PlayerRecord
+    std::map<int, nlohmann::json> mons;            // monster index → MonsterState
+    glm::vec2 pos{0.0f};
+    float rot = 0.0f;
+    std::vector<glm::vec2> path;
+    float speed = 5.0f;
+    float exit_r = 1.6f;
+    float zoom = 1.0f;
+    bool running = false;
+    bool fight_end = false;
+    bool busy = false;
+    bool riding = false;
+    bool haste = false;      // a rune's haste lasts
+    bool carrying = false;   // the hero carries a flag
+    int pk = 0;
+    std::string in_door;
+    std::string cave_d;
+    std::string exit_lock;
+    std::string door_lock;
+    int64_t hit_at = -100000;
+    int exit_ms = 5000;
+    float hero_yaw = 0.0f;   // the actor's yaw, easing towards `rot`
+    float hv = 0.0f;         // the eased walking speed, for the walk animation
+    int64_t stand_ms = 0;    // until then no direction input moves the hero
+
+private:
+    struct Tour {
+        std::vector<glm::vec2> points;
+        size_t next = 0;
+        double wait = 0.0;
+        bool walking = false;
+    };
+
+    void on_room(const nlohmann::json& m);
+    void on_me(const nlohmann::json& p);
+    void on_fix(const nlohmann::json& m);
+    void on_err(const nlohmann::json& m);
+    void on_bye(const nlohmann::json& m);
+    void move(double dt, glm::vec2 dir);
+    void send_pos(double dt);
+    void exits();
+    void doors();
+    void door_in(const nlohmann::json& d);
+    void run_acts();
+    void queue_act(nlohmann::json a, std::function<void(bool)> done);
+    void start_tour();
+    void tour_step(double dt);
+    void toast(const std::string& text, bool err, double sec);
+    void log(const std::string& line, bool err = false);
+
+    struct Act {
+        nlohmann::json a;
+        std::function<void(bool)> done;
+    };
+
+    WorldOut& out_;
+    const Options options_;
+    SceneBook book_;
+    WalkGrid grid_;
+    SavedSpot spot_;
+    nlohmann::json join_ = nlohmann::json::object();
+    uint64_t entry_ = 0;
+    std::vector<Act> acts_;          // world actions waiting for the running hero action to end
+    bool act_out_ = false;           // one of them runs
+    std::optional<Tour> tour_;
+    double pos_t_ = 0.0;
+    std::optional<glm::vec3> sent_;  // (x, y, yaw) of the last "pos" that went out
+    double save_t_ = 0.0;
+    double fps_t_ = 0.0;
+    double fps_lo_ = 999.0;
+    double rejoin_t_ = -1.0;         // seconds until the stored "join" goes again; < 0 off
+    int64_t exit_say_ = -100000;  // the last hit-wait toast
+    int away_ = 0;
+    int away_sent_ = 0;
+    bool calm_ = false;
+};
+
+}  // namespace olg::game

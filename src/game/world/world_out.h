@@ -1,0 +1,57 @@
+// WorldOut: everything the world's model asks of the rest of the client: room messages over the
+// link, hero actions, the HUD's toasts and venue window, the view's reactions, the log. The world
+// node implements it over the real services; tests record the calls.
+//
+// Every call has a harmless default, so a new call never breaks an implementation that does not
+// know it yet.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace olg::game {
+
+class WorldOut {
+public:
+    virtual ~WorldOut() = default;
+
+    // ---- the link and the sessions ----
+    // A room message; true when the frame went out (the link drops messages while it is down).
+    virtual bool send(const nlohmann::json& m) { (void)m; return false; }
+    // A hero action [name, args] through the hero session. `done` is called exactly once, with
+    // whether it went through (false at once without a session); run the wait as a task of the
+    // world node, so that it never calls back into a freed model.
+    virtual void act(const nlohmann::json& a, std::function<void(bool)> done) { (void)a; (void)done; }
+    // A hero action is running: a new one would be refused.
+    virtual bool acting() const { return false; }
+    // A fight runs (the fight session is on).
+    virtual bool fighting() const { return false; }
+    // The hero view's "cave": the scene id of the hero's active cave run, "" without one.
+    virtual std::string hero_cave() const { return ""; }
+    virtual void close_link() {}
+    // The server reset the test world: hand over to the main node, which frees the world.
+    virtual void after_reset() {}
+
+    // ---- the HUD ----
+    virtual void toast(const std::string& text, bool err, double sec) { (void)text; (void)err; (void)sec; }
+    virtual void open_venue(const std::string& id, const std::string& title) { (void)id; (void)title; }
+    virtual void set_net(bool on) { (void)on; }
+
+    // ---- the view ----
+    // A scene entry began (entry number n): free the old population and level, snap the camera,
+    // tell the HUD and the minimap, build the level and then call WorldModel::entered(n).
+    virtual void scene_entered(uint64_t n) { (void)n; }
+    // `me` changed: the hero's look, its name tag and the HUD's head.
+    virtual void me_changed() {}
+    // Door moves and the stand zero the joystick; the stand and hold-to-walk hide the walk marker.
+    virtual void zero_joy() {}
+    virtual void hide_mark() {}
+
+    // ---- the log ----
+    virtual void log(const std::string& line, bool err) { (void)line; (void)err; }
+};
+
+}  // namespace olg::game
