@@ -14,6 +14,8 @@ std::vector<ModelFile> all_models() {
     take(mount_models());
     take(monster_models());
     take(prop_pack_models());
+    take(own_weapon_models());
+    take(pet_models());
     return out;
 }
 

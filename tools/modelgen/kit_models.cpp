@@ -1,7 +1,7 @@
 // The modular character kit: chunky big-headed bodies on the kit rig (dotted bone names such as
 // "upperarm.l"), split into the named pieces that dressing swaps ("<Prefix>_Body", "_ArmLeft", ...),
-// with props (weapons, shields, hats) as plain meshes under the "handslot.r", "handslot.l" and "head"
-// joints. The knight carries the humanoid clips, played on the kit rig's matching bones.
+// with props (weapons, shields, hats, the cape) as plain meshes under the "handslot.r", "handslot.l",
+// "head" and "chest" joints. The knight carries the humanoid clips, played on the kit rig's matching bones.
 //
 // Kit units: the body is about 2.6 tall and its head about 1.1 wide; props use the same units with
 // their own up axis (+y, along a weapon) and front (+z).
@@ -206,13 +206,14 @@ ShapeMesh head_piece(const KitRig& r, const Colours& c, const Look look, const b
     return m;
 }
 
+// The cape hangs from the chest joint as a prop, in the chest's own space.
 ShapeMesh cape_piece(const KitRig& r, const Colours& c) {
     ShapeMesh m;
     const auto& at = r.at;
-    const glm::vec3 top = at[kKChest] + glm::vec3(0, 0.15f, -0.27f);
-    const glm::vec3 bottom = at[kKHips] + glm::vec3(0, -0.55f, -0.42f);
-    m.box((top + bottom) * 0.5f, {0.8f, glm::length(top - bottom), 0.05f}, Paint::of(c.cape, 0.95f),
-          Weights::blend(kKChest, kKHips, top, bottom), rot_x(-8.0f));
+    const glm::vec3 top = glm::vec3(0, 0.15f, -0.27f);
+    const glm::vec3 bottom = at[kKHips] - at[kKChest] + glm::vec3(0, -0.55f, -0.42f);
+    m.box((top + bottom) * 0.5f, {0.8f, glm::length(top - bottom), 0.05f}, Paint::of(c.cape, 0.95f), Weights::none(),
+          rot_x(-8.0f));
     return m;
 }
 
@@ -315,7 +316,8 @@ std::vector<std::uint8_t> kit_glb(const Kit& kit) {
         piece(kit.prefix + "_LegLeft", leg_piece(rig, c, 1.0f, kit.look));
         piece(kit.prefix + "_LegRight", leg_piece(rig, c, -1.0f, kit.look));
         piece(kit.prefix + "_Head", head_piece(rig, c, kit.look, false));
-        piece(kit.prefix + "_Cape", cape_piece(rig, c));
+        const int cape = b.add_node(kit.prefix + "_Cape", nodes[kKChest]);
+        b.set_mesh(cape, b.add_mesh(kit.prefix + "_Cape", cape_piece(rig, c), MeshPaint::materials, false));
     }
     for (const Prop& prop : kit.props) {
         const int node = b.add_node(prop.name, nodes[static_cast<size_t>(prop.slot)]);
@@ -340,12 +342,12 @@ std::vector<std::uint8_t> kit_glb(const Kit& kit) {
 std::vector<ModelFile> kit_models() {
     const std::vector<Kit> kits = {
         {"kk_knight", "Knight", Look::knight,
-         {{"sword_1handed", kSlotR, sword()}, {"shield_round", kSlotL, round_shield()},
-          {"Knight_Helmet", kKHead, knight_helmet()}},
+         {{"Guard_Sword", kSlotR, sword()}, {"Oak_Shield", kSlotL, round_shield()},
+          {"Shishak_Helm", kKHead, knight_helmet()}},
          true},
-        {"kk_rogue", "Rogue", Look::rogue, {{"dagger", kSlotR, sword(0.5f, 0.1f)}}},
-        {"kk_mage", "Mage", Look::mage, {{"staff", kSlotR, staff()}, {"Mage_Hat", kKHead, mage_hat()}}},
-        {"kk_barbarian", "Barbarian", Look::barbarian, {{"axe_2handed", kSlotR, great_axe()}}},
+        {"kk_rogue", "Rogue", Look::rogue, {{"Twin_Dagger", kSlotR, sword(0.5f, 0.1f)}}},
+        {"kk_mage", "Mage", Look::mage, {{"Oak_Staff", kSlotR, staff()}, {"Volkhv_Hat", kKHead, mage_hat()}}},
+        {"kk_barbarian", "Barbarian", Look::barbarian, {{"2H_Axe", kSlotR, great_axe()}}},
         {"kk_rogue_hood", "Rogue", Look::rogue, {}, false, true},
         {"kk_skel_minion", "Skeleton_Minion", Look::skeleton, {}},
         {"kk_skel_warrior", "Skeleton_Warrior", Look::skeleton,

@@ -20,6 +20,8 @@ std::vector<ModelFile> kit_models();        // "kk_" + kit name, the hooded head
 std::vector<ModelFile> mount_models();      // "m3_mnt_" + animal
 std::vector<ModelFile> monster_models();    // "m3_mon_" + kind, on rigs of their own
 std::vector<ModelFile> prop_pack_models();  // "m3_city2", "m3_nature"
+std::vector<ModelFile> own_weapon_models(); // "m3_" + weapon kind, "_t5" for the fifth tier's form
+std::vector<ModelFile> pet_models();        // "m3_pet_" + pet id
 
 std::vector<ModelFile> all_models();
 

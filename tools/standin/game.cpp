@@ -579,6 +579,25 @@ bool Game::control(const Json& sw, std::string& error) {
         push_fight(*hero);
         return true;
     }
+    if (sw.contains("look")) {
+        HeroState* hero = hero_of("look");
+        if (!hero) return true;
+        const Json& set = jat(sw, "set");
+        if (!set.is_object()) {
+            error = "\"set\" must be an object of look fields";
+            return true;
+        }
+        for (const auto& [key, value] : set.items()) {
+            if (value.is_null()) {
+                hero->look_set.erase(key);
+            } else {
+                hero->look_set[key] = value;
+            }
+        }
+        dirty_ = true;
+        rooms_.update(*hero);
+        return true;
+    }
     if (sw.contains("send")) {
         const Json& m = jat(sw, "send");
         if (!m.is_object() || !jat(m, "t").is_string())

@@ -113,7 +113,8 @@ Json HeroBook::save() const {
                         {"bag", item_list(h.bag)},                  {"worn", worn},         {"stacks", h.stacks},
                         {"belt", h.belt},   {"tech", h.tech},       {"ftue", h.ftue},       {"goal", h.goal},
                         {"goalCount", h.goal_count},                {"online", h.online_ms},
-                        {"nextUid", h.next_uid},                    {"guild", h.guild}});
+                        {"nextUid", h.next_uid},                    {"guild", h.guild},
+                        {"lookSet", h.look_set}});
     }
     return Json{{"heroes", list}};
 }
@@ -155,6 +156,7 @@ bool HeroBook::load(const Json& saved, const Catalogue& catalogue, std::string& 
         h.online_ms = std::max<int64_t>(0, jnum(v, "online", 0));
         h.next_uid = std::max<int64_t>(1, jnum(v, "nextUid", 1));
         h.guild = jstr(v, "guild", "");
+        h.look_set = jobj(v, "lookSet");
         if (h.id.empty() || h.number <= 0 || heroes.count(h.id)) continue;
         next = std::max(next, h.number + 1);
         heroes[h.id] = std::move(h);

@@ -47,6 +47,7 @@ struct HeroState {
     int64_t next_uid = 1;
     std::string guild;
     std::string in_door;
+    Json look_set = Json::object();  // look fields set by the control switch, over the worn ones
 
     static constexpr int kBagCap = 30;
 

@@ -111,6 +111,7 @@ Json HeroView::look(const HeroState& hero, const ItemBook& items) {
         }
     }
     if (!tiers.empty()) w["t"] = tiers;
+    for (const auto& [key, value] : hero.look_set.items()) w[key] = value;
     return w;
 }
 

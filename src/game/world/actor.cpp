@@ -22,6 +22,8 @@
 #include "game/launch_options.h"
 #include "game/world/dress.h"
 #include "game/world/models.h"
+#include "game/world/mount.h"
+#include "game/world/ride_legs.h"
 
 namespace olg::game {
 namespace {
@@ -37,6 +39,9 @@ constexpr float HP_LIFT = 0.25f;
 constexpr const char* SUB_COLOUR = "#e8d4a8";
 constexpr const char* PLACEHOLDER_COLOUR = "#8a6a4a";
 constexpr const char* TWO_HANDED_IDLE = "2H_Melee_Idle";
+constexpr float SIT_HIP = 0.3f;      // hip height of riders without the humanoid thigh
+constexpr float HIP_SINK = 0.02f;    // the humanoid thigh's rest sits this far above the saddle
+constexpr float BLOB_MOUNTED = 1.6f;
 
 const std::array<Actor::ClipKind, 10> kClips = {{
     {"idle", "Idle", "(?i)^idle$|idle"},
@@ -253,6 +258,14 @@ Task<void> Actor::setup(Models* models, std::string key, float h, std::string fa
     spawn(this, put(std::move(body)));
 }
 
+void Actor::place(Models* models, std::unique_ptr<Node3D> body, const float h) {
+    models_ = models;
+    height = h;
+    h0_ = h;
+    ++gen_;
+    spawn(this, put(std::move(body)));
+}
+
 Task<void> Actor::put(std::unique_ptr<Node3D> fresh) {
     Weak<Actor> self(this);
     if (Node3D* old = model_.get()) old->queue_free();
@@ -289,6 +302,7 @@ Task<void> Actor::put(std::unique_ptr<Node3D> fresh) {
     body->set_position({0.0f, y0_, 0.0f});
     base_y_ = y0_;
     height = h0_;
+    if (mount()) seat();
     Weak<Node3D> placed(body);
 
     if (!look_.empty()) {
@@ -352,6 +366,7 @@ void Actor::resize() {
     for (Label3D* label : {tag(), sub()}) {
         if (label) label->set_position({0.0f, height + TAG_LIFT, 0.0f});
     }
+    if (mount()) seat();
 }
 
 Task<void> Actor::borrow() {
@@ -467,7 +482,7 @@ void Actor::start_clip(const std::string& clip, double fade, double rate) {
 
 void Actor::play(const std::string& kind) {
     if (is_loop(kind) && now_s() < one_t_) return;
-    std::string k = kind;
+    std::string k = is_loop(kind) && mount() ? "sit" : kind;
     while (!k.empty() && !anims_.count(k)) k = std::string(fall(k));
     if (k.empty() || !ap() || k == cur_) return;
     set_cur(k);
@@ -539,8 +554,73 @@ void Actor::process(double dt) {
     const float yaw = rotation().y;
     float turn = std::remainder(target_r_ - yaw, 6.2831853f);
     set_rotation({0.0f, yaw + turn * float(1.0 - std::exp(-10.0 * dt)), 0.0f});
+    if (Mount* m = mount()) m->step(dt, speed);
     if (dead) return;
     move_anim(speed);
+}
+
+// ---- Riding.
+
+Mount* Actor::mount() const { return mount_.get(); }
+RideLegs* Actor::legs() const { return legs_.get(); }
+
+Task<void> Actor::ride(std::string mount_id, nlohmann::json dress) {
+    const std::string now = mount() ? mount()->id : "";
+    if (now == mount_id) co_return;
+    ride_d_ = dress.is_object() ? std::move(dress) : nlohmann::json::object();
+    // Forgotten at once, so seating below and every reader this frame see the rider on foot.
+    if (Mount* old = mount()) {
+        old->hide();
+        old->queue_free();
+    }
+    mount_.reset();
+    Weak<Actor> self(this);
+    if (!mount_id.empty()) {
+        auto* m = make_child<Mount>();
+        mount_ = m;
+        Weak<Mount> built(m);
+        Task<void> building = m->build(models_.get(), mount_id, obj(obj(ride_d_, "mnt"), mount_id));
+        co_await building;
+        if (!self || !built || mount_.get() != built.get()) co_return;
+    }
+    seat();
+    cur_.clear();
+    play("idle");
+    logf("G6 ride {} {}", escape_log(who()), escape_log(mount_id));
+}
+
+float Actor::hip() const {
+    const Node3D* body = model_.get();
+    const Skeleton* skel = body ? body->find_first<Skeleton>() : nullptr;
+    const int thigh = skel ? skel->find_bone("mixamorig_LeftUpLeg") : -1;
+    if (thigh < 0) {
+        const double sit = num(ride_d_, "sit", num(dress_, "sit", double(SIT_HIP)));
+        return std::isfinite(sit) ? float(sit) : SIT_HIP;
+    }
+    return (skel->bone_global_rest(thigh)[3].y - HIP_SINK) * body->scale().y;
+}
+
+float Actor::seat_offset() const {
+    const Mount* m = mount();
+    return m ? m->seat - hip() : 0.0f;
+}
+
+void Actor::seat() {
+    Node3D* body = model_.get();
+    if (!body) return;
+    const float lift = seat_offset();
+    body->set_position({0.0f, base_y_ + lift, 0.0f});
+    Skeleton* skel = body->find_first<Skeleton>();
+    // A bender on another skeleton (the body placed before) or on foot goes now, not at the frame's end.
+    if (RideLegs* old = legs_.get(); old && (!mount() || old->parent() != skel)) {
+        old->parent()->remove_child(old);
+        legs_.reset();
+    }
+    if (mount() && skel && !legs_.get()) legs_ = skel->make_child<RideLegs>();
+    if (MeshInstance3D* b = blob()) b->set_scale(glm::vec3(mount() ? BLOB_MOUNTED : 1.0f));
+    for (Label3D* label : {tag(), sub()}) {
+        if (label) label->set_position({0.0f, height + TAG_LIFT + lift, 0.0f});
+    }
 }
 
 // ---- Marks over the head.
@@ -555,7 +635,7 @@ void Actor::set_tag(const std::string& text, Color colour, const std::string& se
     }
     Label3D* name = tag();
     Label3D* line = sub();
-    const glm::vec3 anchor{0.0f, height + TAG_LIFT, 0.0f};
+    const glm::vec3 anchor{0.0f, height + TAG_LIFT + seat_offset(), 0.0f};
     name->set_text(text);
     name->modulate = colour.to_vec4();
     name->set_position(anchor);
@@ -600,7 +680,7 @@ void Actor::set_hp(float fraction, bool mine) {
     }
     MeshInstance3D* bar = hp_bar();
     const bool tagged = tag() && tag()->visible();
-    bar->set_position({0.0f, height + (tagged ? HP_LIFT_TAGGED : HP_LIFT), 0.0f});
+    bar->set_position({0.0f, height + (tagged ? HP_LIFT_TAGGED : HP_LIFT) + seat_offset(), 0.0f});
     auto* m = static_cast<ShaderMaterial*>(bar->material_override().get());
     m->set("fill", std::clamp(fraction, 0.0f, 1.0f));
     m->set("col", (mine ? T::HPBAR_ME : T::HP).to_vec4());

@@ -1,14 +1,16 @@
 // Actor: every character in 3D — the hero, other heroes, monsters, the dummy, the sage, pets and the
 // hero previews. Its origin stands at the feet and its yaw is its facing. It loads its body from the
 // model registry, fits it to a height, dresses it in a look, maps the body's clips to ten kinds and
-// plays them, follows the point its owner gives it, and carries a ground shadow, a name tag, a threat
-// mark and a health bar. It knows nothing of the world: owners drive it.
+// plays them, follows the point its owner gives it, carries a ground shadow, a name tag, a threat
+// mark and a health bar, and sits on a Mount with its thighs bent by RideLegs. It knows nothing of
+// the world: owners drive it.
 //
 //   auto* a = parent->make_child<Actor>("Hero");
 //   spawn(a, a->setup(models, Actor::KNIGHT, 1.9f));   // owners need not wait
 //   spawn(a, a->wear(look, dress));
 //   a->pos_to(x, y, yaw);                              // followed smoothly every frame
 //   a->one("1H_Melee_Attack_Chop");                    // a one-shot holds off idle/walk/run
+//   spawn(a, a->ride("gnedko", dress));                // "" dismounts
 #pragma once
 
 #include <array>
@@ -35,6 +37,8 @@ class MeshInstance3D;
 namespace olg::game {
 
 class Models;
+class Mount;
+class RideLegs;
 
 class Actor : public Node3D {
 public:
@@ -77,6 +81,14 @@ public:
     void set_threat(bool on);
     void set_hp(float fraction, bool mine = false);
 
+    // Mounts the mount id (its "mnt" entry in dress), or dismounts for ""; nothing when it already rides it.
+    Task<void> ride(std::string mount_id, nlohmann::json dress);
+    // The mount now under the actor; null once dismounted or replaced, even before it is freed.
+    Mount* mount() const;
+    // How far the seat lifts the body above its base height while mounted; 0 on foot.
+    float seat_offset() const;
+    RideLegs* legs() const;
+
     // The box round every visible mesh below node, in node's own space (node itself not counted).
     static Aabb aabb_of(const Node3D& node);
     static std::shared_ptr<ImageTexture> blob_tex();
@@ -104,6 +116,8 @@ public:
 
 protected:
     void process(double dt) override;
+    // Places a body built in code as setup places a loaded one, fitted to height.
+    void place(Models* models, std::unique_ptr<Node3D> body, float height);
 
 private:
     Task<void> put(std::unique_ptr<Node3D> body);
@@ -115,6 +129,8 @@ private:
     void start_clip(const std::string& clip, double fade, double rate);
     std::unique_ptr<Node3D> dummy() const;
     static std::unique_ptr<Node3D> placeholder();
+    void seat();
+    float hip() const;
     double now_s() const;
     std::string who() const;
 
@@ -123,6 +139,9 @@ private:
     Weak<AnimationPlayer> ap_;
     Weak<Label3D> tag_, sub_, threat_;
     Weak<MeshInstance3D> hp_bar_, blob_;
+    Weak<Mount> mount_;
+    Weak<RideLegs> legs_;
+    nlohmann::json ride_d_ = nlohmann::json::object();
     std::map<std::string, std::string> anims_;
     std::string cur_;
     nlohmann::json look_ = nlohmann::json::object();

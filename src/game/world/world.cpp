@@ -111,6 +111,11 @@ void World::venue_out(const std::string& id) {
     if (model_) model_->venue_out(id);
 }
 
+void World::set_pk(const bool on) {
+    if (model_) model_->pk = on ? 1 : 0;
+    if (WorldNet* n = net()) n->send({{"t", "pk"}, {"on", on ? 1 : 0}});
+}
+
 void World::walk_to(glm::vec2 p) {
     if (model_) model_->walk_to(p);
 }
@@ -326,6 +331,8 @@ void World::services(double dt) {
 
 void World::unhandled_input(InputEvent& e) {
     const int64_t now = clock().ticks_ms();
+    // Events come in window pixels; the joystick's sizes are the interface's logical ones.
+    if (const UiRoot* ui = UiRoot::of(tree())) input_.set_scale(ui->interface_scale());
     switch (e.kind) {
         case InputEvent::Kind::mouse_button:
             input_.mouse_button(e.button, e.pressed, e.position, e.emulated_from_touch, now);

@@ -85,6 +85,8 @@ public:
     nlohmann::json door_near(float r) const;
     void door_go(const nlohmann::json& d);
     void venue_out(const std::string& id);
+    // The hero-fight consent: kept for the model and sent as the room message "pk" {"on"}.
+    void set_pk(bool on);
     void walk_to(glm::vec2 p);
     void stand();
     // The ground point under a window point; none when the ray does not point down.

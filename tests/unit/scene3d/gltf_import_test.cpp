@@ -167,13 +167,13 @@ TEST(GltfImportModels, KitBodyHangsItsPropsOnBoneAttachments) {
     auto* skeleton = kit->find_first<Skeleton>();
     ASSERT_NE(skeleton, nullptr);
     for (const char* piece : {"Knight_Body", "Knight_ArmLeft", "Knight_ArmRight", "Knight_LegLeft", "Knight_LegRight",
-                              "Knight_Head", "Knight_Cape"}) {
+                              "Knight_Head"}) {
         auto* m = skeleton->get_node_as<MeshInstance3D>(piece);
         ASSERT_NE(m, nullptr) << piece;
         EXPECT_NE(m->skin(), nullptr) << piece;
     }
     const std::pair<const char*, const char*> props[] = {
-        {"handslot.r", "sword_1handed"}, {"handslot.l", "shield_round"}, {"head", "Knight_Helmet"}};
+        {"handslot.r", "Guard_Sword"}, {"handslot.l", "Oak_Shield"}, {"head", "Shishak_Helm"}, {"chest", "Knight_Cape"}};
     for (const auto& [bone, prop] : props) {
         BoneAttachment* at = skeleton->attachment_for(bone);
         ASSERT_NE(at, nullptr) << bone;

@@ -386,3 +386,35 @@ TEST_F(LinkTest, TestControlStartsADuelAndEndsItWithItsResult) {
     EXPECT_TRUE(f.game->control({{"fight_end", hero_a}, {"res", "win"}}, error));
     EXPECT_EQ(error, "no fight is running");
 }
+
+namespace {
+
+TEST_F(LinkTest, TestControlMergesLookFieldsIntoTheHerosLookAndTellsTheRoom) {
+    f.join(1, cookie_a, hero_a, "city", 32, 50);
+    f.join(2, cookie_b, hero_b, "city", 30, 48);
+    std::string error;
+    ASSERT_TRUE(f.game->control({{"look", hero_a}, {"set", {{"mnt", "gnedko"}, {"pet", "lisenok"}}}}, error));
+    EXPECT_EQ(error, "");
+    const json upd = last(2, "upd");
+    EXPECT_EQ(upd["p"]["id"], hero_a);
+    EXPECT_EQ(upd["p"]["w"]["mnt"], "gnedko");
+    EXPECT_EQ(upd["p"]["w"]["pet"], "lisenok");
+    EXPECT_EQ(upd["p"]["w"]["bd"], "human_m") << "merged over the worn look";
+
+    ASSERT_TRUE(f.game->control({{"look", hero_a}, {"set", {{"pet", nullptr}, {"pe", 1}}}}, error));
+    const json again = last(2, "upd");
+    EXPECT_FALSE(again["p"]["w"].contains("pet")) << "null removes a field";
+    EXPECT_EQ(again["p"]["w"]["mnt"], "gnedko") << "kept in the hero's state";
+    EXPECT_EQ(again["p"]["w"]["pe"], 1);
+
+    for (const auto& [sw, why] : std::vector<std::pair<json, std::string>>{
+             {{{"look", "nobody"}, {"set", json::object()}}, "\"look\" names no hero"},
+             {{{"look", hero_a}, {"set", "mnt"}}, "\"set\" must be an object of look fields"},
+         }) {
+        error.clear();
+        EXPECT_TRUE(f.game->control(sw, error));
+        EXPECT_EQ(error, why) << sw.dump();
+    }
+}
+
+}  // namespace

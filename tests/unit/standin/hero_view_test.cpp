@@ -73,7 +73,7 @@ TEST_F(HeroViewTest, LookShowsTheWornPiecesWithTheirTiers) {
     const Json w = HeroView::look(*hero, catalogue->items());
     EXPECT_EQ(w["bd"], "human_m");
     EXPECT_EQ(w["hr"], "ezhik");
-    EXPECT_EQ(w["rh"], "sword_1handed");
+    EXPECT_EQ(w["rh"], "Guard_Sword");
     EXPECT_EQ(w["mk"], Json({{"rh", "sword"}}));
     EXPECT_EQ(w["t"]["rh"], 2);
     EXPECT_EQ(w["t"]["body"], 1);
