@@ -31,6 +31,7 @@
 #include "game/main.h"
 #include "game/net/world_net.h"
 #include "game/world/figure_view.h"
+#include "game/world/mount.h"
 #include "game/world/ground_view.h"
 #include "game/world/hud.h"
 #include "game/world/minimap.h"
@@ -302,9 +303,33 @@ void World::process(double dt) {
     rate_.tick();
     if (!model_ || model_->scene_id.empty() || !figure_) return;
     const double capped = std::min(dt, WorldModel::DT_MAX);
+    model_->life(capped);
+    sync_parked();
     const WorldModel::Frame f = model_->step(capped, direction());
     sync_views(capped, f == WorldModel::Frame::walk);
     services(capped);
+}
+
+void World::sync_parked() {
+    const auto& want = model_->parked;
+    Mount* view = parked_.get();
+    const bool same = view && want && view->id == want->id &&
+                      glm::distance(glm::vec2(view->position().x, view->position().z), want->at) < 1e-4f;
+    if (!same && view) {
+        view->queue_free();
+        parked_.reset();
+        view = nullptr;
+    }
+    if (want && !view) {
+        Main* main = main_.get();
+        view = make_child<Mount>();
+        view->set_position({want->at.x, 0.0f, want->at.y});
+        view->set_rotation({0.0f, want->r, 0.0f});
+        parked_ = view;
+        spawn(view, view->build(main ? main->models : nullptr, want->id,
+                                obj(obj(obj(model_->data, "dress"), "mnt"), want->id)));
+    }
+    if (view) view->step(0.0, 0.0f);
 }
 
 void World::sync_views(double dt, bool walking) {

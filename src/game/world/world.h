@@ -38,6 +38,7 @@ class StandardMaterial;
 namespace olg::game {
 
 class FigureView;
+class Mount;
 class GroundView;
 class Hud;
 class Main;
@@ -140,6 +141,7 @@ private:
     glm::vec2 viewport() const;
     void make_surroundings();
     void sync_views(double dt, bool walking);
+    void sync_parked();
     void services(double dt);
 
     Weak<Main> main_;
@@ -152,6 +154,7 @@ private:
     Weak<Camera3D> cam_;
     Weak<GroundView> level_;
     Weak<FigureView> figure_;
+    Weak<Mount> parked_;  // the view of the model's parked mount
     Weak<MeshInstance3D> mark_;
     std::shared_ptr<StandardMaterial> mark_look_;
     double mark_t_ = MARK_S;
