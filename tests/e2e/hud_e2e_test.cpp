@@ -34,7 +34,7 @@ struct OutputOnFailure {
 };
 
 // Signed in as the seed account; the world has announced itself.
-void enter(E2eHarness& run, const std::vector<std::string>& args) {
+void enter(E2eHarness& run, const std::vector<std::string>& args, const std::string& level = "city") {
     std::vector<std::string> all{"--nopck"};
     all.insert(all.end(), args.begin(), args.end());
     ASSERT_TRUE(run.start_server());
@@ -51,7 +51,7 @@ void enter(E2eHarness& run, const std::vector<std::string>& args) {
     run.drive("key Tab");
     run.drive("type tester1");
     run.drive("key Enter");
-    ASSERT_TRUE(run.wait_line("^G0 level city$", 20000));
+    ASSERT_TRUE(run.wait_line("^G0 level " + level + "$", 20000));
 }
 
 // The numbers of the last line "prefix N N ..." the client printed.
@@ -269,6 +269,64 @@ TEST(HudE2e, OnAPhoneTheDockRefusesTheBagDuringAFight) {
         [&] { return bool(ocr_shows(read_png(shot(run, "port_fight_toast")), "В бою — только мир", {28, 100, 334, 34})); },
         3000));
     EXPECT_FALSE(run.client().has_line("^G1 win refused bag")) << "the dock refused before any window";
+}
+
+// The POST /act bodies the server saw with this action name, as their argument lists.
+std::vector<nlohmann::json> acts(E2eHarness& run, const std::string& name) {
+    std::vector<nlohmann::json> out;
+    const nlohmann::json seen = run.seen();
+    for (const auto& r : seen.value("http", nlohmann::json::array()))
+        if (r.value("path", "") == "/api/act" && r.contains("body") && r["body"].is_object() &&
+            r["body"].value("action", "") == name)
+            out.push_back(r["body"].value("args", nlohmann::json::array()));
+    return out;
+}
+
+TEST(HudE2e, APhoneWalksIntoTheDoorOfItsLaunchStringAndTheActButtonTakesItBackIn) {
+    E2eHarness run(e2e_paths());
+    const OutputOnFailure dump{run};
+    enter(run, {"--size=390x844", "--hash=#d=shop"});
+    ASSERT_TRUE(saw(run, "^G2 door shop$", 30000));
+    ASSERT_TRUE(saw(run, "^G1 win venue:shop$"));
+    ASSERT_TRUE(eventually([&] { return acts(run, "venueDoorGo") == std::vector<nlohmann::json>{{"shop"}}; }));
+    EXPECT_TRUE(ocr_shows(read_png(shot(run, "venue")), "Лавка")) << "the venue's frame is titled with the door's name";
+    // In front of the door the act button showed once; inside it is gone and comes back outside.
+    const auto acts_shown = [&] {
+        int n = 0;
+        for (const std::string& line : run.client().lines()) n += line == "L11b act door:shop";
+        return n;
+    };
+    const int before = acts_shown();
+
+    run.drive("key Escape");
+    ASSERT_TRUE(saw(run, "^G2 out shop$"));
+    ASSERT_TRUE(eventually([&] { return acts(run, "venueDoorGo").size() == 2; }));
+    EXPECT_EQ(acts(run, "venueDoorGo")[1], nlohmann::json::array({"hub"}));
+
+    ASSERT_TRUE(eventually([&] { return acts_shown() == before + 1; }));
+    const auto act = point(run, "L11b act at");
+    ASSERT_TRUE(act);
+    EXPECT_TRUE(ocr_shows(read_png(shot(run, "act")), "Войти", {act->x - 40, act->y - 30, 80, 60}));
+    click(run, *act);
+    ASSERT_TRUE(eventually([&] { return acts(run, "venueDoorGo").size() == 3; }));
+    EXPECT_EQ(acts(run, "venueDoorGo")[2], nlohmann::json::array({"shop"}));
+}
+
+TEST(HudE2e, OnAMutualConsentLandTheConsentToggleSendsAndReadsItsState) {
+    E2eHarness run(e2e_paths());
+    const OutputOnFailure dump{run};
+    enter(run, {"--size=1280x720", "--hash=#s=land:topi"}, "land:topi");
+    std::optional<OcrArea> off;
+    ASSERT_TRUE(eventually([&] { return (off = ocr_find(read_png(shot(run, "topi")), "Бой с героями: выкл")).has_value(); }));
+    click(run, {off->centre().x, off->centre().y});
+    ASSERT_TRUE(eventually([&] {
+        for (const auto& m : run.seen().value("ws", nlohmann::json::array()))
+            if (m.value("t", "") == "pk" && m.value("on", -1) == 1) return true;
+        return false;
+    }));
+    const Image on = read_png(shot(run, "topi_pk"));
+    EXPECT_TRUE(ocr_shows(on, "Бой с героями: вкл"));
+    EXPECT_TRUE(ocr_shows(on, "Тревожная земля", {1280 - 300, 0, 300, 70}, 128)) << "the land's zone under its name";
 }
 
 }  // namespace

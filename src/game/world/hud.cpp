@@ -24,6 +24,7 @@
 #include "game/launch_string.h"
 #include "game/main.h"
 #include "game/prefs.h"
+#include "game/world/world_model.h"
 #include "game/view_read.h"
 #include "game/ui/settings.h"
 #include "game/world/hud_layout.h"
@@ -147,6 +148,8 @@ void Hud::build() {
     act_btn_->set_theme_type_variation("Ring");
     act_btn_->set_custom_minimum_size({T::ACT_D, T::ACT_D});
     act_btn_->set_font_size(T::ACT_FS);
+    for (const char* c : {"font_color", "font_hover_color", "font_pressed_color"})
+        act_btn_->add_theme_color_override(c, T::INK_L);
     act_btn_->set_focus_mode(FocusMode::keep);
     act_btn_->button_down.connect(act_btn_, [b = act_btn_] { ui::Fx::press(b); });
     act_btn_->pressed.connect(this, [this] { act_press(); });
@@ -208,6 +211,7 @@ void Hud::build_right() {
     pk_->set_h_size_flags(SizeFlags::shrink_end);
     pk_->toggled.connect(this, [this](const bool on) {
         pk_->set_text(on ? "Бой с героями: вкл" : "Бой с героями: выкл");
+        if (World* w = world_.get()) w->set_pk(on);
     });
     pk_->hide();
     const nlohmann::json fps_pref = Prefs::get_v("fps", true);
@@ -724,8 +728,9 @@ std::string Hud::act_signature(const nlohmann::json& act) {
 void Hud::refresh_act() {
     if (!phone()) return;
     const World* w = world_.get();
-    const bool can = w && !fon_ && !covered();
-    act_ = act_of(can, -1, nlohmann::json::object());
+    const bool can = w && !fon_ && !covered() && w->in_door().empty();
+    // Bushes join the act when the world can find the nearest one.
+    act_ = act_of(can, -1, can ? w->door_near(T::ACT_R) : nlohmann::json::object());
     act_btn_->set_visible(!act_.empty());
     if (act_.empty()) {
         act_sig_.clear();
@@ -746,6 +751,7 @@ void Hud::refresh_act() {
 void Hud::act_press() {
     World* w = world_.get();
     if (!w || act_.empty()) return;
+    if (str(act_, "k") == "door") w->door_go(obj(act_, "d"));
 }
 
 // ---- keys and dock ----
@@ -792,6 +798,13 @@ bool Hud::key(const InputEvent& e) {
     for (const auto& [code, id] : {std::pair{key_j, "journal"}, std::pair{key_b, "book"}, std::pair{key_n, "news"}}) {
         if (k != code) continue;
         if (!fight) open_section(id);
+        return true;
+    }
+    if (k == Prefs::key_of("mount")) {
+        World* w = world_.get();
+        WorldModel* model = w ? w->model() : nullptr;
+        if (!model) return false;
+        if (const std::string why = model->ride_set(!model->riding); !why.empty()) toast(why, true);
         return true;
     }
     return false;

@@ -5,7 +5,11 @@
 #include <charconv>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/app/window.h"
+#include "engine/core/clock.h"
+#include "engine/ui/text_utf8.h"
 #include "engine/scene3d/renderer3d.h"
 #include "game/launch_options.h"
 #include "game/launch_string.h"
@@ -53,8 +57,23 @@ void Quality::ready() {
     const bool has_q = std::any_of(o.args.begin(), o.args.end(), [](const std::string& a) { return a.starts_with("--q="); });
     const Choice c = start_choice(has_q ? std::optional<std::string>(o.quality) : std::nullopt, o.hash,
                                   Prefs::get_v("q"), soft(), mobile());
-    lv_ = c.lv;
-    auto_ = c.automatic;
+    state_ = QualityState(c.lv, c.automatic);
+}
+
+int Quality::first_guess() const { return soft() ? 0 : mobile() ? 1 : 2; }
+
+void Quality::pick(const int v) {
+    const QualityState::Pick p = state_.pick(v, first_guess());
+    Prefs::put("q", p.pref);
+    if (p.changed) changed.emit(state_.lv());
+}
+
+void Quality::frame(double) {
+    const double now = double(clock().ticks_ms()) / 1000.0;
+    const double fps = rate_ ? rate_() : 0.0;
+    if (!state_.frame(now, fps)) return;
+    changed.emit(state_.lv());
+    if (toast) toast(fmt::format(fmt::runtime(DOWN_TOAST), utf8_lower(get_q().n)));
 }
 
 }  // namespace olg::game

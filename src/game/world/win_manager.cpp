@@ -447,8 +447,18 @@ void WinManager::go_door(const std::string& id, const std::string& title) {
         h->toast("Сначала закончите бой", true);
         return;
     }
-    h->toast(fmt::format("{} — в Ясноречье", title), true);
-    (void)id;
+    World* world = h->world();
+    nlohmann::json door;
+    if (world)
+        for (const auto& d : arr(world->sc(), "doors"))
+            if (id_text(d, "id") == id) door = d;
+    if (door.is_null()) {
+        h->toast(fmt::format("{} — в Ясноречье", title), true);
+        return;
+    }
+    close_win();
+    h->toast(fmt::format("Идём: {}", title));
+    world->door_go(door);
 }
 
 // ---- the belt picker ----

@@ -32,6 +32,7 @@
 #include "game/net/world_net.h"
 #include "engine/scene3d/label3d.h"
 #include "game/world/actor.h"
+#include "game/world/mount.h"
 #include "game/world/ground_view.h"
 #include "game/world/hud.h"
 #include "game/world/minimap.h"
@@ -110,6 +111,11 @@ void World::door_go(const json& d) {
 
 void World::venue_out(const std::string& id) {
     if (model_) model_->venue_out(id);
+}
+
+void World::set_pk(const bool on) {
+    if (model_) model_->pk = on ? 1 : 0;
+    if (WorldNet* n = net()) n->send({{"t", "pk"}, {"on", on ? 1 : 0}});
 }
 
 void World::walk_to(glm::vec2 p) {
@@ -303,6 +309,8 @@ void World::process(double dt) {
     rate_.tick();
     if (!model_ || model_->scene_id.empty() || !hero_) return;
     const double capped = std::min(dt, WorldModel::DT_MAX);
+    model_->life(capped);
+    sync_parked();
     const WorldModel::Frame f = model_->step(capped, direction());
     sync_views(capped, f == WorldModel::Frame::walk);
     services(capped);
@@ -336,6 +344,28 @@ void World::wear_me() {
     hero->set_tag(name, ui::T::NAME_ME);
     hero->tag()->hide();  // the player's own name is not shown over its head
     hero->sub()->hide();
+}
+
+void World::sync_parked() {
+    const auto& want = model_->parked;
+    Mount* view = parked_.get();
+    const bool same = view && want && view->id == want->id &&
+                      glm::distance(glm::vec2(view->position().x, view->position().z), want->at) < 1e-4f;
+    if (!same && view) {
+        view->queue_free();
+        parked_.reset();
+        view = nullptr;
+    }
+    if (want && !view) {
+        Main* main = main_.get();
+        view = make_child<Mount>();
+        view->set_position({want->at.x, 0.0f, want->at.y});
+        view->set_rotation({0.0f, want->r, 0.0f});
+        parked_ = view;
+        spawn(view, view->build(main ? main->models : nullptr, want->id,
+                                obj(obj(obj(model_->data, "dress"), "mnt"), want->id)));
+    }
+    if (view) view->step(0.0, 0.0f);
 }
 
 void World::sync_views(double dt, bool walking) {

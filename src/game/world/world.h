@@ -38,6 +38,7 @@ class StandardMaterial;
 namespace olg::game {
 
 class Actor;
+class Mount;
 class GroundView;
 class Hud;
 class Main;
@@ -86,6 +87,8 @@ public:
     nlohmann::json door_near(float r) const;
     void door_go(const nlohmann::json& d);
     void venue_out(const std::string& id);
+    // The hero-fight consent: kept for the model and sent as the room message "pk" {"on"}.
+    void set_pk(bool on);
     void walk_to(glm::vec2 p);
     void stand();
     // The ground point under a window point; none when the ray does not point down.
@@ -142,6 +145,7 @@ private:
     void place_hero();
     void wear_me();
     void sync_views(double dt, bool walking);
+    void sync_parked();
     void services(double dt);
 
     Weak<Main> main_;
@@ -154,6 +158,7 @@ private:
     Weak<Camera3D> cam_;
     Weak<GroundView> level_;
     Weak<Actor> hero_;
+    Weak<Mount> parked_;  // the view of the model's parked mount
     Weak<MeshInstance3D> mark_;
     std::shared_ptr<StandardMaterial> mark_look_;
     double mark_t_ = MARK_S;

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/io/content_fs.h"
+#include "engine/io/json_read.h"
+#include "engine/scene3d/mesh_instance3d.h"
+#include "engine/scene3d/multimesh.h"
+#include "engine/scene3d/multimesh_instance3d.h"
+#include "engine/scene3d/shader_material.h"
+#include "engine/scene3d/standard_material.h"
+#include "game/world/level.h"
+#include "tests/unit/actor/registry_fixture.h"
+
+namespace olg::game {
+namespace {
+
+nlohmann::json read_json(const std::string& rel) {
+    std::ifstream in(std::string(OLG_SOURCE_DIR) + "/" + rel);
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse_json(text.str()).value_or(nlohmann::json());
+}
+
+class LevelTest : public test_support::RegistryFixture {
+protected:
+    void SetUp() override {
+        RegistryFixture::SetUp();
+        ContentFs::init(OLG_BUILD_DIR "/content");
+        looks_ = read_json("tools/standin/data/looks.json");
+    }
+    // Builds a level of the stand-in's scene under the root and waits until it is done.
+    Level* build(const std::string& file, Models* models) {
+        const nlohmann::json sc = read_json("tools/standin/data/scenes/" + file + ".json");
+        auto* level = tree_.root()->make_child<Level>();
+        spawn(level, level->build(models, sc, looks_["look"][str(sc, "look")], looks_["nat"]));
+        run_until([&] { return level->built(); });
+        return level;
+    }
+    template <typename T>
+    std::vector<T*> all(Node& under) {
+        std::vector<T*> out;
+        for (const auto& c : under.children())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    nlohmann::json looks_;
+};
+
+TEST_F(LevelTest, TownBuildsItsGroundWaterAndScenery) {
+    Level* level = build("city", registry({"m3_city2"}));
+    ASSERT_TRUE(level->built());
+    EXPECT_TRUE(level->get_node("Ground"));
+    EXPECT_TRUE(level->get_node("Water")) << "the river";
+    EXPECT_TRUE(level->get_node("Outer"));
+    EXPECT_TRUE(level->get_node("Bridge"));
+    EXPECT_TRUE(level->get_node("house_forge"));
+    EXPECT_EQ(level->tree_sets().size(), 2u) << "one set per tree kind with one mesh each";
+    size_t trees = 0;
+    for (const auto& s : level->tree_sets()) trees += s->instance_count();
+    EXPECT_EQ(trees, 73u + 75u);
+    // The painted shadows reached the ground's info picture.
+    int shadowed = 0;
+    for (int py = 0; py < 256; ++py)
+        for (int px = 0; px < 256; ++px) shadowed += level->maps()->shadow_at(px, py);
+    EXPECT_GT(shadowed, 500);
+}
+
+TEST_F(LevelTest, WithoutTheModelsTheGroundStillComesUp) {
+    Level* level = build("city", nullptr);
+    ASSERT_TRUE(level->built());
+    EXPECT_TRUE(level->get_node("Ground"));
+    EXPECT_FALSE(level->get_node("house_forge"));
+    EXPECT_TRUE(level->tree_sets().empty());
+}
+
+TEST_F(LevelTest, SetQSwitchesGroundDetailAndTheSwayAmplitudes) {
+    Level* level = build("land_les", registry({"m3_nature"}));
+    ASSERT_FALSE(level->tree_sets().empty());
+    auto* ground = dynamic_cast<MeshInstance3D*>(level->get_node("Ground"));
+    auto* look = dynamic_cast<ShaderMaterial*>(ground->material_override().get());
+    ASSERT_TRUE(look);
+    std::vector<ShaderMaterial*> swaying;
+    for (auto* set : all<MultiMeshInstance3D>(*level)) {
+        for (size_t s = 0; s < set->multimesh()->mesh()->surface_count(); ++s) {
+            if (auto* m = dynamic_cast<ShaderMaterial*>(set->active_material(s).get())) swaying.push_back(m);
+        }
+    }
+    ASSERT_FALSE(swaying.empty());
+    level->set_q(0);
+    EXPECT_FALSE(look->get_as<bool>("hi", true));
+    for (ShaderMaterial* m : swaying) EXPECT_FLOAT_EQ(m->get_as<float>("amp", -1), 0.0f);
+    level->set_q(2);
+    EXPECT_TRUE(look->get_as<bool>("hi", false));
+    for (ShaderMaterial* m : swaying) {
+        const float amp = m->get_as<float>("amp", -1);
+        EXPECT_TRUE(amp == 0.12f || amp == 0.05f || amp == 0.0f) << amp;  // trees, details, faceted parts
+    }
+}
+
+TEST_F(LevelTest, TreesOpenTwiceShowsTheFirstStripAgain) {
+    Level* level = build("land_les", registry({"m3_nature"}));
+    ASSERT_FALSE(level->tree_sets().empty());
+    std::vector<std::vector<glm::vec3>> origins;
+    for (const auto& s : level->tree_sets()) {
+        origins.emplace_back();
+        for (size_t i = 0; i < s->instance_count(); ++i) origins.back().push_back(s->instance_transform(i).origin);
+    }
+    auto in_strip = [](const glm::vec3 o, const glm::vec2 c) {
+        return std::abs(o.x - c.x) < Level::OPEN_HALF && o.z > c.y - Level::OPEN_BEHIND && o.z < c.y + Level::OPEN_AHEAD;
+    };
+    // Every tree is hidden exactly when its placed origin lies in the strip of the last call.
+    auto check = [&](const glm::vec2 c) {
+        size_t hidden = 0;
+        for (size_t k = 0; k < level->tree_sets().size(); ++k) {
+            const auto& s = level->tree_sets()[k];
+            for (size_t i = 0; i < s->instance_count(); ++i) {
+                const bool gone = s->instance_transform(i).basis == glm::mat3(0.0f);
+                EXPECT_EQ(gone, in_strip(origins[k][i], c));
+                hidden += gone;
+            }
+        }
+        return hidden;
+    };
+    level->trees_open({20, 20});
+    EXPECT_GT(check({20, 20}), 0u);
+    level->trees_open({45, 45});
+    EXPECT_GT(check({45, 45}), 0u);
+    level->trees_back();
+    EXPECT_EQ(check({-100, -100}), 0u);
+}
+
+TEST_F(LevelTest, ALevelFreedMidBuildPlacesNothingMore) {
+    Models* models = registry({"m3_nature"});
+    const nlohmann::json sc = read_json("tools/standin/data/scenes/land_les.json");
+    auto* level = tree_.root()->make_child<Level>();
+    spawn(level, level->build(models, sc, looks_["look"]["forest"], looks_["nat"]));
+    EXPECT_TRUE(level->get_node("Ground")) << "the ground comes at once";
+    level->queue_free();
+    frames(2);
+    run_until([] { return false; });
+    EXPECT_EQ(tree_.root()->get_node("Level"), nullptr) << "the build's task died with its level";
+}
+
+}  // namespace
+}  // namespace olg::game
