@@ -30,6 +30,7 @@
 #include "game/launch_string.h"
 #include "game/main.h"
 #include "game/net/world_net.h"
+#include "game/world/actor.h"
 #include "game/world/figure_view.h"
 #include "game/world/mount.h"
 #include "game/world/ground_view.h"
@@ -222,6 +223,8 @@ void World::exit_tree() {
 void World::scene_entered(uint64_t n) {
     if (GroundView* old = level_.get()) old->queue_free();
     level_.reset();
+    if (Actor* old = sage_.get()) old->queue_free();
+    sage_.reset();
     auto* level = make_child<GroundView>();
     level_ = level;
     if (!figure_) figure_ = make_child<FigureView>("Hero");
@@ -244,6 +247,46 @@ Task<void> World::build_level(uint64_t n) {
     if (n != model_->entry()) co_return;
     built_ = n;
     model_->entered(n);
+    sage_put();
+}
+
+void World::sage_put() {
+    const json& at = model_->sc.contains("sage") ? model_->sc["sage"] : json();
+    const json& rec = obj(model_->data, "sage");
+    Main* main = main_.get();
+    if (!main || !at.is_array() || at.size() < 3 || !at[0].is_number() || !at[1].is_number() || !at[2].is_number() ||
+        !model_->data.contains("sage") || !model_->data["sage"].is_object())
+        return;
+    auto* sage = make_child<Actor>("Sage");
+    sage->follow = false;
+    sage->set_meta("who", "sage");
+    sage->set_position({at[0].get<float>(), 0.0f, at[1].get<float>()});
+    sage->set_rotation({0.0f, at[2].get<float>(), 0.0f});
+    sage_ = sage;
+    spawn(sage, sage->wear(obj(rec, "look"), obj(model_->data, "dress")));
+    spawn(sage, sage->setup(main->models, Actor::KNIGHT, ui::T::SAGE_H));
+    sage->set_tag(str(rec, "n"), ui::T::NAME_SAGE, str(rec, "s"));
+    spawn(sage, sage_report());
+}
+
+Task<void> World::sage_report() {
+    co_await wait(SAGE_REPORT_S);
+    const Actor* sage = sage_.get();
+    const Camera3D* cam = cam_.get();
+    if (!sage || !cam) co_return;
+    const glm::vec2 s = cam->world_to_screen(sage->position() + glm::vec3(0.0f, ui::T::SAGE_H * 0.5f, 0.0f));
+    logf("Sv1 sage {} {}", int(std::lround(s.x)), int(std::lround(s.y)));
+}
+
+bool World::sage_at(const glm::vec2 window_pt) const {
+    const Actor* sage = sage_.get();
+    const Camera3D* cam = cam_.get();
+    if (!sage || !cam) return false;
+    const glm::vec3 mid = sage->position() + glm::vec3(0.0f, ui::T::SAGE_H * 0.5f, 0.0f);
+    if (cam->is_behind(mid)) return false;
+    const glm::vec2 at = cam->world_to_screen(mid);
+    const glm::vec2 top = cam->world_to_screen(mid + glm::vec3(0.0f, ui::T::SAGE_H * 0.5f, 0.0f));
+    return glm::distance(at, window_pt) < std::max(SAGE_PICK, glm::distance(at, top));
 }
 
 // ---- the link ----
@@ -379,6 +422,10 @@ void World::tap(glm::vec2 window_pt) {
     if (!model_ || model_->taps_off()) return;
     const Camera3D* cam = cam_.get();
     if (!cam) return;
+    if (sage_at(window_pt)) {
+        if (Hud* h = hud_.get()) h->open_section("svod");
+        return;
+    }
     const glm::vec3 from = cam->screen_ray_origin(window_pt), dir = cam->screen_ray_direction(window_pt);
     const std::optional<glm::vec2> ground = CameraRig::ground_hit(from, dir);
     if (!ground || !model_->tap_ground(*ground) || model_->path.empty()) return;
