@@ -124,6 +124,7 @@ void BM_WorldFrame(benchmark::State& state) {
 
         Parts parts;
         int frames = 0;
+        int leg = 0;  // the end walked to: a new path only when the last one ran out
         const auto timed = [](double& into, auto&& work) {
             const double t0 = bench::thread_cpu_us();
             work();
@@ -134,7 +135,7 @@ void BM_WorldFrame(benchmark::State& state) {
             if (n == 1) parts = {};  // the warm-up frame's parts are not counted either
             timed(parts.model, [&] {
                 model.step(kDt, {0.0f, 0.0f});
-                if (model.path.empty()) model.walk_to(kEnds[(n / 600) % 2]);
+                if (model.path.empty()) model.walk_to(kEnds[++leg % 2]);
                 tree.process(kDt);
             });
             timed(parts.sync, [&] {

@@ -10,6 +10,7 @@
 #include "engine/scene3d/standard_material.h"
 #include "engine/ui/canvas.h"
 #include "game/world/dress.h"
+#include "game/world/level.h"
 #include "game/world/models.h"
 #include "game/world/mount.h"
 
@@ -105,10 +106,10 @@ Task<void> Pet::build(Models* models, std::string pet_key, json entry) {
 void Pet::tint(const json& entry) {
     const bool c = entry.contains("c"), e = entry.contains("e");
     if (!c && !e) return;
-    const glm::vec3 to(Mount::col(entry.value("c", json()), glm::vec4(1.0f)));
+    const glm::vec3 to(Level::col(entry.value("c", json()), glm::vec4(1.0f)));
     const double ck = num(entry, "ck", 0.5);
     const float k = std::isfinite(ck) ? float(std::clamp(ck, 0.0, 1.0)) : 0.5f;
-    const glm::vec3 glow(Mount::col(entry.value("e", json()), glm::vec4(1.0f)));
+    const glm::vec3 glow(Level::col(entry.value("e", json()), glm::vec4(1.0f)));
     const std::function<void(Node&)> walk = [&](Node& node) {
         for (const auto& child : node.children()) {
             if (auto* mi = dynamic_cast<MeshInstance3D*>(child.get())) {

@@ -30,7 +30,9 @@
 #include "game/launch_string.h"
 #include "game/main.h"
 #include "game/net/world_net.h"
+#include "game/world/actor.h"
 #include "game/world/figure_view.h"
+#include "game/world/mount.h"
 #include "game/world/ground_view.h"
 #include "game/world/hud.h"
 #include "game/world/minimap.h"
@@ -221,6 +223,8 @@ void World::exit_tree() {
 void World::scene_entered(uint64_t n) {
     if (GroundView* old = level_.get()) old->queue_free();
     level_.reset();
+    if (Actor* old = sage_.get()) old->queue_free();
+    sage_.reset();
     auto* level = make_child<GroundView>();
     level_ = level;
     if (!figure_) figure_ = make_child<FigureView>("Hero");
@@ -243,6 +247,46 @@ Task<void> World::build_level(uint64_t n) {
     if (n != model_->entry()) co_return;
     built_ = n;
     model_->entered(n);
+    sage_put();
+}
+
+void World::sage_put() {
+    const json& at = model_->sc.contains("sage") ? model_->sc["sage"] : json();
+    const json& rec = obj(model_->data, "sage");
+    Main* main = main_.get();
+    if (!main || !at.is_array() || at.size() < 3 || !at[0].is_number() || !at[1].is_number() || !at[2].is_number() ||
+        !model_->data.contains("sage") || !model_->data["sage"].is_object())
+        return;
+    auto* sage = make_child<Actor>("Sage");
+    sage->follow = false;
+    sage->set_meta("who", "sage");
+    sage->set_position({at[0].get<float>(), 0.0f, at[1].get<float>()});
+    sage->set_rotation({0.0f, at[2].get<float>(), 0.0f});
+    sage_ = sage;
+    spawn(sage, sage->wear(obj(rec, "look"), obj(model_->data, "dress")));
+    spawn(sage, sage->setup(main->models, Actor::KNIGHT, ui::T::SAGE_H));
+    sage->set_tag(str(rec, "n"), ui::T::NAME_SAGE, str(rec, "s"));
+    spawn(sage, sage_report());
+}
+
+Task<void> World::sage_report() {
+    co_await wait(SAGE_REPORT_S);
+    const Actor* sage = sage_.get();
+    const Camera3D* cam = cam_.get();
+    if (!sage || !cam) co_return;
+    const glm::vec2 s = cam->world_to_screen(sage->position() + glm::vec3(0.0f, ui::T::SAGE_H * 0.5f, 0.0f));
+    logf("Sv1 sage {} {}", int(std::lround(s.x)), int(std::lround(s.y)));
+}
+
+bool World::sage_at(const glm::vec2 window_pt) const {
+    const Actor* sage = sage_.get();
+    const Camera3D* cam = cam_.get();
+    if (!sage || !cam) return false;
+    const glm::vec3 mid = sage->position() + glm::vec3(0.0f, ui::T::SAGE_H * 0.5f, 0.0f);
+    if (cam->is_behind(mid)) return false;
+    const glm::vec2 at = cam->world_to_screen(mid);
+    const glm::vec2 top = cam->world_to_screen(mid + glm::vec3(0.0f, ui::T::SAGE_H * 0.5f, 0.0f));
+    return glm::distance(at, window_pt) < std::max(SAGE_PICK, glm::distance(at, top));
 }
 
 // ---- the link ----
@@ -302,9 +346,33 @@ void World::process(double dt) {
     rate_.tick();
     if (!model_ || model_->scene_id.empty() || !figure_) return;
     const double capped = std::min(dt, WorldModel::DT_MAX);
+    model_->life(capped);
+    sync_parked();
     const WorldModel::Frame f = model_->step(capped, direction());
     sync_views(capped, f == WorldModel::Frame::walk);
     services(capped);
+}
+
+void World::sync_parked() {
+    const auto& want = model_->parked;
+    Mount* view = parked_.get();
+    const bool same = view && want && view->id == want->id &&
+                      glm::distance(glm::vec2(view->position().x, view->position().z), want->at) < 1e-4f;
+    if (!same && view) {
+        view->queue_free();
+        parked_.reset();
+        view = nullptr;
+    }
+    if (want && !view) {
+        Main* main = main_.get();
+        view = make_child<Mount>();
+        view->set_position({want->at.x, 0.0f, want->at.y});
+        view->set_rotation({0.0f, want->r, 0.0f});
+        parked_ = view;
+        spawn(view, view->build(main ? main->models : nullptr, want->id,
+                                obj(obj(obj(model_->data, "dress"), "mnt"), want->id)));
+    }
+    if (view) view->step(0.0, 0.0f);
 }
 
 void World::sync_views(double dt, bool walking) {
@@ -354,6 +422,10 @@ void World::tap(glm::vec2 window_pt) {
     if (!model_ || model_->taps_off()) return;
     const Camera3D* cam = cam_.get();
     if (!cam) return;
+    if (sage_at(window_pt)) {
+        if (Hud* h = hud_.get()) h->open_section("svod");
+        return;
+    }
     const glm::vec3 from = cam->screen_ray_origin(window_pt), dir = cam->screen_ray_direction(window_pt);
     const std::optional<glm::vec2> ground = CameraRig::ground_hit(from, dir);
     if (!ground || !model_->tap_ground(*ground) || model_->path.empty()) return;

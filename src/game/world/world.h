@@ -37,7 +37,9 @@ class StandardMaterial;
 
 namespace olg::game {
 
+class Actor;
 class FigureView;
+class Mount;
 class GroundView;
 class Hud;
 class Main;
@@ -55,6 +57,8 @@ public:
     static constexpr double MARK_S = 0.7;      // the walk marker shows this long
     static constexpr float MARK_FADE = 1.4f;   // alpha lost per second
     static constexpr float OTHER_MID = 0.95f;  // half a hero's height, for the report lines
+    static constexpr float SAGE_PICK = 44.0f;  // the sage's screen pick floor, window pixels
+    static constexpr double SAGE_REPORT_S = 2.0;
 
     explicit World(Main* main);
     ~World() override;
@@ -140,6 +144,12 @@ private:
     glm::vec2 viewport() const;
     void make_surroundings();
     void sync_views(double dt, bool walking);
+    void sync_parked();
+    // The sage of the scene ("sage" [x, y, yaw]), dressed in the catalogue's sage look.
+    void sage_put();
+    Task<void> sage_report();
+    // The sage stands under a window point.
+    bool sage_at(glm::vec2 window_pt) const;
     void services(double dt);
 
     Weak<Main> main_;
@@ -152,6 +162,8 @@ private:
     Weak<Camera3D> cam_;
     Weak<GroundView> level_;
     Weak<FigureView> figure_;
+    Weak<Mount> parked_;  // the view of the model's parked mount
+    Weak<Actor> sage_;
     Weak<MeshInstance3D> mark_;
     std::shared_ptr<StandardMaterial> mark_look_;
     double mark_t_ = MARK_S;
