@@ -96,11 +96,24 @@ Task<void> Pet::build(Models* models, std::string pet_key, json entry) {
         co_await setting;
         if (!self) co_return;
         if (model()) tint(entry);
+        shade_off();
     } else {
         fig_ = true;
         set_meta("fig", 1);
         place(models, chest(), h);
+        shade_off();
     }
+}
+
+// A pet is small and carries its ground shadow: it casts none into the sun's map.
+void Pet::shade_off() {
+    const std::function<void(Node&)> walk = [&](Node& node) {
+        for (const auto& child : node.children()) {
+            if (auto* mi = dynamic_cast<MeshInstance3D*>(child.get())) mi->set_cast_shadow(false);
+            walk(*child);
+        }
+    };
+    if (Node3D* body = model()) walk(*body);
 }
 
 void Pet::tint(const json& entry) {

@@ -30,9 +30,10 @@
 #include "game/launch_string.h"
 #include "game/main.h"
 #include "game/net/world_net.h"
+#include "engine/scene3d/label3d.h"
 #include "game/world/actor.h"
-#include "game/world/figure_view.h"
 #include "game/world/mount.h"
+#include "game/world/pet.h"
 #include "game/world/ground_view.h"
 #include "game/world/hud.h"
 #include "game/world/minimap.h"
@@ -75,7 +76,7 @@ World::~World() = default;
 Hud* World::hud() const { return hud_.get(); }
 Quality* World::quality() const { return quality_.get(); }
 Camera3D* World::cam() const { return cam_.get(); }
-FigureView* World::hero() const { return figure_.get(); }
+Actor* World::hero() const { return hero_.get(); }
 WorldNet* World::net() const { return main_ ? main_->net : nullptr; }
 const json& World::data() const { return model_ ? model_->data : empty_object(); }
 const std::string& World::scene_id() const {
@@ -168,6 +169,11 @@ void World::ready() {
         if (model_) model_->link_state(up);
         set_net(up);
     });
+    if (Hero* h = main->hero.get()) {
+        h->changed.connect(this, [this](const HeroView&) {
+            if (model_) model_->hero_changed();
+        });
+    }
     main->net->open();
     spawn(this, start());
 }
@@ -227,9 +233,9 @@ void World::scene_entered(uint64_t n) {
     sage_.reset();
     auto* level = make_child<GroundView>();
     level_ = level;
-    if (!figure_) figure_ = make_child<FigureView>("Hero");
+    if (!hero_) make_hero();
     model_->hero_yaw = model_->rot;
-    figure_->place(model_->pos, model_->rot);
+    place_hero();
     rig_.snap(model_->pos, model_->zoom, viewport());
     if (Camera3D* cam = cam_.get()) cam->look_at_from_position(rig_.eye(), rig_.target());
     if (Hud* h = hud_.get()) {
@@ -344,13 +350,44 @@ glm::vec2 World::direction() {
 
 void World::process(double dt) {
     rate_.tick();
-    if (!model_ || model_->scene_id.empty() || !figure_) return;
+    if (!model_ || model_->scene_id.empty() || !hero_) return;
     const double capped = std::min(dt, WorldModel::DT_MAX);
     model_->life(capped);
     sync_parked();
+    sync_riders(capped);
     const WorldModel::Frame f = model_->step(capped, direction());
     sync_views(capped, f == WorldModel::Frame::walk);
     services(capped);
+}
+
+// The world moves its own hero itself; the actor only shows where the model put it.
+void World::place_hero() {
+    Actor* hero = hero_.get();
+    hero->set_position({model_->pos.x, 0.0f, model_->pos.y});
+    hero->set_rotation({0.0f, model_->hero_yaw, 0.0f});
+}
+
+void World::make_hero() {
+    Main* main = main_.get();
+    auto* hero = make_child<Actor>("Hero");
+    hero->follow = false;
+    hero->set_meta("who", "me");
+    hero_ = hero;
+    if (main) spawn(hero, hero->setup(main->models, Actor::KNIGHT, HERO_H));
+    wear_me();
+}
+
+// The own record's look and name, as the last "room" or own "upd" gave them.
+void World::wear_me() {
+    Actor* hero = hero_.get();
+    Main* main = main_.get();
+    if (!hero || !main || !model_) return;
+    spawn(hero, hero->wear(obj(model_->me, "w"), obj(main->data, "dress")));
+    const std::string name = str(model_->me, "name");
+    if (name.empty()) return;
+    hero->set_tag(name, ui::T::NAME_ME);
+    hero->tag()->hide();  // the player's own name is not shown over its head
+    hero->sub()->hide();
 }
 
 void World::sync_parked() {
@@ -375,8 +412,40 @@ void World::sync_parked() {
     if (view) view->step(0.0, 0.0f);
 }
 
+void World::sync_riders(const double dt) {
+    Actor* hero = hero_.get();
+    const json& dress = obj(model_->data, "dress");
+    const Mount* now = hero->mount();
+    if ((now ? now->id : "") != model_->mount_id) spawn(hero, hero->ride(model_->mount_id, dress));
+    if (Mount* m = hero->mount()) m->step(dt, model_->running ? model_->speed * model_->ride_k() : 0.0f);
+    sync_pet(model_->char_id, hero, obj(model_->me, "w"), "me");
+    for (auto it = pets_.begin(); it != pets_.end();) {
+        it = it->second.get() ? std::next(it) : pets_.erase(it);
+    }
+}
+
+void World::sync_pet(const std::string& id, Actor* host, const json& look, const char* role) {
+    const auto k = model_->pets.find(id);
+    const std::string key = k == model_->pets.end() ? "" : k->second;
+    Pet* pet = pets_.count(id) ? pets_[id].get() : nullptr;
+    if (pet && pet->key == key) return;
+    if (pet) pet->queue_free();
+    pets_.erase(id);
+    if (key.empty()) return;
+    Main* main = main_.get();
+    const Pet::Pick pick = Pet::pick(obj(obj(model_->data, "dress"), "pet"), look);
+    auto* fresh = make_child<Pet>();
+    fresh->host = host;
+    fresh->world = this;
+    fresh->walkable = [this](float x, float y) { return model_ && model_->walk(x, y); };
+    pets_[id] = fresh;
+    spawn(fresh, fresh->build(main ? main->models : nullptr, key, pick.entry));
+    logf("G6 pet {} {}", role, escape_log(key));
+}
+
 void World::sync_views(double dt, bool walking) {
-    figure_->place(model_->pos, model_->hero_yaw);
+    place_hero();
+    hero_->move_anim(walking && model_->running ? model_->hv : 0.0f);
     if (MeshInstance3D* ring = mark_.get(); ring && walking && ring->visible()) {
         mark_t_ += dt;
         const float t = float(mark_t_);
@@ -529,6 +598,7 @@ void World::set_net(bool on) {
 
 void World::me_changed() {
     if (Hud* h = hud_.get()) h->set_hero(str(model_->me, "name"), num(model_->me, "gz", 0));
+    wear_me();
 }
 
 void World::zero_joy() { input_.zero_joy(); }
