@@ -1,5 +1,5 @@
 // Mounts and the sage on the map against the stand-in server: the mount key without a mount is
-// refused, a look with a mount rides and dismounts, and the sage stands in town, opening the
+// refused, a look with a mount rides and dismounts, a pet follows, and the sage stands in town, opening the
 // compendium when tapped.
 #include <filesystem>
 #include <fstream>
@@ -65,6 +65,7 @@ TEST_F(DressE2e, TheMountKeyRidesTheLooksMountAndDismounts) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the "upd" reaches the client
     run.drive("key Z");
     ASSERT_TRUE(run.wait_line("^MNT ride 1$"));
+    ASSERT_TRUE(run.wait_line("^G6 ride me gnedko$")) << "seated on the mount";
     ASSERT_TRUE(eventually([&] {
         const auto rides = sent(run, "ride");
         return !rides.empty() && rides.back().value("on", -1) == 1;
@@ -75,6 +76,15 @@ TEST_F(DressE2e, TheMountKeyRidesTheLooksMountAndDismounts) {
         const auto rides = sent(run, "ride");
         return rides.size() == 2 && rides.back().value("on", -1) == 0;
     }, 5000));
+    EXPECT_TRUE(run.wait_line("^G6 ride me $")) << "on foot again";
+}
+
+TEST_F(DressE2e, APetFollowsTheLookAndIsRebuiltWhenItEvolves) {
+    enter();
+    ASSERT_TRUE(run.ctl({{"look", "h1"}, {"set", {{"pet", "lisenok"}}}}));
+    ASSERT_TRUE(run.wait_line("^G6 pet me lisenok$"));
+    ASSERT_TRUE(run.ctl({{"look", "h1"}, {"set", {{"pe", 1}}}}));
+    ASSERT_TRUE(run.wait_line("^G6 pet me lisenok:ev$"));
 }
 
 TEST_F(DressE2e, TheSageStandsInTownAndATapOnHimAsksForTheCompendium) {

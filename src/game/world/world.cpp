@@ -33,6 +33,7 @@
 #include "engine/scene3d/label3d.h"
 #include "game/world/actor.h"
 #include "game/world/mount.h"
+#include "game/world/pet.h"
 #include "game/world/ground_view.h"
 #include "game/world/hud.h"
 #include "game/world/minimap.h"
@@ -353,6 +354,7 @@ void World::process(double dt) {
     const double capped = std::min(dt, WorldModel::DT_MAX);
     model_->life(capped);
     sync_parked();
+    sync_riders(capped);
     const WorldModel::Frame f = model_->step(capped, direction());
     sync_views(capped, f == WorldModel::Frame::walk);
     services(capped);
@@ -408,6 +410,37 @@ void World::sync_parked() {
                                 obj(obj(obj(model_->data, "dress"), "mnt"), want->id)));
     }
     if (view) view->step(0.0, 0.0f);
+}
+
+void World::sync_riders(const double dt) {
+    Actor* hero = hero_.get();
+    const json& dress = obj(model_->data, "dress");
+    const Mount* now = hero->mount();
+    if ((now ? now->id : "") != model_->mount_id) spawn(hero, hero->ride(model_->mount_id, dress));
+    if (Mount* m = hero->mount()) m->step(dt, model_->running ? model_->speed * model_->ride_k() : 0.0f);
+    sync_pet(model_->char_id, hero, obj(model_->me, "w"), "me");
+    for (auto it = pets_.begin(); it != pets_.end();) {
+        it = it->second.get() ? std::next(it) : pets_.erase(it);
+    }
+}
+
+void World::sync_pet(const std::string& id, Actor* host, const json& look, const char* role) {
+    const auto k = model_->pets.find(id);
+    const std::string key = k == model_->pets.end() ? "" : k->second;
+    Pet* pet = pets_.count(id) ? pets_[id].get() : nullptr;
+    if (pet && pet->key == key) return;
+    if (pet) pet->queue_free();
+    pets_.erase(id);
+    if (key.empty()) return;
+    Main* main = main_.get();
+    const Pet::Pick pick = Pet::pick(obj(obj(model_->data, "dress"), "pet"), look);
+    auto* fresh = make_child<Pet>();
+    fresh->host = host;
+    fresh->world = this;
+    fresh->walkable = [this](float x, float y) { return model_ && model_->walk(x, y); };
+    pets_[id] = fresh;
+    spawn(fresh, fresh->build(main ? main->models : nullptr, key, pick.entry));
+    logf("G6 pet {} {}", role, escape_log(key));
 }
 
 void World::sync_views(double dt, bool walking) {

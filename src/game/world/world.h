@@ -39,6 +39,7 @@ namespace olg::game {
 
 class Actor;
 class Mount;
+class Pet;
 class GroundView;
 class Hud;
 class Main;
@@ -148,6 +149,9 @@ private:
     void wear_me();
     void sync_views(double dt, bool walking);
     void sync_parked();
+    // The hero's mount as the model says, stepped at the hero's speed; the pets of the model's keys.
+    void sync_riders(double dt);
+    void sync_pet(const std::string& id, Actor* host, const nlohmann::json& look, const char* role);
     // The sage of the scene ("sage" [x, y, yaw]), dressed in the catalogue's sage look.
     void sage_put();
     Task<void> sage_report();
@@ -167,6 +171,7 @@ private:
     Weak<Actor> hero_;
     Weak<Mount> parked_;  // the view of the model's parked mount
     Weak<Actor> sage_;
+    std::map<std::string, Weak<Pet>> pets_;  // hero id → its pet
     Weak<MeshInstance3D> mark_;
     std::shared_ptr<StandardMaterial> mark_look_;
     double mark_t_ = MARK_S;
