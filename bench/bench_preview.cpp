@@ -67,7 +67,7 @@ struct PickScreen {
         ui.set_window_size(bench::kWindowSize);
         auto* api = tree.root()->add_child(std::make_unique<Api>(server.http_url("")));
         nlohmann::json files = nlohmann::json::object();
-        for (const char* k : {"kk_knight", "m3_body_human_m", "m3_anim_mx"}) files[k] = std::string("m/") + k + ".glb";
+        for (const char* k : {"kk_knight", "m3_body_human_f", "m3_hair_kosa", "m3_anim_mx"}) files[k] = std::string("m/") + k + ".glb";
         auto* models = tree.root()->add_child(std::make_unique<Models>(api, files));
         auto* hero = tree.root()->add_child(std::make_unique<Hero>(api, "h1"));
         hero->v = HeroView(nlohmann::json{{"name", "Добрыня"}, {"gz", 42}, {"title", "Новичок"}, {"kit", "Меч и щит"}});
@@ -77,7 +77,7 @@ struct PickScreen {
         HeroPick::Feed feed;
         feed.hero = hero;
         feed.models = models;
-        feed.me = [] { return nlohmann::json{{"w", {{"bd", "human_m"}, {"hr", ""}}}}; };
+        feed.me = [] { return nlohmann::json{{"w", {{"bd", "human_f"}, {"hr", "kosa"}}}}; };
         pick = layer->add_child(std::make_unique<HeroPick>(std::move(feed)));
         for (int i = 0; i < 5000 && !idle(); ++i) {
             tree.frame(0.005);
