@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/core/regex.h"
 #include "engine/io/json_read.h"
@@ -12,6 +11,7 @@
 #include "engine/scene3d/skeleton.h"
 #include "engine/scene3d/standard_material.h"
 #include "game/world/actor.h"
+#include "game/world/dress.h"
 #include "game/world/level.h"
 #include "game/world/models.h"
 
@@ -116,22 +116,7 @@ void Mount::fit_model(std::unique_ptr<Node3D> fresh, const json& entry) {
         const glm::vec3 tc(Level::col(entry["tc"], glm::vec4(1.0f)));
         const double tk = num(entry, "tk", 0.5);
         const float k = std::isfinite(tk) ? float(std::clamp(tk, 0.0, 1.0)) : 0.5f;
-        const std::function<void(Node&)> tint = [&](Node& node) {
-            for (const auto& child : node.children()) {
-                if (auto* mi = dynamic_cast<MeshInstance3D*>(child.get())) {
-                    const size_t n = mi->mesh() ? mi->mesh()->surface_count() : 0;
-                    for (size_t s = 0; s < n; ++s) {
-                        auto src = std::dynamic_pointer_cast<StandardMaterial>(mi->active_material(s));
-                        if (!src) continue;
-                        auto m = src->copy();
-                        m->albedo = {glm::mix(glm::vec3(m->albedo), tc, k), m->albedo.a};
-                        mi->set_surface_override_material(s, std::move(m));
-                    }
-                }
-                tint(*child);
-            }
-        };
-        tint(*model);
+        Dress::own_materials(*model, [&](StandardMaterial& m) { m.albedo = {glm::mix(glm::vec3(m.albedo), tc, k), m.albedo.a}; });
     }
     auto* player = model->find_first<AnimationPlayer>();
     if (!player) return;

@@ -123,27 +123,14 @@ void Pet::tint(const json& entry) {
     const double ck = num(entry, "ck", 0.5);
     const float k = std::isfinite(ck) ? float(std::clamp(ck, 0.0, 1.0)) : 0.5f;
     const glm::vec3 glow(Level::col(entry.value("e", json()), glm::vec4(1.0f)));
-    const std::function<void(Node&)> walk = [&](Node& node) {
-        for (const auto& child : node.children()) {
-            if (auto* mi = dynamic_cast<MeshInstance3D*>(child.get())) {
-                const size_t n = mi->mesh() ? mi->mesh()->surface_count() : 0;
-                for (size_t s = 0; s < n; ++s) {
-                    auto src = std::dynamic_pointer_cast<StandardMaterial>(mi->active_material(s));
-                    if (!src) continue;
-                    auto m = src->copy();
-                    if (c) m->albedo = {glm::mix(glm::vec3(m->albedo), to, k), m->albedo.a};
-                    if (e) {
-                        m->emission_enabled = true;
-                        m->emission = {glow, 1.0f};
-                        m->emission_energy = GLOW;
-                    }
-                    mi->set_surface_override_material(s, std::move(m));
-                }
-            }
-            walk(*child);
+    Dress::own_materials(*model(), [&](StandardMaterial& m) {
+        if (c) m.albedo = {glm::mix(glm::vec3(m.albedo), to, k), m.albedo.a};
+        if (e) {
+            m.emission_enabled = true;
+            m.emission = {glow, 1.0f};
+            m.emission_energy = GLOW;
         }
-    };
-    walk(*model());
+    });
 }
 
 void Pet::process(const double dt) {
