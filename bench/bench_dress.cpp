@@ -27,8 +27,7 @@
 #include "game/world/mount.h"
 #include "game/world/pet.h"
 #include "tests/support/lit_stage.h"
-#include "tests/support/loopback_server.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/generated_models.h"
 
 namespace {
 
@@ -39,12 +38,6 @@ using nlohmann::json;
 constexpr int kHeroes = 20;
 constexpr double kDressBudgetMs = 4.0;
 constexpr double kFrameBudgetMs = 12.0;
-
-std::string generated(const std::string& key) {
-    const auto path = std::filesystem::path(OLG_BUILD_DIR) / "models" / (key + ".glb");
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 const json kDress = json::parse(R"({
   "p": {"rogue": "Rogue", "knight": "Knight", "mage": "Mage", "barbarian": "Barbarian"},
@@ -70,8 +63,7 @@ json look(const int i, const int turn) {
 }
 
 struct Riders {
-    test::ScratchDir dir;
-    test::LoopbackServer server;
+    test::ModelServer shop;
     SceneTree tree;
     Node3D* world = nullptr;
     Models* models = nullptr;
@@ -79,20 +71,10 @@ struct Riders {
     std::vector<Pet*> pets;
 
     bool load() {
-        ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
         set_launch_options(LaunchOptions::parse(std::vector<std::string>{"bench_dress"}));
         ContentFs::init(OLG_BUILD_DIR "/content");
-        server.set_http_handler([](const test::SeenRequest& r) {
-            const std::string key = r.target.substr(3, r.target.size() - 7);
-            const std::string body = r.target.starts_with("/m/") ? generated(key) : "";
-            return body.empty() ? test::Reply{.status = 404} : test::Reply{.body = body};
-        });
-        auto* api = tree.root()->add_child(std::make_unique<Api>(server.http_url("")));
-        json files = json::object();
-        for (const char* k : {"kk_knight", "kk_mage", "kk_barbarian", "kk_rogue", "m3_body_human_m", "m3_anim_mx",
-                              "m3_sword", "m3_sword_t5", "m3_axe", "m3_mnt_horse", "m3_pet_lisenok"})
-            files[k] = std::string("m/") + k + ".glb";
-        models = tree.root()->add_child(std::make_unique<Models>(api, files));
+        models = shop.open(tree, {"kk_knight", "kk_mage", "kk_barbarian", "kk_rogue", "m3_body_human_m", "m3_anim_mx",
+                                  "m3_sword", "m3_sword_t5", "m3_axe", "m3_mnt_horse", "m3_pet_lisenok"});
         world = tree.root()->make_child<Node3D>("World");
         Camera3D* camera = test::add_lit_stage(*world, 64.0f, 35.0f, 50.0f);
         camera->look_at_from_position({0, 14, 20}, {0, 0, 0});

@@ -29,6 +29,7 @@
 #include "game/world/actor.h"
 #include "game/world/gr.h"
 #include "game/world/models.h"
+#include "tests/support/generated_models.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/scratch_dir.h"
 #include "ui/game_theme.h"
@@ -40,12 +41,6 @@ using namespace olg;
 using namespace olg::game;
 
 constexpr double kFrameBudgetMs = 5.0;
-
-std::string generated(const std::string& key) {
-    const auto path = std::filesystem::path(OLG_BUILD_DIR) / "models" / (key + ".glb");
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 struct PickScreen {
     test::ScratchDir dir;
@@ -61,7 +56,7 @@ struct PickScreen {
         ContentFs::init(OLG_BUILD_DIR "/content");
         ui::T::use();
         server.set_http_handler([](const test::SeenRequest& r) {
-            const std::string body = r.target.starts_with("/m/") ? generated(r.target.substr(3, r.target.size() - 7)) : "";
+            const std::string body = r.target.starts_with("/m/") ? test::generated_model(r.target.substr(3, r.target.size() - 7)) : "";
             return body.empty() ? test::Reply{.status = 404} : test::Reply{.body = body};
         });
         ui.set_window_size(bench::kWindowSize);
