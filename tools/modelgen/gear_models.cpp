@@ -126,11 +126,7 @@ void fox_run(const float t, FoxPose& p) {
 std::vector<std::uint8_t> fox_glb() {
     const FoxRig rig = fox_rig();
     GltfBuilder b;
-    const int armature = b.add_node("Armature");
-    const auto nodes = add_rig_nodes(b, rig, armature);
-    const int body = b.add_node("Fox", armature);
-    b.set_mesh(body, b.add_mesh("Fox", fox_mesh(rig), MeshPaint::vertex_colours, true));
-    b.set_skin(body, b.add_skin("Rig", std::vector<int>(nodes.begin(), nodes.end())));
+    const auto nodes = add_rigged_mesh(b, rig, "Fox", fox_mesh(rig), MeshPaint::vertex_colours);
     add_rig_clip<kFoxBoneCount>(b, "Idle", 2.0f, fox_idle, rig, nodes, kFBody);
     add_rig_clip<kFoxBoneCount>(b, "Walk", 0.7f, fox_walk, rig, nodes, kFBody);
     add_rig_clip<kFoxBoneCount>(b, "Run", 0.4f, fox_run, rig, nodes, kFBody);

@@ -141,11 +141,7 @@ void mount_gallop(const float t, MountPose& p) {
 std::vector<std::uint8_t> mount_glb(const Animal& a) {
     const MountRig rig = mount_rig(a);
     GltfBuilder b;
-    const int armature = b.add_node("Armature");
-    const auto nodes = add_rig_nodes(b, rig, armature);
-    const int body = b.add_node("Body", armature);
-    b.set_mesh(body, b.add_mesh("Body", mount_mesh(rig, a), MeshPaint::vertex_colours, true));
-    b.set_skin(body, b.add_skin("Rig", std::vector<int>(nodes.begin(), nodes.end())));
+    const auto nodes = add_rigged_mesh(b, rig, "Body", mount_mesh(rig, a), MeshPaint::vertex_colours);
     add_rig_clip<kMountBoneCount>(b, "Idle", 2.4f, mount_idle, rig, nodes, kMHips);
     add_rig_clip<kMountBoneCount>(b, "Walk", 1.2f, mount_walk, rig, nodes, kMHips);
     add_rig_clip<kMountBoneCount>(b, "Gallop", 0.55f, mount_gallop, rig, nodes, kMHips);
