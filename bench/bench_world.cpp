@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
+#include "bench/figure_view.h"
 #include "engine/core/clock.h"
 #include "engine/core/rng.h"
 #include "engine/core/scene_tree.h"
@@ -22,7 +23,6 @@
 #include "engine/scene3d/world_environment.h"
 #include "engine/ui/canvas_layer.h"
 #include "game/world/camera_rig.h"
-#include "game/world/figure_view.h"
 #include "game/world/ground_view.h"
 #include "game/world/minimap.h"
 #include "game/world/world_model.h"
@@ -94,11 +94,11 @@ void BM_WorldFrame(benchmark::State& state) {
         cam->set_far(CameraRig::FAR);
         cam->make_current();
         world->make_child<GroundView>()->build(model.sc);
-        auto* hero = world->make_child<FigureView>("Hero");
+        auto* hero = world->make_child<bench::FigureView>("Hero");
         ParkMiller rng(11);
         for (int i = 0; i < kFigures; ++i) {
             const glm::vec2 at{float(rng.next() * 24.0 + 20.0), float(rng.next() * 40.0 + 10.0)};
-            world->make_child<FigureView>()->place(at, float(rng.next() * 6.28));
+            world->make_child<bench::FigureView>()->place(at, float(rng.next() * 6.28));
         }
         CameraRig rig;
         rig.snap(model.pos, model.zoom, glm::vec2(bench::kWindowSize));
