@@ -59,6 +59,7 @@ class Joystick;
 class LootRoll;
 class Minimap;
 class PartyPanel;
+class WatchRow;
 class WinManager;
 class World;
 
@@ -156,6 +157,13 @@ public:
     void chat_place();
     // The chat strip in its phone state (on) or out of it (desktop).
     void strip_put(bool on);
+    // Another hero's menu (invite or kick, challenge, attack); nothing when it has no actor here.
+    void hero_menu(const std::string& id);
+    ui::Modal* menu() const;
+    // The spectator row for fighters a and b ({"id", "name"}), and its removal.
+    void watch_set(const nlohmann::json& a, const nlohmann::json& b);
+    void watch_clear();
+    WatchRow* watch_row() const;
     PartyPanel* party_panel() const { return party_; }
     LootRoll* loot_roll() const { return roll_; }
 
@@ -208,6 +216,8 @@ private:
     void connect_sessions();
     void build_social();
     void party_draw();
+    void chal_menu(const std::string& id);
+    Task<void> report_menu(Weak<ui::Modal> menu);
     void roll_at();
     Task<void> report_roll(uint64_t n);
     void write_safe();
@@ -276,6 +286,8 @@ private:
     LootRoll* roll_ = nullptr;
     ChatStrip* strip_ = nullptr;
     ChatBox* chatbox_ = nullptr;
+    Weak<ui::Modal> menu_;
+    Weak<WatchRow> watch_;
     std::deque<ChatLine> chat_;
 
     Weak<ui::Modal> question_;
