@@ -174,6 +174,7 @@ void Hud::build() {
     // and toasts stay over them.
     wins_ = make_child<WinManager>();
     wins_->set_z_index(2);
+    build_roll();
     toasts_ = make_child<ui::Toast>();
 }
 
@@ -341,7 +342,12 @@ void Hud::build_social() {
                 if (World* w = still->world()) w->party_send("pleave", "");
         }(this));
     });
+}
+
+// Over the windows: a vote runs out whether a window is open or not.
+void Hud::build_roll() {
     roll_ = make_child<LootRoll>();
+    roll_->set_z_index(2);
     roll_->vote.connect(this, [this](const int64_t b, const int j, const int v) {
         if (World* w = world_.get())
             if (WorldNet* n = w->net()) n->send({{"t", "lroll"}, {"b", b}, {"j", j}, {"v", v}});
@@ -536,12 +542,15 @@ void Hud::roll_at() {
     const glm::vec2 view = ui::Screen::size(this);
     const float w = std::min(T::FT_W, view.x - 2.0f * T::GAP);
     const float h = roll_->combined_minimum_size().y;
-    const glm::vec2 at = phone() ? glm::vec2(T::GAP + T::SAFE.left, top_h() + T::PHONE_MINI + T::GAP)
+    // Sideways the rail stands at the left edge: the vote stands right of it, as the party does.
+    const glm::vec2 at = phone() ? glm::vec2(T::GAP + T::SAFE.left + rail_reserve(), top_h() + T::PHONE_MINI + T::GAP)
                                  : glm::vec2((view.x - w) / 2.0f, top_h() + T::GAP);
     roll_->set_position(at);
     roll_->set_size({w, h});
     spawn(roll_, report_roll(++roll_n_));
 }
+
+float Hud::rail_reserve() const { return land() && dock_ ? dock_->combined_minimum_size().x + T::GAP : 0.0f; }
 
 Task<void> Hud::report_roll(const uint64_t n) {
     co_await wait(ROLL_REPORT_SEC);
@@ -758,8 +767,7 @@ void Hud::layout_phone() {
     else
         side_->set_position({view.x - safe.right - T::SIDE_BTN - T::GAP, right_top + right_size.y + T::GAP * 0.5f});
     side_->set_size(side_size);
-    const float rail_reserve = sideways ? dock_->combined_minimum_size().x + T::GAP : 0.0f;
-    put_at(party_, {safe.left + T::GAP + rail_reserve, top_h()});
+    put_at(party_, {safe.left + T::GAP + rail_reserve(), top_h()});
     roll_at();
     refresh_act();
 }

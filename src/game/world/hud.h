@@ -215,10 +215,13 @@ private:
     void build_side();
     void connect_sessions();
     void build_social();
+    void build_roll();
     void party_draw();
     void chal_menu(const std::string& id);
     Task<void> report_menu(Weak<ui::Modal> menu);
     void roll_at();
+    // Room the sideways rail takes at the left edge (0 elsewhere).
+    float rail_reserve() const;
     Task<void> report_roll(uint64_t n);
     void write_safe();
     void layout_pc();
