@@ -164,6 +164,8 @@ TEST(HudE2e, EscapeAndTheBarsMenuOpenSettingsAndIOpensTheBag) {
     run.drive("key I");
     ASSERT_TRUE(run.wait_line("^G1 win bag$"));
     EXPECT_FALSE(run.client().has_line("^G1 win refused bag"));
+    run.drive("key Escape");
+    ASSERT_TRUE(under(run, *menu, "/Hud/Bar/Grid/Menu")) << "Escape closed the bag";
     click(run, *menu);
     ASSERT_TRUE(run.wait_line("^G1 win settings$"));
 }
