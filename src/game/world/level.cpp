@@ -156,14 +156,16 @@ void Level::make_ground() {
         ground_->set("city", maps_->options().city);
         for (size_t i = 0; i < GroundMaps::GR_TEX.size(); ++i) {
             const std::string key = GroundMaps::GR_TEX[i].key;
-            static std::map<std::string, std::shared_ptr<ImageTexture>> pictures;
-            auto& picture = pictures[key];
-            if (!picture) {
+            // Decoded once per run; each level uploads its own copy, as a GL texture belongs to
+            // the context it was made in and a new window brings a new one.
+            static std::map<std::string, std::optional<Image>> pictures;
+            auto [found, first] = pictures.try_emplace(key);
+            if (first) {
                 const auto bytes = ContentFs::read("game/world/tex/gr_" + key + ".png");
-                if (bytes) picture = ImageTexture::decode(*bytes);
-                if (!picture) logf_error("G0 ground picture gr_{} is missing", key);
+                if (bytes) found->second = decode_image(*bytes);
+                if (!found->second) logf_error("G0 ground picture gr_{} is missing", key);
             }
-            if (picture) ground_->set("t_" + key, picture);
+            if (found->second) ground_->set("t_" + key, ImageTexture::create(*found->second));
             ground_->set("m_" + key, maps_->reference(i));
         }
     }
