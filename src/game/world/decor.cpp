@@ -53,17 +53,13 @@ void append(MeshSurface& to, const MeshSurface& from) {
     to.colours.insert(to.colours.end(), from.colours.begin(), from.colours.end());
 }
 
-const std::shared_ptr<Mesh>& kind_mesh(const Decor::Kind kind, const bool tinted) {
-    static std::array<std::array<std::shared_ptr<Mesh>, 2>, Decor::KINDS> meshes;
-    auto& slot = meshes[kind][tinted];
-    if (!slot) {
-        MeshSurface s = tinted ? Decor::tinted_part(kind) : Decor::fixed_part(kind);
-        if (!s.positions.empty()) {
-            slot = std::make_shared<Mesh>(fmt::format("{}{}", Decor::NAMES[kind], tinted ? "Tinted" : "Fixed"));
-            slot->add_surface(std::move(s));
-        }
-    }
-    return slot;
+// Made per build, not shared across runs: a mesh keeps the GL objects of the context it was drawn in.
+std::shared_ptr<Mesh> kind_mesh(const Decor::Kind kind, const bool tinted) {
+    MeshSurface s = tinted ? Decor::tinted_part(kind) : Decor::fixed_part(kind);
+    if (s.positions.empty()) return nullptr;
+    auto mesh = std::make_shared<Mesh>(fmt::format("{}{}", Decor::NAMES[kind], tinted ? "Tinted" : "Fixed"));
+    mesh->add_surface(std::move(s));
+    return mesh;
 }
 
 }  // namespace
@@ -306,7 +302,7 @@ void Decor::put(const Kind kind) {
     look->set("amp", AMP[kind]);
     look->cull = CullMode::none;  // fronds, petals and gills are seen from both sides
     for (const bool tinted : {false, true}) {
-        const std::shared_ptr<Mesh>& mesh = kind_mesh(kind, tinted);
+        std::shared_ptr<Mesh> mesh = kind_mesh(kind, tinted);
         if (!mesh) continue;
         auto mm = std::make_shared<MultiMesh>(mesh);
         mm->set_instance_count(list.size());

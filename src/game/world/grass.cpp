@@ -25,15 +25,6 @@ bool grassy(const LevelMask& mask, const int i, const int j) {
     return c == '.' || c == 'T';
 }
 
-const std::shared_ptr<Mesh>& tuft_mesh() {
-    static std::shared_ptr<Mesh> mesh;
-    if (!mesh) {
-        mesh = std::make_shared<Mesh>("Tuft");
-        mesh->add_surface(Grass::tuft_surface());
-    }
-    return mesh;
-}
-
 }  // namespace
 
 int Grass::count(const int grass, const double gn) {
@@ -129,7 +120,10 @@ void Grass::build(const nlohmann::json& sc, const nlohmann::json& look, const in
     const bool town = !obj(sc, "lay").empty();
     const std::vector<Tuft> tufts = plan(mask, busy(sc), town, colour(look), n);
     if (tufts.empty()) return;
-    set_ = std::make_shared<MultiMesh>(tuft_mesh());
+    // A mesh of its own: it keeps the GL objects of the context it was drawn in.
+    auto mesh = std::make_shared<Mesh>("Tuft");
+    mesh->add_surface(tuft_surface());
+    set_ = std::make_shared<MultiMesh>(std::move(mesh));
     set_->set_instance_count(tufts.size());
     for (size_t i = 0; i < tufts.size(); ++i) {
         set_->set_instance_transform(i, transform(tufts[i]));
