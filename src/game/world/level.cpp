@@ -17,6 +17,7 @@
 #include "engine/scene3d/shader_material.h"
 #include "engine/scene3d/standard_material.h"
 #include "game/world/actor.h"
+#include "game/world/decor.h"
 #include "game/world/gr.h"
 #include "game/world/models.h"
 #include "game/world/world_shaders.h"
@@ -133,6 +134,10 @@ Task<void> Level::build(Models* models, nlohmann::json sc, nlohmann::json look, 
             }
         }
     }
+    if (Gr::on()) {
+        decor_ = make_child<Decor>();
+        decor_->build(sc_, look_);
+    }
     upload_info();
     built_ = true;
 }
@@ -196,10 +201,13 @@ void Level::make_ground() {
     outer->set_cast_shadow(false);
 }
 
+Decor* Level::decor() const { return decor_.get(); }
+
 void Level::upload_info() { ground_->set("info_tex", data_texture(maps_->info_image())); }
 
 void Level::set_q(const int lv) {
     if (ground_) ground_->set("hi", lv >= 1);
+    if (Decor* d = decor_.get()) d->set_q(lv);
     for (auto& [key, s] : sway_) s.material->set("amp", lv >= 1 ? s.amp : 0.0f);
 }
 
