@@ -87,7 +87,7 @@ TEST_F(ChatTest, TheNearbyTabShowsEveryStoredLineOwnOnesInGold) {
     EXPECT_EQ(shown.front(), "Вася: 3");
     EXPECT_EQ(shown.back(), "Добрыня: [b]привет[/b] Стража: стой");
     const auto* own = dynamic_cast<Label*>(box()->list()->child(39));
-    EXPECT_EQ(own->theme_color("font_color"), T::GOLD);
+    EXPECT_EQ(own->theme_color("font_color"), T::GOLD_L);
 
     auto* win = hud->add_child(std::make_unique<ChatWin>());
     run(0.05);
