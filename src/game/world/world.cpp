@@ -89,16 +89,16 @@ const std::string& World::in_door() const {
     return model_ ? model_->in_door : none;
 }
 const json& World::me() const { return model_ ? model_->me : empty_object(); }
-const std::map<std::string, json>& World::others() const {
-    static const std::map<std::string, json> none;
+const std::map<std::string, WorldModel::Other>& World::others() const {
+    static const std::map<std::string, WorldModel::Other> none;
     return model_ ? model_->others : none;
 }
-const json& World::party() const { return empty_object(); }
+const json& World::party() const { return model_ ? model_->party : empty_object(); }
 glm::vec2 World::pos() const { return model_ ? model_->pos : glm::vec2(0.0f); }
 const json& World::target() const { return empty_object(); }
 bool World::riding() const { return model_ && model_->riding; }
 bool World::fight_end() const { return model_ && model_->fight_end; }
-bool World::mate(const std::string&) const { return false; }
+bool World::mate(const std::string& id) const { return model_ && model_->mate(id); }
 
 // ---- operations ----
 
@@ -154,7 +154,7 @@ void World::ready() {
     const LaunchOptions& options = launch_options();
     const LaunchString ls = LaunchString::parse(options.hash);
     model_ = std::make_unique<WorldModel>(static_cast<WorldOut&>(*this), main->data, main->char_id,
-                                          WorldModel::Options{.calm = ls.calm, .demo = options.g0_demo,
+                                          WorldModel::Options{.calm = ls.calm, .demo = options.g0_demo, .reports = ls.reports,
                                                               .save_path = user_path(SavedSpot::FILE)});
     quality_ = make_child<Quality>();
     make_surroundings();
@@ -308,7 +308,8 @@ Task<void> World::report_later() {
     co_await wait(REPORT_S);
     const Camera3D* cam = cam_.get();
     if (!cam || !model_) co_return;
-    for (const auto& [id, p] : model_->others) {
+    for (const auto& [id, o] : model_->others) {
+        const json& p = o.p;
         const glm::vec2 s = cam->world_to_screen({num(p, "x", 0.0f), OTHER_MID, num(p, "y", 0.0f)});
         logf("G4 oth {} {} {}", escape_log(id), int(std::lround(s.x)), int(std::lround(s.y)));
     }
@@ -491,6 +492,7 @@ void World::tap(glm::vec2 window_pt) {
     if (!model_ || model_->taps_off()) return;
     const Camera3D* cam = cam_.get();
     if (!cam) return;
+    if (model_->tap_pickup(window_pt)) return;
     if (sage_at(window_pt)) {
         if (Hud* h = hud_.get()) h->open_section("svod");
         return;

@@ -27,6 +27,7 @@
 #include "engine/scene3d/frame_rate.h"
 #include "game/world/camera_rig.h"
 #include "game/world/world_input.h"
+#include "game/world/world_model.h"
 #include "game/world/world_out.h"
 
 namespace olg {
@@ -44,7 +45,6 @@ class GroundView;
 class Hud;
 class Main;
 class Quality;
-class WorldModel;
 class WorldNet;
 
 class World : public Node, private WorldOut, private WorldInput::Host {
@@ -72,7 +72,7 @@ public:
     const nlohmann::json& sc() const;
     const std::string& in_door() const;
     const nlohmann::json& me() const;
-    const std::map<std::string, nlohmann::json>& others() const;
+    const std::map<std::string, WorldModel::Other>& others() const;
     const nlohmann::json& party() const;  // {} outside a party
     Quality* quality() const;
     Camera3D* cam() const;
