@@ -42,6 +42,9 @@ class Actor;
 class Mount;
 class Pet;
 class GroundView;
+class LootView;
+class PlantsView;
+class RoomView;
 class Hud;
 class Main;
 class Quality;
@@ -129,6 +132,13 @@ private:
     void zero_joy() override;
     void hide_mark() override;
     void log(const std::string& line, bool err) override;
+    void chat_add(const std::string& n, const std::string& t, bool me) override;
+    void party_invite(const nlohmann::json& m) override;
+    void roll_bag(const nlohmann::json& b) override;
+    void hero_one(const std::string& clip, double sec, const std::string& fallback) override;
+    std::optional<glm::vec2> project(glm::vec3 p) const override;
+    int hero_limit() const override;
+    std::string hero_name() const override;
 
     // ---- WorldInput::Host ----
     void tap(glm::vec2 window_pt) override;
@@ -141,7 +151,12 @@ private:
 
     Task<void> start();
     Task<void> build_level(uint64_t n);
-    Task<void> report_later();
+    Task<void> report_later(uint64_t entry);
+    // The room's views after the model's step; other heroes' pets as World 4 made them.
+    void sync_room(double dt);
+    // "&r=1": "G3 mon" for every monster on screen, once a second.
+    void mon_report(double dt);
+    bool on_screen(glm::vec3 p, glm::vec2& at) const;
     void on_message(const nlohmann::json& m);
     glm::vec2 direction();
     glm::vec2 viewport() const;
@@ -173,6 +188,10 @@ private:
     Weak<Actor> hero_;
     Weak<Mount> parked_;  // the view of the model's parked mount
     Weak<Actor> sage_;
+    Weak<RoomView> room_;
+    Weak<PlantsView> plants_;
+    Weak<LootView> loot_;
+    double mon_report_t_ = 0.0;
     std::map<std::string, Weak<Pet>> pets_;  // hero id → its pet
     Weak<MeshInstance3D> mark_;
     std::shared_ptr<StandardMaterial> mark_look_;

@@ -88,6 +88,7 @@ public:
     // an older one: `entered` of the older number does nothing.
     uint64_t enter_scene(const std::string& id, glm::vec2 at, float r);
     uint64_t entry() const { return entry_; }
+    const Options& options() const { return options_; }
     // The level of entry n is built: log, save the spot, start the door tour.
     void entered(uint64_t n);
     const nlohmann::json& last_join() const { return join_; }
