@@ -28,6 +28,7 @@
 #include "game/prefs.h"
 #include "game/world/world_model.h"
 #include "game/view_read.h"
+#include "game/ui/bag.h"
 #include "game/ui/settings.h"
 #include "game/world/chat_box.h"
 #include "game/world/chat_strip.h"
@@ -104,6 +105,7 @@ void put_at(Control* c, const glm::vec2 at) {
 void register_contents() {
     static const bool done = [] {
         WinManager::set_maker("settings", [](const nlohmann::json&) { return std::make_unique<Settings>(); });
+        WinManager::set_maker("bag", [](const nlohmann::json&) { return std::make_unique<Bag>(); });
         WinManager::set_maker("chat", [](const nlohmann::json&) { return std::make_unique<ChatWin>(); });
         return true;
     }();
@@ -388,7 +390,7 @@ void Hud::venue_refresh() { wins_->venue_refresh(); }
 bool Hud::selling() const { return wins_->selling(); }
 bool Hud::covered() const { return wins_ && wins_->covered(); }
 void Hud::belt_pick(const std::string& slot) { wins_->belt_pick(slot); }
-ui::ItemDialog* Hud::item_dialog(const nlohmann::json& e, Art* art, const std::string& slot_name) {
+ui::ItemDialog* Hud::item_dialog(const nlohmann::json& e, const ui::ItemArt& art, const std::string& slot_name) {
     return wins_->item_dialog(e, art, slot_name);
 }
 void Hud::tip_item(const nlohmann::json& e, const glm::vec2 at, const bool cmp) { wins_->tip_item(e, at, cmp); }
