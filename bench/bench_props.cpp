@@ -5,7 +5,8 @@
 // - BM_ForestSwitch1To2: the level, atmosphere and a grass rebuild going from 1 to 2, budget 15 ms.
 // - BM_TownFrameLevel2: whole frame, 33,000 tufts and the props, budget 30 ms.
 // - BM_ForestFrameLevel2: whole frame, reported with its counters.
-// Counters: instances drawn and left out by cell culling (every pass), draw calls, and the sets.
+// Counters: instances drawn and left out by cell culling (every pass), instances in sets the frustum
+// cut whole, draw calls, and the props' sets.
 #include <chrono>
 #include <thread>
 
@@ -99,6 +100,7 @@ struct Stage {
 void report_sets(benchmark::State& state, const Stage& stage, const RenderStats& stats) {
     state.counters["instances_drawn"] = double(stats.instances);
     state.counters["instances_culled"] = double(stats.instances_culled);
+    state.counters["instances_in_culled_sets"] = double(stats.instances_in_culled_sets);
     state.counters["draw_calls"] = double(stats.draw_calls);
     state.counters["shadow_draw_calls"] = double(stats.shadow_draw_calls);
     state.counters["tufts"] = double(stage.grass ? stage.grass->placed() : 0);
