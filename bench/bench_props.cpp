@@ -19,6 +19,8 @@
 #include "engine/io/json_read.h"
 #include "engine/scene3d/camera3d.h"
 #include "engine/scene3d/multimesh.h"
+#include "engine/scene3d/multimesh_instance3d.h"
+#include "engine/scene3d/shader_material.h"
 #include "engine/scene3d/renderer3d.h"
 #include "game/launch_options.h"
 #include "game/world/atmo.h"
@@ -159,6 +161,8 @@ void BM_ForestSwitch1To2(benchmark::State& state) {
 }
 BENCHMARK(BM_ForestSwitch1To2)->Unit(benchmark::kMillisecond);
 
+int tuft_lighting = 0;  // 0 as the game draws them, 1 no shadows received, 2 unshaded
+
 void whole_frames(benchmark::State& state, const char* file, const glm::vec3 eye, const glm::vec3 at, const double budget,
                   const bool check) {
     const auto window = bench::open_window(state);
@@ -169,6 +173,13 @@ void whole_frames(benchmark::State& state, const char* file, const glm::vec3 eye
         return;
     }
     stage.set_q(2);
+    if (tuft_lighting && stage.grass) {
+        auto* tufts = dynamic_cast<MultiMeshInstance3D*>(stage.grass->get_node("Tufts"));
+        auto look = std::static_pointer_cast<ShaderMaterial>(tufts->material_override()->copy_material());
+        look->receive_shadows = false;
+        look->unshaded = tuft_lighting == 2;
+        tufts->set_material_override(look);
+    }
     Renderer3D renderer;
     renderer.set_settings(stage.atmo->render_settings());
     const double cpu = bench::frames_cpu_ms(state, [&](const int) {
@@ -186,6 +197,14 @@ BENCHMARK(BM_TownFrameLevel2)->Unit(benchmark::kMillisecond);
 
 void BM_ForestFrameLevel2(benchmark::State& state) { whole_frames(state, "land_les", {32, 11, 18}, {32, 1, 6}, 0.0, false); }
 BENCHMARK(BM_ForestFrameLevel2)->Unit(benchmark::kMillisecond);
+
+// What lighting costs the tufts: the town frame with them unlit, or lit without receiving shadows.
+void BM_TownFrameTuftLighting(benchmark::State& state) {
+    tuft_lighting = int(state.range(0));
+    whole_frames(state, "city", {32, 11, 57}, {32, 1, 45}, 0.0, false);
+    tuft_lighting = 0;
+}
+BENCHMARK(BM_TownFrameTuftLighting)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
