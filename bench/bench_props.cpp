@@ -7,13 +7,12 @@
 // - BM_ForestFrameLevel2: whole frame, reported with its counters.
 // Counters: instances drawn and left out by cell culling (every pass), draw calls, and the sets.
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
+#include "bench/source_json.h"
 #include "engine/core/scene_tree.h"
 #include "engine/io/content_fs.h"
 #include "engine/io/json_read.h"
@@ -39,12 +38,7 @@ constexpr double kGrassBudgetMs = 10.0;
 constexpr double kSwitchBudgetMs = 15.0;
 constexpr double kTownFrameBudgetMs = 30.0;
 
-nlohmann::json source_json(const std::string& rel) {
-    std::ifstream in(std::string(OLG_SOURCE_DIR) + "/" + rel);
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse_json(text.str()).value_or(nlohmann::json());
-}
+using bench::source_json;
 
 struct Scene {
     nlohmann::json looks = source_json("tools/standin/data/looks.json");
