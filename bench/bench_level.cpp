@@ -10,13 +10,12 @@
 //   present. Budgets 12 ms at level 0, 14 ms at 1 and 2. The wall time with glFinish is reported as
 //   fps (a figure, not a gate).
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
+#include "bench/source_json.h"
 #include "engine/core/scene_tree.h"
 #include "engine/io/content_fs.h"
 #include "engine/io/json_read.h"
@@ -41,12 +40,7 @@ constexpr double kBuildBudgetMs = 15.0;
 constexpr double kSetQBudgetMs = 0.5;
 constexpr double kFrameBudgetMs[3] = {12.0, 14.0, 14.0};
 
-nlohmann::json source_json(const std::string& rel) {
-    std::ifstream in(std::string(OLG_SOURCE_DIR) + "/" + rel);
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse_json(text.str()).value_or(nlohmann::json());
-}
+using bench::source_json;
 
 struct Scene {
     nlohmann::json looks = source_json("tools/standin/data/looks.json");

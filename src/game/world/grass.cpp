@@ -138,6 +138,15 @@ void Grass::build(const nlohmann::json& sc, const nlohmann::json& look, const in
     node->set_cast_shadow(false);
 }
 
+Grass* Grass::regrow(Grass* old, Node3D& level, const nlohmann::json& sc, const nlohmann::json& look, const int grass) {
+    if (old) old->queue_free();
+    const int n = count(grass, num(look, "gn", 0.0));
+    if (n <= 0) return nullptr;
+    auto* made = level.make_child<Grass>();
+    made->build(sc, look, n);
+    return made;
+}
+
 size_t Grass::placed() const { return set_ ? set_->drawn_count() : 0; }
 
 }  // namespace olg::game

@@ -4,8 +4,7 @@
 // the tufts of a smaller one. The world makes it as a child of the level after every level build
 // and quality change, with the count of count().
 //
-//   const int n = Grass::count(params.grass, num(look, "gn", 0.0));
-//   if (n > 0) level->make_child<Grass>()->build(sc, look, n);
+//   grass_ = Grass::regrow(grass_.get(), *level, sc, look, params.grass);   // "G6 look" counts placed()
 #pragma once
 
 #include <memory>
@@ -54,6 +53,11 @@ public:
     static Transform3D transform(const Tuft& t);
     // Three blades, white, normals up; UV.y is 0 at the root and 1 at the tip.
     static MeshSurface tuft_surface();
+
+    // The world's grass step after a level build or a quality change: frees the old field and,
+    // when grass (the level's count) times the look's "gn" leaves any tufts, grows a new one under
+    // the level. Null when there is none.
+    static Grass* regrow(Grass* old, Node3D& level, const nlohmann::json& sc, const nlohmann::json& look, int grass);
 
     Grass() : Node3D("Grass") {}
 

@@ -21,6 +21,7 @@
 namespace olg::game {
 namespace {
 
+using test_support::expect_golden;
 using test_support::source_json;
 
 // Woods, a road, rocks, and an exit, a plant and a monster: every rule of every kind has cells here.
@@ -64,20 +65,6 @@ std::string describe(const std::string& title, const Decor::Lists& l) {
         }
     }
     return out;
-}
-
-// The lists against their golden file; OLG_UPDATE_GOLDEN=1 writes the file instead.
-void expect_golden(const std::string& got, const std::string& name) {
-    const std::string path = std::string(OLG_SOURCE_DIR) + "/tests/unit/level/golden/" + name + ".txt";
-    if (std::getenv("OLG_UPDATE_GOLDEN")) {
-        std::ofstream(path) << got;
-        return;
-    }
-    std::ifstream in(path);
-    ASSERT_TRUE(in) << path;
-    std::stringstream want;
-    want << in.rdbuf();
-    EXPECT_EQ(got, want.str()) << name << " differs from its golden list";
 }
 
 TEST(DecorTest, EveryLandRowAndAnUnknownLookGiveTheirGoldenLists) {

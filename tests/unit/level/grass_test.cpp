@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/scene_tree.h"
 #include "engine/scene3d/multimesh.h"
 #include "engine/scene3d/multimesh_instance3d.h"
 #include "game/world/grass.h"
@@ -177,6 +178,30 @@ TEST(GrassTest, TheTuftIsThreeBladesRisingToOne) {
     }
     for (const glm::vec3& n : s.normals) EXPECT_EQ(n, glm::vec3(0, 1, 0));
     for (const glm::vec4& c : s.colours) EXPECT_EQ(c, glm::vec4(1));
+}
+
+TEST(GrassTest, RegrowFreesTheOldFieldAndGrowsOneForEachLevel) {
+    SceneTree tree;
+    auto* level = tree.root()->make_child<Level>();
+    const nlohmann::json sc = source_json("tools/standin/data/scenes/city.json");
+    const nlohmann::json look = source_json("tools/standin/data/looks.json")["look"]["city"];
+    const struct {
+        int lv;
+        bool phone;
+        size_t tufts;
+    } cases[] = {{1, false, 4200}, {2, false, 33000}, {2, true, 15000}, {0, false, 0}, {1, false, 4200}};
+    Weak<Grass> grass;
+    for (const auto& c : cases) {
+        Weak<Grass> old = grass;
+        grass = Grass::regrow(grass.get(), *level, sc, look, QualityParams::of(c.lv, c.phone).grass);
+        tree.frame(0.0);
+        EXPECT_FALSE(old) << "the old field is freed";
+        EXPECT_EQ(grass ? grass->placed() : 0u, c.tufts) << "level " << c.lv << (c.phone ? " phone" : "");
+        EXPECT_EQ(bool(grass), c.tufts > 0) << "no node without tufts";
+        EXPECT_TRUE(!grass || grass->parent() == level);
+    }
+    // A look without "gn" grows none at any level.
+    EXPECT_FALSE(Grass::regrow(grass.get(), *level, sc, nlohmann::json::object(), QualityParams::of(2, false).grass));
 }
 
 }  // namespace
