@@ -428,6 +428,7 @@ struct Renderer3D::Impl {
         camera->set_viewport_size(output_size);
         list.build(world, *camera);
         stats.culled += list.culled();
+        stats.instances_in_culled_sets += list.culled_instances();
         ensure_targets(v, output_size, settings);
         if (!v.display.valid()) return;
         const Environment* env = list.environment();
