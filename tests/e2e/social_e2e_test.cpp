@@ -168,5 +168,27 @@ TEST_F(SocialE2e, ALineGoesOutTrimmedAndShowsOnBothClientsAfterTheEcho) {
     EXPECT_EQ(over->find("ChatBox"), std::string::npos) << *over;
 }
 
+TEST_F(SocialE2e, ABotsInvitationIsAnsweredFromThePanelWhichReadsThePartyUntilItEnds) {
+    const std::string me = sent(run, "join").at(0).value("charId", "");
+    ASSERT_TRUE(run.ctl({{"bots", 1}, {"scene", "city"}}));
+    ASSERT_TRUE(a.wait("^G0 in "));
+    ASSERT_TRUE(run.ctl({{"bot", "b1"}, {"do", "invite"}, {"hero", me}}));
+    ASSERT_TRUE(a.wait("^G4 pinv Бажен$"));
+    const auto yes = a.point("G4 inv yes");
+    ASSERT_TRUE(yes);
+    EXPECT_TRUE(ocr_shows(a.shot("invited"), "Бажен зовёт вас в группу", {320, 80, 640, 80}));
+    a.click(*yes);
+    ASSERT_TRUE(eventually([&] { return !sent(run, "pyes").empty(); }));
+    EXPECT_EQ(sent(run, "pyes").at(0).value("id", ""), "b1");
+    ASSERT_TRUE(a.wait("^G4 party 2$"));
+    const OcrArea panel{0, 90, 330, 160};
+    EXPECT_TRUE(eventually([&] { return ocr_shows(a.shot("party"), "вожак", panel); }));
+
+    ASSERT_TRUE(run.ctl({{"bot", "b1"}, {"do", "pleave"}}));
+    ASSERT_TRUE(a.wait("^G4 party 0$"));
+    EXPECT_TRUE(eventually([&] { return !ocr_shows(a.shot("alone"), "Бажен", panel); }))
+        << "the panel hides with the party";
+}
+
 }  // namespace
 }  // namespace olg::test
