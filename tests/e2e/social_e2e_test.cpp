@@ -190,5 +190,30 @@ TEST_F(SocialE2e, ABotsInvitationIsAnsweredFromThePanelWhichReadsThePartyUntilIt
         << "the panel hides with the party";
 }
 
+TEST_F(SocialE2e, TwoRolledItemsOneVotedNeedTheOtherLeftToRunOut) {
+    const std::string me = sent(run, "join").at(0).value("charId", "");
+    ASSERT_TRUE(run.ctl({{"loot", me},
+                         {"items", json::array({{{"nm", "Меч кладенец"}, {"tr", 4}, {"roll", 1}, {"ms", 30000}},
+                                                {{"nm", "Щит дубовый"}, {"tr", 2}, {"roll", 1}, {"ms", 3000}}})}}));
+    ASSERT_TRUE(a.wait("^3D30v4b roll \\d+ 0 Меч кладенец$"));
+    const auto need = a.point("3D30v4b need");
+    ASSERT_TRUE(need);
+    EXPECT_TRUE(ocr_shows(a.shot("vote"), "Меч кладенец", {320, 100, 640, 60}));
+    a.click(*need);
+    ASSERT_TRUE(eventually([&] { return !sent(run, "lroll").empty(); }));
+    const json vote = sent(run, "lroll").at(0);
+    EXPECT_EQ(vote.value("j", -1), 0);
+    EXPECT_EQ(vote.value("v", -1), 2);
+    ASSERT_TRUE(a.wait("^3D30v4b roll \\d+ 1 Щит дубовый$")) << "the next vote shows at once";
+    ASSERT_TRUE(a.wait("^3D30v4b win "));
+    EXPECT_TRUE(eventually([&] { return ocr_shows(a.shot("won"), "Вы забираете", {320, 90, 640, 100}); }));
+
+    // The shield is left alone: it goes without a vote once its 3 s are up.
+    ASSERT_TRUE(a.wait("^3D30v4b win .*Щит дубовый", 10000));
+    EXPECT_EQ(sent(run, "lroll").size(), 1u);
+    EXPECT_TRUE(eventually([&] { return !ocr_shows(a.shot("gone"), "Нужно", {320, 100, 640, 120}); }))
+        << "no vote left: the panel hid";
+}
+
 }  // namespace
 }  // namespace olg::test
