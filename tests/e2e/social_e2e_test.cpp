@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -109,6 +110,11 @@ void make_account(E2eHarness& run, const std::string& login, const std::string& 
 }
 
 constexpr glm::ivec2 kDesk{1280, 720};
+
+std::string fmt_drag(const glm::ivec2 from, const glm::ivec2 to) {
+    return "drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " " + std::to_string(to.x) + " " +
+           std::to_string(to.y);
+}
 constexpr glm::ivec2 kPhone{390, 844};
 
 class SocialE2e : public ::testing::Test {
@@ -213,6 +219,35 @@ TEST_F(SocialE2e, TwoRolledItemsOneVotedNeedTheOtherLeftToRunOut) {
     EXPECT_EQ(sent(run, "lroll").size(), 1u);
     EXPECT_TRUE(eventually([&] { return !ocr_shows(a.shot("gone"), "Нужно", {320, 100, 640, 120}); }))
         << "no vote left: the panel hid";
+}
+
+// A pixel of the chat panel's dark plate.
+bool plate(const glm::u8vec4 p) { return p.r < 80 && p.g < 60 && p.b < 45; }
+
+TEST_F(SocialE2e, TheGripStopsAtTheLargestSizeAndARestartKeepsIt) {
+    const auto chat = a.point("L11v chat");
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->x, 190) << "the default panel's middle";
+    // The grip: the tab row's right end, 10 in from the panel's right edge at 370 and top at 510.
+    const glm::ivec2 grip{370 - 10 - 9, 510 + 8 + 21};
+    a.drive(fmt_drag(grip, grip + glm::ivec2(500, -500)));
+    // The panel's new top corner answers a hover once the drag has ended there.
+    ASSERT_TRUE(eventually([&] {
+        a.drive("hover 330 200");
+        const auto line = a.wait("^Pr1 hover ", 2000);
+        return line && line->find("ChatBox") != std::string::npos;
+    }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    run.stop_client();
+    ASSERT_TRUE(run.start_client({"--nopck", "--size=1280x720"}));
+    ASSERT_TRUE(a.wait("^G0 room city ", 30000)) << "the kept session enters at once";
+    const auto again = a.point("L11v chat");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->x, 10 + 320) << "640 wide after the restart";
+    EXPECT_EQ(again->y, 720 - 10 - 20);
+    const Image shot = a.shot("big");
+    EXPECT_TRUE(plate(pixel(shot, 330, 720 - 10 - 520 + 6))) << "520 high: the plate reaches up to y 190";
+    EXPECT_FALSE(plate(pixel(shot, 330, 720 - 10 - 520 - 6)));
 }
 
 }  // namespace
