@@ -122,13 +122,19 @@ TEST_F(WorldE2e, TheTownComesUpAroundTheHeroAfterALogin) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const Image town = read_png(shot(run, "town"));
     ASSERT_EQ(town.width, int(kView.x));
-    // Cells around the hero, away from its figure, in their map colours.
+    // Cells around the hero, away from its figure, in their map colours; the chat panel covers the
+    // bottom left at its default size.
+    const auto under_chat = [](const glm::vec2 p) { return p.x >= 10 && p.x < 370 && p.y >= 510 && p.y < 710; };
+    int cells = 0;
     for (const glm::ivec2 cell : {glm::ivec2(25, 52), glm::ivec2(26, 48), glm::ivec2(32, 46), glm::ivec2(37, 53),
                                   glm::ivec2(40, 45), glm::ivec2(21, 47)}) {
         const glm::vec2 p = project(kSpawn, glm::vec2(cell) + 0.5f);
+        if (under_chat(p)) continue;
+        ++cells;
         EXPECT_TRUE(pixel_near(town, int(p.x), int(p.y), mm(town_cell(cell.x, cell.y)), 6))
             << "cell " << cell.x << "," << cell.y << " at " << at_px(p);
     }
+    EXPECT_GE(cells, 5);
     // The figure stands at the centre: its body is neither of the map's colours around it.
     const glm::vec2 body = project(kSpawn, kSpawn, 0.9f);
     const glm::u8vec4 c = pixel(town, int(body.x), int(body.y));

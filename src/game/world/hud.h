@@ -15,6 +15,7 @@
 // "L11e title"; the window manager's lines are listed in win_manager.h.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,12 +51,23 @@ class Toast;
 namespace olg::game {
 
 class Art;
+class ChatBox;
+class ChatStrip;
 class FightView;
 class HeroView;
 class Joystick;
+class LootRoll;
 class Minimap;
+class PartyPanel;
 class WinManager;
 class World;
+
+// One stored chat line: the speaker's name as shown, the line, and whether the player said it.
+struct ChatLine {
+    std::string n;
+    std::string t;
+    bool me = false;
+};
 
 class Hud : public Control {
 public:
@@ -64,6 +76,7 @@ public:
     static constexpr double TICK_SEC = 0.25;
     static constexpr double REPORT_SEC = 1.0;      // the position report after a new viewport size
     static constexpr double UP_REPORT_SEC = 0.5;   // a control's centre after it comes up
+    static constexpr double ROLL_REPORT_SEC = 0.3;
     static constexpr float RIGHT_W = 200.0f;
     // Section-bar buttons and their key caps, in the bar's order.
     struct SecKey {
@@ -121,6 +134,31 @@ public:
     bool land() const;
     void card_shown(bool on);
 
+    // ---- chat, party and loot ----
+    // Appends a line to the chat, dropping the oldest beyond CHAT_MAX, and emits chat_changed.
+    void chat_add(const std::string& n, const std::string& t, bool me);
+    const std::deque<ChatLine>& chat() const { return chat_; }
+    Signal<> chat_changed;
+    // Sends a line as "say", trimmed; a blank one sends nothing. True when the frame went out, so a
+    // field can keep a line typed while the link is down.
+    bool say(const std::string& t);
+    // The line without spaces at either end.
+    static std::string chat_trim(const std::string& t);
+    // "pinv" {"from", "name", "gz"}: kept 60 s, toasted, answered from the party panel.
+    void party_invite(const nlohmann::json& m);
+    // The invitation's answer ("pyes" or "pno" to the inviter); nothing without one.
+    void inv_ans(bool yes);
+    // A loot bag for the loot-roll panel, whose votes go out as "lroll".
+    void roll_bag(const nlohmann::json& b);
+    ChatBox* chatbox() const { return chatbox_; }
+    ChatStrip* chat_strip() const { return strip_; }
+    // Re-places the phone chat strip (the fight HUD calls it after its layouts).
+    void chat_place();
+    // The chat strip in its phone state (on) or out of it (desktop).
+    void strip_put(bool on);
+    PartyPanel* party_panel() const { return party_; }
+    LootRoll* loot_roll() const { return roll_; }
+
     // ---- geometry that the fight HUD and windows read ----
     float top_h() const;
     float dock_top() const;
@@ -168,6 +206,10 @@ private:
     void build_head();
     void build_side();
     void connect_sessions();
+    void build_social();
+    void party_draw();
+    void roll_at();
+    Task<void> report_roll(uint64_t n);
     void write_safe();
     void layout_pc();
     void layout_phone();
@@ -230,6 +272,12 @@ private:
     Button* side_menu_ = nullptr;
     Button* act_btn_ = nullptr;
 
+    PartyPanel* party_ = nullptr;
+    LootRoll* roll_ = nullptr;
+    ChatStrip* strip_ = nullptr;
+    ChatBox* chatbox_ = nullptr;
+    std::deque<ChatLine> chat_;
+
     Weak<ui::Modal> question_;
     std::shared_ptr<Completion<bool>> answer_;
 
@@ -247,6 +295,7 @@ private:
     nlohmann::json act_ = nlohmann::json::object();
     std::string act_sig_;
     uint64_t report_n_ = 0;
+    uint64_t roll_n_ = 0;  // the loot panel's last placing
     std::optional<glm::ivec2> hp_;  // the last health and its maximum
     float rail_h_ = 0.0f;
     bool phone_styled_ = false;  // the head has its phone margins

@@ -102,6 +102,15 @@ bool World::mate(const std::string&) const { return false; }
 
 // ---- operations ----
 
+void World::party_send(const std::string& t, const std::string& id) {
+    WorldNet* n = net();
+    if (!n || !n->on()) {
+        toast("Нет связи с миром", true, ui::T::TOAST_SEC);
+        return;
+    }
+    n->send({{"t", t}, {"id", id}});
+}
+
 const json& World::scene_of(const std::string& id) { return model_ ? model_->scene_of(id) : empty_object(); }
 
 json World::door_near(float r) const { return model_ ? model_->door_near(r) : json::object(); }

@@ -100,6 +100,8 @@ public:
     std::optional<glm::vec2> mouse_ground() const;
     // That hero is in the player's party or arena team (parties come with their own world part).
     bool mate(const std::string& id) const;
+    // A party request {"t", "id"}; while the link is down only the error toast "Нет связи с миром".
+    void party_send(const std::string& t, const std::string& id = "");
 
     // The "g" of the "fps" report: engine, system and adapter, cut to G_CHARS characters.
     static std::string g_text(const std::string& os, const std::string& gpu);
