@@ -2,6 +2,8 @@
 // build, colours and features (ears, snout, tusks, beard, tail) so each is told apart at a glance.
 #include "tools/modelgen/models.h"
 
+#include <cmath>
+
 #include "tools/modelgen/gltf_builder.h"
 #include "tools/modelgen/humanoid_gltf.h"
 #include "tools/modelgen/humanoid_motion.h"
@@ -52,6 +54,7 @@ constexpr std::uint32_t kBeard = 0x8a4a20;
 constexpr int kSides = 6;                 // limbs, neck, ears, tusks, tail
 constexpr int kHeadRings = 6, kHeadSegments = 10;
 constexpr int kRoundRings = 4, kRoundSegments = 6;  // shoulders, ears, snout, beard
+constexpr int kSmallRings = 3, kSmallSegments = 5;  // human ears
 constexpr int kDotRings = 2, kDotSegments = 4;      // eyes and nose tips
 const glm::quat kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
 
@@ -76,7 +79,7 @@ void add_head(ShapeMesh& m, const HumanRig& rig, const Race& race, const float h
         switch (race.ears) {
         case Ears::human:
             m.ellipsoid(hc + glm::vec3(s * 0.92f * r, 0.0f, 0.0f), {0.12f * r, 0.25f * r, 0.18f * r}, skin, w, kNoTurn,
-                        kRoundRings, kRoundSegments);
+                        kSmallRings, kSmallSegments);
             break;
         case Ears::pointy_side:
             m.tube(hc + glm::vec3(s * 0.85f * r, 0.05f * r, 0.0f), hc + glm::vec3(s * 1.5f * r, 0.35f * r, -0.1f * r),
@@ -192,14 +195,14 @@ std::vector<std::uint8_t> body_glb(const Race& race, const bool female) {
         const int arm = s > 0 ? kLeftArm : kRightArm;
         const glm::vec3 sh = at(arm), el = at(arm + 1), wr = at(arm + 2), fi = at(arm + 3);
         m.ellipsoid(sh, glm::vec3(0.075f * g), shirt, Weights::blend(arm - 1, arm, sh - glm::vec3(s * 0.06f, 0, 0), sh),
-                    kNoTurn, kRoundRings, kRoundSegments);
+                    kNoTurn, kSmallRings, kRoundSegments);
         m.tube(sh, el, 0.058f * g, 0.05f * g, shirt,
                Weights::blend(arm, arm + 1, el - glm::vec3(s * 0.04f, 0, 0), el + glm::vec3(s * 0.04f, 0, 0)), kSides, false);
         m.tube(el, wr, 0.047f * g, 0.038f * g, skin,
                Weights::blend(arm + 1, arm + 2, wr - glm::vec3(s * 0.03f, 0, 0), wr + glm::vec3(s * 0.02f, 0, 0)), kSides, false);
-        m.box(wr + glm::vec3(s * 0.045f, 0, 0.005f), {0.09f, 0.035f, 0.075f}, skin, Weights::rigid(arm + 2));
-        m.box(fi + glm::vec3(s * 0.03f, -0.003f, 0.005f), {0.07f, 0.028f, 0.07f}, skin, Weights::rigid(arm + 3));
-        m.box(wr + glm::vec3(s * 0.03f, -0.01f, 0.045f), {0.05f, 0.025f, 0.03f}, skin, Weights::rigid(arm + 2));
+        // Palm and fingers in one block: at a hero's size on screen the fingers' bend does not show.
+        m.box({(wr.x + fi.x) * 0.5f + s * 0.0325f, wr.y - 0.002f, wr.z + 0.005f},
+              {std::abs(fi.x - wr.x) + 0.065f, 0.032f, 0.075f}, skin, Weights::rigid(arm + 2));
 
         const int up = s > 0 ? kLeftUpLeg : kRightUpLeg;
         const glm::vec3 hp = at(up), kn = at(up + 1), an = at(up + 2), to = at(up + 3);
