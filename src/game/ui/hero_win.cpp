@@ -126,6 +126,7 @@ void HeroWin::ready() {
     medal_ = mid_->make_child<TextureRect>(CanvasTexture::load("ui/paper/medal.png"), "Medal");
     medal_->set_custom_minimum_size({MEDAL, MEDAL});
     medal_->set_stretch_mode(TextureRect::Stretch::keep_aspect_centered);
+    medal_->set_ignore_texture_size(true);
     medal_->set_self_modulate(T::SKIN);
     auto* centre = medal_->make_child<CenterContainer>("Centre");
     centre->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
@@ -134,6 +135,7 @@ void HeroWin::ready() {
     fist_ = stack->make_child<TextureRect>(CanvasTexture::load("ui/skin/fist.png"), "Fist");
     fist_->set_custom_minimum_size({FIST, FIST});
     fist_->set_stretch_mode(TextureRect::Stretch::keep_aspect_centered);
+    fist_->set_ignore_texture_size(true);
     fist_->set_self_modulate(T::GOLD);
     gz_ = stack->make_child<Label>("", "Gz");
     gz_->set_theme_type_variation("Num");
