@@ -60,6 +60,7 @@ class Joystick;
 class LootRoll;
 class Minimap;
 class PartyPanel;
+class WatchRow;
 class WinManager;
 class World;
 
@@ -158,6 +159,13 @@ public:
     void chat_place();
     // The chat strip in its phone state (on) or out of it (desktop).
     void strip_put(bool on);
+    // Another hero's menu (invite or kick, challenge, attack); nothing when it has no actor here.
+    void hero_menu(const std::string& id);
+    ui::Modal* menu() const;
+    // The spectator row for fighters a and b ({"id", "name"}), and its removal.
+    void watch_set(const nlohmann::json& a, const nlohmann::json& b);
+    void watch_clear();
+    WatchRow* watch_row() const;
     PartyPanel* party_panel() const { return party_; }
     LootRoll* loot_roll() const { return roll_; }
 
@@ -209,8 +217,13 @@ private:
     void build_side();
     void connect_sessions();
     void build_social();
+    void build_roll();
     void party_draw();
+    void chal_menu(const std::string& id);
+    Task<void> report_menu(Weak<ui::Modal> menu);
     void roll_at();
+    // Room the sideways rail takes at the left edge (0 elsewhere).
+    float rail_reserve() const;
     Task<void> report_roll(uint64_t n);
     void write_safe();
     void layout_pc();
@@ -278,6 +291,8 @@ private:
     LootRoll* roll_ = nullptr;
     ChatStrip* strip_ = nullptr;
     ChatBox* chatbox_ = nullptr;
+    Weak<ui::Modal> menu_;
+    Weak<WatchRow> watch_;
     std::deque<ChatLine> chat_;
 
     Weak<ui::Modal> question_;
