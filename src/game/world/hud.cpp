@@ -478,7 +478,7 @@ void Hud::hero_menu(const std::string& id) {
         .party = int(arr(party, "m").size()),
         .scene = w->scene_id(),
         .pvp = num(obj(w->sc(), "land"), "pvp", 0)};
-    const nlohmann::json& rec = it->second;
+    const nlohmann::json& rec = it->second.p;
     logf("G4 menu {}", escape_log(id));
     auto modal = HeroMenu::make(str(rec, "name", "Герой"), HeroMenu::text(num(rec, "gz", 0), facts.mate),
                                 HeroMenu::buttons(facts), [self = Weak<Hud>(this), id](HeroMenu::Act a, int) {
