@@ -4,10 +4,10 @@
 // and every shot is read by OCR.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -200,7 +200,7 @@ TEST_F(SocialE2e, TwoRolledItemsOneVotedNeedTheOtherLeftToRunOut) {
     const std::string me = sent(run, "join").at(0).value("charId", "");
     ASSERT_TRUE(run.ctl({{"loot", me},
                          {"items", json::array({{{"nm", "Меч кладенец"}, {"tr", 4}, {"roll", 1}, {"ms", 30000}},
-                                                {{"nm", "Щит дубовый"}, {"tr", 2}, {"roll", 1}, {"ms", 3000}}})}}));
+                                                {{"nm", "Щит дубовый"}, {"tr", 2}, {"roll", 1}, {"ms", 8000}}})}}));
     ASSERT_TRUE(a.wait("^3D30v4b roll \\d+ 0 Меч кладенец$"));
     const auto need = a.point("3D30v4b need");
     ASSERT_TRUE(need);
@@ -214,11 +214,23 @@ TEST_F(SocialE2e, TwoRolledItemsOneVotedNeedTheOtherLeftToRunOut) {
     ASSERT_TRUE(a.wait("^3D30v4b win "));
     EXPECT_TRUE(eventually([&] { return ocr_shows(a.shot("won"), "Вы забираете", {320, 90, 640, 100}); }));
 
-    // The shield is left alone: it goes without a vote once its 3 s are up.
-    ASSERT_TRUE(a.wait("^3D30v4b win .*Щит дубовый", 10000));
+    // The shield is left alone: it goes without a vote once its 8 s are up.
+    ASSERT_TRUE(a.wait("^3D30v4b win .*Щит дубовый", 20000));
     EXPECT_EQ(sent(run, "lroll").size(), 1u);
     EXPECT_TRUE(eventually([&] { return !ocr_shows(a.shot("gone"), "Нужно", {320, 100, 640, 120}); }))
         << "no vote left: the panel hid";
+}
+
+// The preference "chat" as the client stored it under a per-user folder (null before it did).
+json stored_chat(const std::filesystem::path& home) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(home, ec)) {
+        if (e.path().filename() != "prefs.json") continue;
+        std::ifstream in(e.path());
+        const json prefs = json::parse(in, nullptr, false);
+        if (prefs.is_object() && prefs.contains("chat")) return prefs["chat"];
+    }
+    return nullptr;
 }
 
 // A pixel of the chat panel's dark plate.
@@ -231,13 +243,8 @@ TEST_F(SocialE2e, TheGripStopsAtTheLargestSizeAndARestartKeepsIt) {
     // The grip: the tab row's right end, 10 in from the panel's right edge at 370 and top at 510.
     const glm::ivec2 grip{370 - 10 - 9, 510 + 8 + 21};
     a.drive(fmt_drag(grip, grip + glm::ivec2(500, -500)));
-    // The panel's new top corner answers a hover once the drag has ended there.
-    ASSERT_TRUE(eventually([&] {
-        a.drive("hover 330 200");
-        const auto line = a.wait("^Pr1 hover ", 2000);
-        return line && line->find("ChatBox") != std::string::npos;
-    }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The drag's release stores the size.
+    ASSERT_TRUE(eventually([&] { return stored_chat(run.data_home()) == json::array({640, 520}); }));
     run.stop_client();
     ASSERT_TRUE(run.start_client({"--nopck", "--size=1280x720"}));
     ASSERT_TRUE(a.wait("^G0 room city ", 30000)) << "the kept session enters at once";
