@@ -484,8 +484,8 @@ void Game::link_text(LinkId link, const std::string& text) {
         if (!code.empty()) send(link, Json{{"t", "err"}, {"e", code}});
     } else if (type == "lroll") {
         loot_.vote(state.hero, jnum(m, "b", -1), jnum(m, "j", -1), static_cast<int>(jnum(m, "v", 0)), clock_.now());
-    } else if (type == "away" || type == "fps") {
-        // Reports the stand-in takes without acting on them.
+    } else if (type == "away" || type == "fps" || type == "chal" || type == "tom" || type == "watch") {
+        // Reports and requests the stand-in takes (the seen log keeps them) without acting on them.
     } else {
         send(link, Json{{"t", "err"}, {"e", "unknown"}, {"why", type}});
     }

@@ -29,6 +29,7 @@
 #include "game/world/world_model.h"
 #include "game/view_read.h"
 #include "game/ui/bag.h"
+#include "game/ui/hero_win.h"
 #include "game/ui/settings.h"
 #include "game/world/chat_box.h"
 #include "game/world/chat_strip.h"
@@ -108,6 +109,7 @@ void register_contents() {
     static const bool done = [] {
         WinManager::set_maker("settings", [](const nlohmann::json&) { return std::make_unique<Settings>(); });
         WinManager::set_maker("bag", [](const nlohmann::json&) { return std::make_unique<Bag>(); });
+        WinManager::set_maker("hero", [](const nlohmann::json&) { return std::make_unique<HeroWin>(); });
         WinManager::set_maker("chat", [](const nlohmann::json&) { return std::make_unique<ChatWin>(); });
         return true;
     }();
