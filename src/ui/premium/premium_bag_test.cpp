@@ -435,7 +435,7 @@ Task<int> PremiumBagTest::script() {
     Task<bool> shooting = save_shot(opt_.shot);
     const bool saved = co_await shooting;
     if (!saved) {
-        log_error(fmt::format("BT shot не записан: {}", escape_log(opt_.shot)));
+        log_error(fmt::format("BT ошибка: снимок не записан: {}", escape_log(opt_.shot)));
         co_return 1;
     }
     const glm::ivec2 px = window_->drawable_size();
