@@ -174,7 +174,7 @@ void ChatBox::redraw() {
         const Hud* h = hud_.get();
         if (!h || h->chat().empty()) add(NEAR_EMPTY, T::MU, "Dim");
         if (h)
-            for (const ChatLine& l : h->chat()) add(line_text(l), l.me ? T::GOLD : T::INK, "HudSmall");
+            for (const ChatLine& l : h->chat()) add(line_text(l), l.me ? T::GOLD : T::INK_L, "HudSmall");
     }
     spawn(this, scroll_end());
 }

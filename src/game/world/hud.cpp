@@ -28,15 +28,18 @@
 #include "game/prefs.h"
 #include "game/world/world_model.h"
 #include "game/view_read.h"
+#include "game/ui/bag.h"
 #include "game/ui/settings.h"
 #include "game/world/chat_box.h"
 #include "game/world/chat_strip.h"
 #include "game/world/chat_win.h"
+#include "game/world/hero_menu.h"
 #include "game/world/hud_layout.h"
 #include "game/world/joystick.h"
 #include "game/world/loot_roll.h"
 #include "game/world/minimap.h"
 #include "game/world/party_panel.h"
+#include "game/world/watch_row.h"
 #include "game/world/win_manager.h"
 #include "game/world/world.h"
 #include "ui/parts/badge.h"
@@ -104,6 +107,7 @@ void put_at(Control* c, const glm::vec2 at) {
 void register_contents() {
     static const bool done = [] {
         WinManager::set_maker("settings", [](const nlohmann::json&) { return std::make_unique<Settings>(); });
+        WinManager::set_maker("bag", [](const nlohmann::json&) { return std::make_unique<Bag>(); });
         WinManager::set_maker("chat", [](const nlohmann::json&) { return std::make_unique<ChatWin>(); });
         return true;
     }();
@@ -172,6 +176,7 @@ void Hud::build() {
     // and toasts stay over them.
     wins_ = make_child<WinManager>();
     wins_->set_z_index(2);
+    build_roll();
     toasts_ = make_child<ui::Toast>();
 }
 
@@ -339,7 +344,12 @@ void Hud::build_social() {
                 if (World* w = still->world()) w->party_send("pleave", "");
         }(this));
     });
+}
+
+// Over the windows: a vote runs out whether a window is open or not.
+void Hud::build_roll() {
     roll_ = make_child<LootRoll>();
+    roll_->set_z_index(2);
     roll_->vote.connect(this, [this](const int64_t b, const int j, const int v) {
         if (World* w = world_.get())
             if (WorldNet* n = w->net()) n->send({{"t", "lroll"}, {"b", b}, {"j", j}, {"v", v}});
@@ -388,7 +398,7 @@ void Hud::venue_refresh() { wins_->venue_refresh(); }
 bool Hud::selling() const { return wins_->selling(); }
 bool Hud::covered() const { return wins_ && wins_->covered(); }
 void Hud::belt_pick(const std::string& slot) { wins_->belt_pick(slot); }
-ui::ItemDialog* Hud::item_dialog(const nlohmann::json& e, Art* art, const std::string& slot_name) {
+ui::ItemDialog* Hud::item_dialog(const nlohmann::json& e, const ui::ItemArt& art, const std::string& slot_name) {
     return wins_->item_dialog(e, art, slot_name);
 }
 void Hud::tip_item(const nlohmann::json& e, const glm::vec2 at, const bool cmp) { wins_->tip_item(e, at, cmp); }
@@ -452,6 +462,81 @@ void Hud::strip_put(const bool on) {
     strip_->put(on, covered(), at);
 }
 
+void Hud::hero_menu(const std::string& id) {
+    World* w = world_.get();
+    if (!w) return;
+    const auto it = w->others().find(id);
+    if (it == w->others().end()) return;
+    if (ui::Modal* open = menu_.get()) open->queue_free();
+    const Main* main = Main::of(this);
+    const nlohmann::json& party = w->party();
+    const HeroMenu::Facts facts{
+        .mate = w->mate(id),
+        .lead = !arr(party, "m").empty() && main && id_text(party, "lead") == main->char_id,
+        .party = int(arr(party, "m").size()),
+        .scene = w->scene_id(),
+        .pvp = num(obj(w->sc(), "land"), "pvp", 0)};
+    const nlohmann::json& rec = it->second;
+    logf("G4 menu {}", escape_log(id));
+    auto modal = HeroMenu::make(str(rec, "name", "Герой"), HeroMenu::text(num(rec, "gz", 0), facts.mate),
+                                HeroMenu::buttons(facts), [self = Weak<Hud>(this), id](HeroMenu::Act a, int) {
+                                    Hud* h = self.get();
+                                    World* world = h ? h->world() : nullptr;
+                                    if (!world) return;
+                                    if (a == HeroMenu::Act::invite) world->party_send("pinv", id);
+                                    if (a == HeroMenu::Act::kick) world->party_send("pkick", id);
+                                    if (a == HeroMenu::Act::challenge) h->chal_menu(id);
+                                    if (a == HeroMenu::Act::duel) world->attack(id);
+                                });
+    menu_ = add_child(std::move(modal));
+    spawn(menu_.get(), report_menu(menu_));
+}
+
+void Hud::chal_menu(const std::string& id) {
+    auto modal = HeroMenu::make(HeroMenu::CHAL_TITLE, HeroMenu::CHAL_TEXT, HeroMenu::stakes(),
+                                [self = Weak<Hud>(this), id](HeroMenu::Act a, const int bet) {
+                                    Hud* h = self.get();
+                                    World* world = h ? h->world() : nullptr;
+                                    if (a != HeroMenu::Act::stake || !world || !world->net()) return;
+                                    world->net()->send({{"t", "chal"}, {"id", id}, {"bet", bet}});
+                                });
+    add_child(std::move(modal));
+}
+
+Task<void> Hud::report_menu(Weak<ui::Modal> menu) {
+    co_await wait(UP_REPORT_SEC);
+    ui::Modal* m = menu.get();
+    if (!m || !m->is_visible_in_tree()) co_return;
+    for (const char* name : {"Invite", "Kick", "Chal", "Duel"}) {
+        const Control* b = Control::cast(m->box()->find_child(name));
+        if (!b) continue;
+        const auto [x, y] = centre_px(b);
+        logf("{} {} {}", as_str(b->meta("tag"), ""), x, y);
+    }
+}
+
+void Hud::watch_set(const nlohmann::json& a, const nlohmann::json& b) {
+    watch_clear();
+    auto row = std::make_unique<WatchRow>(a, b);
+    const auto send = [this](const nlohmann::json& m) {
+        if (World* w = world_.get())
+            if (WorldNet* n = w->net()) n->send(m);
+    };
+    row->tomato.connect(this, [send](const std::string& id) { send({{"t", "tom"}, {"id", id}}); });
+    row->leave.connect(this, [send] { send({{"t", "watch"}, {"on", 0}}); });
+    WatchRow* r = add_child(std::move(row));
+    put_at(r, WatchRow::place(ui::Screen::size(this).x, T::SAFE));
+    watch_ = r;
+}
+
+ui::Modal* Hud::menu() const { return menu_.get(); }
+WatchRow* Hud::watch_row() const { return watch_.get(); }
+
+void Hud::watch_clear() {
+    if (WatchRow* r = watch_.get()) r->queue_free();
+    watch_.reset();
+}
+
 void Hud::roll_bag(const nlohmann::json& b) { roll_->bag(b); }
 
 void Hud::roll_at() {
@@ -459,12 +544,15 @@ void Hud::roll_at() {
     const glm::vec2 view = ui::Screen::size(this);
     const float w = std::min(T::FT_W, view.x - 2.0f * T::GAP);
     const float h = roll_->combined_minimum_size().y;
-    const glm::vec2 at = phone() ? glm::vec2(T::GAP + T::SAFE.left, top_h() + T::PHONE_MINI + T::GAP)
+    // Sideways the rail stands at the left edge: the vote stands right of it, as the party does.
+    const glm::vec2 at = phone() ? glm::vec2(T::GAP + T::SAFE.left + rail_reserve(), top_h() + T::PHONE_MINI + T::GAP)
                                  : glm::vec2((view.x - w) / 2.0f, top_h() + T::GAP);
     roll_->set_position(at);
     roll_->set_size({w, h});
     spawn(roll_, report_roll(++roll_n_));
 }
+
+float Hud::rail_reserve() const { return land() && dock_ ? dock_->combined_minimum_size().x + T::GAP : 0.0f; }
 
 Task<void> Hud::report_roll(const uint64_t n) {
     co_await wait(ROLL_REPORT_SEC);
@@ -681,8 +769,7 @@ void Hud::layout_phone() {
     else
         side_->set_position({view.x - safe.right - T::SIDE_BTN - T::GAP, right_top + right_size.y + T::GAP * 0.5f});
     side_->set_size(side_size);
-    const float rail_reserve = sideways ? dock_->combined_minimum_size().x + T::GAP : 0.0f;
-    put_at(party_, {safe.left + T::GAP + rail_reserve, top_h()});
+    put_at(party_, {safe.left + T::GAP + rail_reserve(), top_h()});
     roll_at();
     refresh_act();
 }
@@ -902,7 +989,11 @@ bool Hud::key(const InputEvent& e) {
         return true;
     }
     if (k == escape) {
-        if (covered())
+        if (ui::Modal* m = menu_.get()) {
+            m->queue_free();
+            m->hide();
+            menu_.reset();
+        } else if (covered())
             close_win();
         else if (!phone())
             open("settings");

@@ -27,6 +27,7 @@
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
 #include "engine/ui/control.h"
+#include "game/ui/win_host.h"
 #include "ui/t.h"
 
 namespace olg {
@@ -59,6 +60,7 @@ class Joystick;
 class LootRoll;
 class Minimap;
 class PartyPanel;
+class WatchRow;
 class WinManager;
 class World;
 
@@ -69,7 +71,7 @@ struct ChatLine {
     bool me = false;
 };
 
-class Hud : public Control {
+class Hud : public Control, public WinHost {
 public:
     static constexpr float ASK_W = 420.0f;
     static constexpr double ASK_ARM_SEC = 0.5;     // a question's buttons take no press before this
@@ -90,11 +92,11 @@ public:
     ~Hud() override;
 
     // ---- toasts and the question ----
-    void toast(const std::string& text, bool err = false, double sec = ui::T::TOAST_SEC);
+    void toast(const std::string& text, bool err = false, double sec = ui::T::TOAST_SEC) override;
     // True for the gold button, false for "Отмена" or when a newer question replaces it. The
     // buttons take no press for the first half second, so a tap meant for an older question
     // cannot answer its replacement.
-    Task<bool> ask(std::string title, std::string text, std::string btn);
+    Task<bool> ask(std::string title, std::string text, std::string btn) override;
     Signal<bool> answered;
 
     // "--ui=" wins over "#u=" at the very start of "--hash="; "" when neither names a window.
@@ -109,13 +111,14 @@ public:
     void close_win();
     void refresh_wins();
     void after_fight();
-    void venue_refresh();
-    bool selling() const;
+    void venue_refresh() override;
+    bool selling() const override;
     bool covered() const;
-    void belt_pick(const std::string& slot);
-    ui::ItemDialog* item_dialog(const nlohmann::json& e, Art* art, const std::string& slot_name = "");
-    void tip_item(const nlohmann::json& e, glm::vec2 at, bool cmp = true);
-    void tip_hide();
+    void belt_pick(const std::string& slot) override;
+    ui::ItemDialog* item_dialog(const nlohmann::json& e, const ui::ItemArt& art,
+                                const std::string& slot_name = "") override;
+    void tip_item(const nlohmann::json& e, glm::vec2 at, bool cmp = true) override;
+    void tip_hide() override;
     void go_door(const std::string& id, const std::string& title);
     WinManager* wins() const { return wins_; }
 
@@ -156,6 +159,13 @@ public:
     void chat_place();
     // The chat strip in its phone state (on) or out of it (desktop).
     void strip_put(bool on);
+    // Another hero's menu (invite or kick, challenge, attack); nothing when it has no actor here.
+    void hero_menu(const std::string& id);
+    ui::Modal* menu() const;
+    // The spectator row for fighters a and b ({"id", "name"}), and its removal.
+    void watch_set(const nlohmann::json& a, const nlohmann::json& b);
+    void watch_clear();
+    WatchRow* watch_row() const;
     PartyPanel* party_panel() const { return party_; }
     LootRoll* loot_roll() const { return roll_; }
 
@@ -207,8 +217,13 @@ private:
     void build_side();
     void connect_sessions();
     void build_social();
+    void build_roll();
     void party_draw();
+    void chal_menu(const std::string& id);
+    Task<void> report_menu(Weak<ui::Modal> menu);
     void roll_at();
+    // Room the sideways rail takes at the left edge (0 elsewhere).
+    float rail_reserve() const;
     Task<void> report_roll(uint64_t n);
     void write_safe();
     void layout_pc();
@@ -276,6 +291,8 @@ private:
     LootRoll* roll_ = nullptr;
     ChatStrip* strip_ = nullptr;
     ChatBox* chatbox_ = nullptr;
+    Weak<ui::Modal> menu_;
+    Weak<WatchRow> watch_;
     std::deque<ChatLine> chat_;
 
     Weak<ui::Modal> question_;

@@ -111,6 +111,11 @@ void World::party_send(const std::string& t, const std::string& id) {
     n->send({{"t", t}, {"id", id}});
 }
 
+void World::attack(const std::string& id) {
+    logf("G4 attack {}", escape_log(id));
+    toast("Сейчас нельзя", true, ui::T::TOAST_SEC);
+}
+
 const json& World::scene_of(const std::string& id) { return model_ ? model_->scene_of(id) : empty_object(); }
 
 json World::door_near(float r) const { return model_ ? model_->door_near(r) : json::object(); }

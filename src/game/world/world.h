@@ -102,6 +102,9 @@ public:
     bool mate(const std::string& id) const;
     // A party request {"t", "id"}; while the link is down only the error toast "Нет связи с миром".
     void party_send(const std::string& t, const std::string& id = "");
+    // An attack on another hero from its menu. Hero fights come with their own world part; until
+    // then every attack is refused with the reason.
+    void attack(const std::string& id);
 
     // The "g" of the "fps" report: engine, system and adapter, cut to G_CHARS characters.
     static std::string g_text(const std::string& os, const std::string& gpu);

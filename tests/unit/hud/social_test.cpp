@@ -5,6 +5,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "game/world/chat_box.h"
+#include "game/world/hero_menu.h"
+#include "game/world/watch_row.h"
+#include "ui/parts/modal.h"
 #include "game/world/loot_queue.h"
 #include "game/world/loot_roll.h"
 #include "game/world/party_panel.h"
@@ -107,6 +110,69 @@ TEST(ChatRules, TheStoredSizeIsATwoNumberListClamped) {
         {json(nullptr), {360, 200}},             {json::array({100.5, 600}), {240, 520}},
     };
     for (const auto& c : cases) EXPECT_EQ(ChatBox::read_wh(c.pref), c.size) << c.pref.dump();
+}
+
+std::string rows(const std::vector<HeroMenu::Button>& bs) {
+    std::string out;
+    for (const auto& b : bs) out += (out.empty() ? "" : " | ") + b.text + (b.enabled ? "" : " (off)");
+    return out;
+}
+
+TEST(HeroMenuButtons, FollowMateLeadPartySceneAndLand) {
+    const struct {
+        const char* who;
+        HeroMenu::Facts facts;
+        const char* rows;
+    } cases[] = {
+        {"a stranger in town", {.scene = "city"}, "Позвать в группу | Вызвать на бой | Отмена"},
+        {"a stranger on a consent land", {.scene = "land:les", .pvp = 1}, "Позвать в группу | Напасть | Отмена"},
+        {"a stranger on a peaceful land", {.scene = "land:les"}, "Позвать в группу | Отмена"},
+        {"a mate seen by the leader", {.mate = true, .lead = true, .party = 3, .scene = "city", .pvp = 2},
+         "Исключить из группы | Отмена"},
+        {"a mate seen by a member", {.mate = true, .party = 3, .scene = "city"}, "Отмена"},
+        {"a stranger beside a party of five", {.lead = true, .party = 5, .scene = "land:les"},
+         "В группе уже 5 героев (off) | Отмена"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rows(HeroMenu::buttons(c.facts)), c.rows) << c.who;
+    EXPECT_EQ(HeroMenu::text(42, true), "Напарник по группе · Мощь 42. Вместе — в пещеру подземелья: стражи там общие.");
+}
+
+class MenuTest : public ui::test::KitTest {};
+
+TEST_F(MenuTest, EveryStakeSendsItsBetAndCancelSendsNothing) {
+    const char* names[] = {"Stake0", "Stake50", "Stake100", "Stake500", "Cancel"};
+    std::vector<std::string> sent;
+    for (const char* name : names) {
+        ui::Modal* m = layer->add_child(HeroMenu::make(HeroMenu::CHAL_TITLE, HeroMenu::CHAL_TEXT, HeroMenu::stakes(),
+                                                       [&sent](HeroMenu::Act a, const int bet) {
+                                                           if (a == HeroMenu::Act::stake)
+                                                               sent.push_back(std::to_string(bet));
+                                                       }));
+        Weak<ui::Modal> alive = m;
+        auto* b = m->box()->get_node_as<Button>(name);
+        ASSERT_NE(b, nullptr) << name;
+        b->pressed.emit();
+        run(0.05);
+        EXPECT_EQ(alive.get(), nullptr) << name << " closes the menu";
+    }
+    EXPECT_EQ(sent, (std::vector<std::string>{"0", "50", "100", "500"}));
+}
+
+TEST_F(MenuTest, EachTomatoPressThrowsOnceAtItsFighter) {
+    set_view({1280, 720});
+    auto* row = layer->add_child(std::make_unique<WatchRow>(json{{"id", "h1"}, {"name", "Вася"}}, json{{"id", "h2"}}));
+    std::vector<std::string> thrown;
+    int left = 0;
+    row->tomato.connect(row, [&thrown](const std::string& id) { thrown.push_back(id); });
+    row->leave.connect(row, [&left] { ++left; });
+    EXPECT_EQ(row->get_node_as<Button>("Tom0")->text(), "Помидор: Вася");
+    EXPECT_EQ(row->get_node_as<Button>("Tom1")->text(), "Помидор: боец");
+    for (int i = 0; i < 3; ++i) row->get_node_as<Button>("Tom1")->pressed.emit();
+    row->get_node_as<Button>("Leave")->pressed.emit();
+    EXPECT_EQ(thrown, (std::vector<std::string>{"h2", "h2", "h2"}));
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(WatchRow::place(1280, Margins(0, 20, 0, 0)), glm::vec2(430, 84));
+    EXPECT_EQ(WatchRow::place(390, Margins(44, 0, 0, 0)), glm::vec2(44, 64));
 }
 
 class SocialTest : public test::HudTest {

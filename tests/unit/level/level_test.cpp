@@ -16,7 +16,12 @@
 #include "engine/scene3d/multimesh_instance3d.h"
 #include "engine/scene3d/shader_material.h"
 #include "engine/scene3d/standard_material.h"
+#include "game/launch_options.h"
+#include "game/world/decor.h"
+#include "game/world/gr.h"
+#include "game/world/grass.h"
 #include "game/world/level.h"
+#include "game/world/quality_params.h"
 #include "tests/unit/actor/registry_fixture.h"
 
 namespace olg::game {
@@ -66,6 +71,27 @@ TEST_F(LevelTest, TownBuildsItsGroundWaterAndScenery) {
     for (int py = 0; py < 256; ++py)
         for (int px = 0; px < 256; ++px) shadowed += level->maps()->shadow_at(px, py);
     EXPECT_GT(shadowed, 500);
+}
+
+TEST_F(LevelTest, PropsComeOnlyOnTheFullerGraphicsPathAndFollowTheLevel) {
+    Level* level = build("land_les", nullptr);
+    ASSERT_TRUE(level->decor()) << "--gr=1";
+    for (const int lv : {0, 1, 2}) {
+        level->set_q(lv);
+        for (const Decor::Set& s : level->decor()->sets()) {
+            const size_t full = s.mm->instance_count();
+            EXPECT_EQ(s.mm->drawn_count(), lv == 0 ? 0 : lv == 1 ? full / 2 : full);
+        }
+    }
+    set_launch_options(LaunchOptions::parse(std::vector<std::string>{"olgrima", "--gr=0"}));
+    Gr::reset_for_tests();
+    Level* plain = build("land_les", nullptr);
+    EXPECT_FALSE(plain->decor()) << "--gr=0: no props";
+    EXPECT_FALSE(plain->get_node("Decor"));
+    const nlohmann::json sc = source_json("tools/standin/data/scenes/land_les.json");
+    const Grass* grass = Grass::regrow(nullptr, *plain, sc, looks_["look"]["forest"], QualityParams::of(2, false).grass);
+    ASSERT_TRUE(grass) << "the graphics switch does not touch the grass";
+    EXPECT_EQ(grass->placed(), 55000u);
 }
 
 TEST_F(LevelTest, WithoutTheModelsTheGroundStillComesUp) {
