@@ -53,6 +53,14 @@ std::string out_path(const std::string& name) {
     return path;
 }
 
+// The count line; the OCR closes up the spaces around the slash, and scaled down to 0.6 the tail
+// of "щ" is under a pixel, so it reads as "ш".
+::testing::AssertionResult count_shown(const Image& shot) {
+    for (const char* text : {"Вещей 14 / 40", "Вещей 14/40", "Вешей 14/40"})
+        if (ocr_find(shot, text)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no count; read: " << ocr_text(shot);
+}
+
 // The part of the shot, enlarged: the emulated screen shows a device's text scaled down.
 Image zoomed(const Image& shot, const OcrArea a, const int k) {
     Image part;
@@ -127,7 +135,8 @@ TEST(BagBenchE2e, PicturesOfTheThreeFormsShowTheBagTheCardAndTheTipOrTheDock) {
     const struct {
         const char* dev;
         bool phone;
-    } forms[] = {{"1920x1080", false}, {"390x844", true}, {"844x390", true}};
+        bool low;  // sideways: the bag scrolls, its count is below the fold
+    } forms[] = {{"1920x1080", false, false}, {"390x844", true, false}, {"844x390", true, true}};
     for (const auto& f : forms) {
         const std::string path = out_path(std::string("form_") + f.dev);
         const Ran r = bench({std::string("--dev=") + f.dev, "--shot=" + path, "--sel=0", "--hov=2"});
@@ -141,12 +150,23 @@ TEST(BagBenchE2e, PicturesOfTheThreeFormsShowTheBagTheCardAndTheTipOrTheDock) {
         const Image shot = read_png(path);
         ASSERT_EQ(shot.width, 1280) << f.dev;
         ASSERT_EQ(shot.height, 720);
+        const auto screen_line = r.starting("BT экран ");
+        ASSERT_EQ(screen_line.size(), 1u);
+        OcrArea dev;
+        ASSERT_EQ(std::sscanf(screen_line[0].c_str(), "BT экран %d %d %d %d", &dev.x, &dev.y, &dev.width, &dev.height), 4);
         // The middle dot reads as a stop or a dash.
         EXPECT_TRUE(ocr_shows(shot, "ДЕМО", {0, 0, 200, 34})) << f.dev;
         EXPECT_TRUE(ocr_shows(shot, "вид:", {0, 0, 200, 34})) << f.dev;
         const Image screen = zoomed(shot, {0, 34, 1280, 650}, 2);
         EXPECT_TRUE(ocr_shows(screen, "Котомка")) << f.dev;
-        EXPECT_TRUE(ocr_shows(screen, "Вещей 14 / 40")) << f.dev;
+        if (f.phone && !f.low) {
+            EXPECT_TRUE(count_shown(screen)) << f.dev;
+        } else if (!f.phone) {
+            // Scaled to 0.6, the count needs a closer look: the top left of the centred window.
+            const float k = float(dev.width) / 1920.0f;
+            const OcrArea near_count{dev.x + int(415 * k), dev.y + int(170 * k), int(220 * k), int(40 * k)};
+            EXPECT_TRUE(count_shown(zoomed(shot, near_count, 4))) << f.dev;
+        }
         EXPECT_TRUE(ocr_shows(screen, "Колун-Ворчун")) << f.dev;
         if (f.phone) {
             EXPECT_TRUE(ocr_shows(screen, "Мир")) << f.dev;
@@ -156,7 +176,7 @@ TEST(BagBenchE2e, PicturesOfTheThreeFormsShowTheBagTheCardAndTheTipOrTheDock) {
             EXPECT_TRUE(ocr_shows(screen, "Мощь 55")) << f.dev;
         }
         // Above the window, the stage's first bands are the sky.
-        EXPECT_TRUE(colour_on(shot, {640, 34}, {640, 40}, {0x9c, 0xc8, 0xe0, 255})) << f.dev;
+        EXPECT_TRUE(colour_on(shot, {640, dev.y + 1}, {640, dev.y + 6}, {0x9c, 0xc8, 0xe0, 255})) << f.dev;
     }
 }
 
@@ -177,7 +197,10 @@ TEST(BagBenchE2e, TheActionLineShowsWhatTheSelfTestSent) {
     EXPECT_EQ(r.exit, 0);
     const Image shot = read_png(path);
     ASSERT_EQ(shot.width, 1280);
-    EXPECT_TRUE(ocr_shows(zoomed(shot, {0, 696, 640, 24}, 3), "Действие (в сеть не уходит): equipGearItem"));
+    const Image line = zoomed(shot, {0, 696, 640, 24}, 3);
+    EXPECT_TRUE(ocr_shows(line, "Действие (в сеть не уходит):"));
+    // "I" and "l" look alike in this face.
+    EXPECT_NE(ocr_text(line).find("equipGear"), std::string::npos) << ocr_text(line);
 }
 
 TEST(BagBenchE2e, APictureIntoAMissingFolderIsAnErrorNotAShot) {

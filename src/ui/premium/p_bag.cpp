@@ -89,8 +89,10 @@ ItemArt PBag::art() const {
 }
 
 void PBag::ready() {
-    auto* box = make_child<VBoxContainer>("Box");
-    box->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
+    // On a screen too low for the top card, the tabs and a row of cells, the whole bag scrolls.
+    auto* all = make_child<ScrollContainer>("All");
+    all->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
+    auto* box = all->make_child<VBoxContainer>("Box");
     box->set_theme_type_variation("Gap8");
 
     top_ = box->add_child(std::make_unique<PCard>(true, "Top"));
@@ -113,6 +115,7 @@ void PBag::ready() {
     split_ = box->make_child<HBoxContainer>("Split");
     split_->set_theme_type_variation("Row12");
     split_->set_v_size_flags(SizeFlags::expand_fill);
+    split_->set_custom_minimum_size({0.0f, P::CELL + 2 * P::SP_3});
     scroll_ = split_->make_child<ScrollContainer>("Scroll");
     scroll_->set_h_size_flags(SizeFlags::expand_fill);
     scroll_->set_v_size_flags(SizeFlags::expand_fill);

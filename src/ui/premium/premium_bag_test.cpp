@@ -284,10 +284,9 @@ void PremiumBagTest::build() {
     row->set_v_size_flags(SizeFlags::expand_fill);
     row->set_alignment(ContainerAlignment::center);
     row->add_theme_constant_override("separation", 16);
-    for (const WinPlan& p : plan(opt_.mode, phone)) add_window(row, p, phone);
-
+    Dock* dock = nullptr;
     if (phone) {
-        auto* dock = col->make_child<Dock>();
+        dock = col->make_child<Dock>();
         const auto ic = [](const char* name) { return CanvasTexture::load(fmt::format("ui/icons/{}.png", name)); };
         dock->set_items({{"world", "Мир", ic("ic_map")},
                          {"hero", "Герой", ic("ic_hero")},
@@ -296,11 +295,16 @@ void PremiumBagTest::build() {
                          {"chat", "Общение", ic("ic_chat")}},
                         "bag");
     }
+    // A low phone (sideways) cannot hold a 240 px bag with the window, the margins and the dock:
+    // the bag gives way rather than push the dock off the screen.
+    const float stage_h = device_->last_fit().want.y;
+    const float row_h = stage_h - (phone ? 56.0f : 12.0f) - 8.0f - (dock ? dock->combined_minimum_size().y + 8.0f : 0.0f);
+    for (const WinPlan& p : plan(opt_.mode, phone)) add_window(row, p, phone, row_h);
     Stub::Hud* h = stage_->add_child(std::move(hud_node));
     h->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
 }
 
-void PremiumBagTest::add_window(Control* row, const WinPlan& p, const bool phone) {
+void PremiumBagTest::add_window(Control* row, const WinPlan& p, const bool phone, const float row_h) {
     const std::shared_ptr<Theme>& theme = p.premium_theme ? premium_ : game_;
     auto win = Parts::window(p.title, CanvasTexture::load(BAG_ICON), phone && p.premium_theme,
                              p.premium_theme && !opt_.nowood);
@@ -323,9 +327,10 @@ void PremiumBagTest::add_window(Control* row, const WinPlan& p, const bool phone
         bag = std::make_unique<PBag>();
     bag->set_v_size_flags(SizeFlags::expand_fill);
     bag->set_h_size_flags(SizeFlags::expand_fill);
-    bag->set_custom_minimum_size({0.0f, phone ? 240.0f : 480.0f});
     Control* node = win->body()->add_child(std::move(bag));
     Parts::Window* w = row->add_child(std::move(win));
+    const float least = phone ? std::clamp(row_h - w->combined_minimum_size().y, 0.0f, 240.0f) : 480.0f;
+    node->set_custom_minimum_size({0.0f, least});
     _bags.push_back({p.real, node, w});
 }
 
@@ -430,6 +435,10 @@ Task<int> PremiumBagTest::script() {
         }
     waiting = frames(WAIT_REPORT);
     co_await waiting;
+    // Where the emulated screen stands in the window, for tests that read the picture.
+    const Rect2 shown = device_->view()->screen_rect();
+    const glm::ivec2 at = Screen::px(device_, shown.position), size = Screen::px(device_, shown.size);
+    log_info(fmt::format("BT экран {} {} {} {}", at.x, at.y, size.x, size.y));
     for (const std::string& line : report()) log_info(line);
     if (opt_.shot.empty()) co_return ok ? 0 : 1;
     Task<bool> shooting = save_shot(opt_.shot);

@@ -118,7 +118,7 @@ private:
     Task<void> start();
     void build_screen();
     void build();
-    void add_window(Control* row, const WinPlan& plan, bool phone);
+    void add_window(Control* row, const WinPlan& plan, bool phone, float row_h);
     Task<bool> save_shot(std::string path);
 
     Options opt_;
