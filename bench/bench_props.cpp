@@ -5,7 +5,8 @@
 // - BM_ForestSwitch1To2: the level, atmosphere and a grass rebuild going from 1 to 2, budget 15 ms.
 // - BM_TownFrameLevel2: whole frame, 33,000 tufts and the props, budget 30 ms.
 // - BM_ForestFrameLevel2: whole frame, reported with its counters.
-// Counters: instances drawn and left out by cell culling (every pass), draw calls, and the sets.
+// Counters: instances drawn and left out by cell culling (every pass), instances in sets the frustum
+// cut whole, draw calls, and the props' sets.
 #include <chrono>
 #include <thread>
 
@@ -18,6 +19,8 @@
 #include "engine/io/json_read.h"
 #include "engine/scene3d/camera3d.h"
 #include "engine/scene3d/multimesh.h"
+#include "engine/scene3d/multimesh_instance3d.h"
+#include "engine/scene3d/shader_material.h"
 #include "engine/scene3d/renderer3d.h"
 #include "game/launch_options.h"
 #include "game/world/atmo.h"
@@ -99,6 +102,7 @@ struct Stage {
 void report_sets(benchmark::State& state, const Stage& stage, const RenderStats& stats) {
     state.counters["instances_drawn"] = double(stats.instances);
     state.counters["instances_culled"] = double(stats.instances_culled);
+    state.counters["instances_in_culled_sets"] = double(stats.instances_in_culled_sets);
     state.counters["draw_calls"] = double(stats.draw_calls);
     state.counters["shadow_draw_calls"] = double(stats.shadow_draw_calls);
     state.counters["tufts"] = double(stage.grass ? stage.grass->placed() : 0);
@@ -157,6 +161,8 @@ void BM_ForestSwitch1To2(benchmark::State& state) {
 }
 BENCHMARK(BM_ForestSwitch1To2)->Unit(benchmark::kMillisecond);
 
+int tuft_lighting = 0;  // 0 as the game draws them, 1 no shadows received, 2 unshaded
+
 void whole_frames(benchmark::State& state, const char* file, const glm::vec3 eye, const glm::vec3 at, const double budget,
                   const bool check) {
     const auto window = bench::open_window(state);
@@ -167,6 +173,13 @@ void whole_frames(benchmark::State& state, const char* file, const glm::vec3 eye
         return;
     }
     stage.set_q(2);
+    if (tuft_lighting && stage.grass) {
+        auto* tufts = dynamic_cast<MultiMeshInstance3D*>(stage.grass->get_node("Tufts"));
+        auto look = std::static_pointer_cast<ShaderMaterial>(tufts->material_override()->copy_material());
+        look->receive_shadows = false;
+        look->unshaded = tuft_lighting == 2;
+        tufts->set_material_override(look);
+    }
     Renderer3D renderer;
     renderer.set_settings(stage.atmo->render_settings());
     const double cpu = bench::frames_cpu_ms(state, [&](const int) {
@@ -184,6 +197,14 @@ BENCHMARK(BM_TownFrameLevel2)->Unit(benchmark::kMillisecond);
 
 void BM_ForestFrameLevel2(benchmark::State& state) { whole_frames(state, "land_les", {32, 11, 18}, {32, 1, 6}, 0.0, false); }
 BENCHMARK(BM_ForestFrameLevel2)->Unit(benchmark::kMillisecond);
+
+// What lighting costs the tufts: the town frame with them unlit, or lit without receiving shadows.
+void BM_TownFrameTuftLighting(benchmark::State& state) {
+    tuft_lighting = int(state.range(0));
+    whole_frames(state, "city", {32, 11, 57}, {32, 1, 45}, 0.0, false);
+    tuft_lighting = 0;
+}
+BENCHMARK(BM_TownFrameTuftLighting)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

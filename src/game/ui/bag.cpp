@@ -254,6 +254,8 @@ void Bag::redraw(const HeroView& v) {
     empty_->set_visible(none);
     split_->set_visible(!none);
 
+    // The cell under the pointer is replaced without a leave event: its tooltip goes with it.
+    if (WinHost* h = host()) h->tip_hide();
     const ui::ItemArt pictures = art();
     const bool items = cat == 0;
     const std::vector<ui::Cell*> cells = tray_->fill(list, [&pictures, items](ui::Cell* c, const json& e) {

@@ -120,6 +120,7 @@ std::unique_ptr<Control> EquipPanel::make_power() {
     auto* pic = tile->make_child<TextureRect>(ui::ItemArt::load_builtin(slot_picture("pow")), "Picture");
     pic->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
     pic->set_stretch_mode(TextureRect::Stretch::keep_aspect_centered);
+    pic->set_ignore_texture_size(true);
     pic->set_modulate(Color(1.0f, 1.0f, 1.0f, POWER_OPACITY));
     auto* mid = tile->make_child<CenterContainer>("Mid");
     mid->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
@@ -144,6 +145,7 @@ std::unique_ptr<Button> EquipPanel::make_ring() {
     auto* icon = ring->make_child<TextureRect>(CanvasTexture::load("ui/icons/up.png"), "Icon");
     const float side = T::EQ_BEST_D * RING_ICON_K;
     icon->set_stretch_mode(TextureRect::Stretch::keep_aspect_centered);
+    icon->set_ignore_texture_size(true);
     icon->set_mouse_filter(MouseFilter::ignore);
     icon->set_position(glm::vec2((T::EQ_BEST_D - side) * 0.5f));
     icon->set_size({side, side});

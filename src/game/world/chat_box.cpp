@@ -24,6 +24,9 @@ using ui::T;
 
 namespace {
 
+// The panel is dark: its lines take the light ink and gold, its empty line a faded light ink.
+constexpr Color kDim(T::INK_L.r, T::INK_L.g, T::INK_L.b, 0.6f);
+
 // The grip square: three diagonal strokes across its top-right corner.
 class ChatGrip : public Control {
 public:
@@ -168,13 +171,13 @@ void ChatBox::redraw() {
         const Main* main = Main::of(this);
         const Fight* f = main ? main->fight.get() : nullptr;
         const std::vector<Shown> lines = f ? fight_lines(f->v) : std::vector<Shown>{};
-        if (lines.empty()) add(FIGHT_EMPTY, T::MU, "Dim");
+        if (lines.empty()) add(FIGHT_EMPTY, kDim, "Dim");
         for (const Shown& s : lines) add(s.text, s.color, "HudSmall");
     } else {
         const Hud* h = hud_.get();
-        if (!h || h->chat().empty()) add(NEAR_EMPTY, T::MU, "Dim");
+        if (!h || h->chat().empty()) add(NEAR_EMPTY, kDim, "Dim");
         if (h)
-            for (const ChatLine& l : h->chat()) add(line_text(l), l.me ? T::GOLD : T::INK_L, "HudSmall");
+            for (const ChatLine& l : h->chat()) add(line_text(l), l.me ? T::GOLD_L : T::INK_L, "HudSmall");
     }
     spawn(this, scroll_end());
 }

@@ -54,6 +54,9 @@ ChatWin::ChatWin() : Control("ChatWin") {
 }
 
 Hud* ChatWin::hud() const {
+    // The window manager that opens it lives in the HUD.
+    for (Node* n = parent(); n; n = n->parent())
+        if (auto* h = dynamic_cast<Hud*>(n)) return h;
     const Main* main = Main::of(this);
     const World* w = main ? main->world.get() : nullptr;
     return w ? w->hud() : nullptr;

@@ -29,6 +29,7 @@
 #include "game/world/world_model.h"
 #include "game/view_read.h"
 #include "game/ui/bag.h"
+#include "game/ui/hero_win.h"
 #include "game/ui/settings.h"
 #include "game/world/chat_box.h"
 #include "game/world/chat_strip.h"
@@ -108,6 +109,7 @@ void register_contents() {
     static const bool done = [] {
         WinManager::set_maker("settings", [](const nlohmann::json&) { return std::make_unique<Settings>(); });
         WinManager::set_maker("bag", [](const nlohmann::json&) { return std::make_unique<Bag>(); });
+        WinManager::set_maker("hero", [](const nlohmann::json&) { return std::make_unique<HeroWin>(); });
         WinManager::set_maker("chat", [](const nlohmann::json&) { return std::make_unique<ChatWin>(); });
         return true;
     }();
@@ -476,7 +478,7 @@ void Hud::hero_menu(const std::string& id) {
         .party = int(arr(party, "m").size()),
         .scene = w->scene_id(),
         .pvp = num(obj(w->sc(), "land"), "pvp", 0)};
-    const nlohmann::json& rec = it->second;
+    const nlohmann::json& rec = it->second.p;
     logf("G4 menu {}", escape_log(id));
     auto modal = HeroMenu::make(str(rec, "name", "Герой"), HeroMenu::text(num(rec, "gz", 0), facts.mate),
                                 HeroMenu::buttons(facts), [self = Weak<Hud>(this), id](HeroMenu::Act a, int) {

@@ -304,6 +304,7 @@ TEST_F(BagTest, SecondaryPressOnAStackTabOrAPhoneOnlyHidesTheTip) {
     host->shop = true;
     open_bag();
     bag->tabs()->_pick(1);
+    host->tip_hides = 0;
     spawn(bag, bag->_alt(cell(0)));
     run(0.05);
     EXPECT_EQ(host->tip_hides, 1);
@@ -312,20 +313,25 @@ TEST_F(BagTest, SecondaryPressOnAStackTabOrAPhoneOnlyHidesTheTip) {
 
     phone();
     open_bag(view(), {390, 700});
+    host->tip_hides = 0;
     spawn(bag, bag->_alt(cell(0)));
     run(0.05);
-    EXPECT_EQ(host->tip_hides, 2);
+    EXPECT_EQ(host->tip_hides, 1);
     EXPECT_TRUE(hero.acts.empty());
 }
 
-TEST_F(BagTest, HoverComparesOnlyOnTheItemsTab) {
+TEST_F(BagTest, HoverComparesOnlyOnTheItemsTabAndARedrawTakesTheTipAway) {
     open_bag();
+    host->tip_hides = 0;
     bag->tray()->hovered.emit(cell(0), true);
     bag->tray()->hovered.emit(cell(0), false);
+    EXPECT_EQ(host->tip_hides, 1);
     bag->tabs()->_pick(2);
     bag->tray()->hovered.emit(cell(0), true);
     EXPECT_EQ(host->tips, (std::vector<std::string>{"Секира cmp", "Отвар"}));
-    EXPECT_EQ(host->tip_hides, 1);
+    host->tip_hides = 0;
+    hero.show(view());
+    EXPECT_EQ(host->tip_hides, 1) << "the hovered cell was replaced";
 }
 
 TEST_F(BagTest, WithoutAHudTheBagStillWorks) {

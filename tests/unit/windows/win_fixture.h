@@ -105,11 +105,21 @@ class StubMain : public Node, public WinServices {
 public:
     StubMain() : Node("Main") {}
     HeroSession* hero_session() const override { return hero; }
-    ui::ItemArt item_art() const override { return {}; }
+    // Server pictures are written down and never arrive.
+    ui::ItemArt item_art() const override {
+        return ui::ItemArt([this](std::string path) {
+            fetched.push_back(path);
+            return none();
+        });
+    }
     WinHost* win_host() const override { return host.get(); }
 
     HeroSession* hero = nullptr;
     Weak<StubHost> host;
+    mutable std::vector<std::string> fetched;
+
+private:
+    static Task<std::shared_ptr<CanvasTexture>> none() { co_return nullptr; }
 };
 
 class WinTest : public ui::test::KitTest {
