@@ -139,7 +139,7 @@ void main() {
     VERTEX = olg_a_position;
     NORMAL = olg_a_normal;
     UV = olg_a_uv;
-    COLOUR = vec4(olg_to_linear(olg_a_colour.rgb), olg_a_colour.a);
+    COLOUR = olg_a_colour;  // made linear at upload: per vertex, the conversion costs a software GL dearly
     INSTANCE_COLOUR = vec4(olg_to_linear(olg_a_instance_colour.rgb), olg_a_instance_colour.a);
 #ifdef OLG_SKINNED
     mat4 skin = olg_bones[int(olg_a_joints.x)] * olg_a_weights.x + olg_bones[int(olg_a_joints.y)] * olg_a_weights.y +

@@ -194,7 +194,10 @@ struct Renderer3D::Impl {
     // Draws one mesh or multimesh item with the program of its material for the pass.
     void draw_surface(const RenderItem& item, detail::SurfacePass pass, const glm::mat4& view_projection,
                       RenderStats& stats) {
-        const detail::GpuMesh& mesh = detail::upload(*item.mesh);
+        const Mesh* source = item.mesh;
+        if (pass == detail::SurfacePass::depth && item.kind == RenderItem::Kind::mesh && source->shadow_mesh())
+            source = source->shadow_mesh();
+        const detail::GpuMesh& mesh = detail::upload(*source);
         if (item.surface >= mesh.surfaces.size()) return;
         const detail::GpuSurface& surface = mesh.surfaces[item.surface];
         const MeshInstance3D* instance =
