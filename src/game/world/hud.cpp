@@ -1081,14 +1081,8 @@ void Hud::resolve(const bool answer) {
 Task<bool> Hud::ask(std::string title, std::string text, std::string btn) {
     resolve(false);
     logf("G4 ask {}", escape_log(title));
-    auto modal = ui::Modal::center(ASK_W);
+    auto modal = ui::Modal::titled(ASK_W, title, text);
     VBoxContainer* box = modal->box();
-    auto* head = box->make_child<Label>(title, "Title");
-    head->set_theme_type_variation("H2");
-    head->set_horizontal_alignment(HAlign::center);
-    head->set_autowrap(true);
-    auto* body = box->make_child<Label>(text, "Text");
-    body->set_autowrap(true);
     auto* row = box->make_child<HBoxContainer>("Buttons");
     row->set_theme_type_variation("Row4");
     auto* cancel = row->add_child(ui::GoldButton::make("Отмена", false));
