@@ -45,16 +45,7 @@ std::string shot(E2eHarness& run, const std::string& name) {
     return path;
 }
 
-// Where the camera, resting behind the hero at zoom 1 in a landscape window, shows a map point.
-glm::vec2 project(glm::vec2 hero, glm::vec2 p, float height = 0.0f) {
-    const glm::vec3 at(hero.x, 0.0f, hero.y);
-    const glm::vec3 eye = at + glm::vec3(0.0f, 13.0f, 10.5f);
-    const glm::mat4 view = glm::lookAt(eye, at + glm::vec3(0, 1, 0), glm::vec3(0, 1, 0));
-    const glm::mat4 proj = glm::perspective(glm::radians(40.0f), kView.x / kView.y, 0.1f, 220.0f);
-    const glm::vec4 c = proj * view * glm::vec4(p.x, height, p.y, 1.0f);
-    const glm::vec2 ndc = glm::vec2(c) / c.w;
-    return {(ndc.x * 0.5f + 0.5f) * kView.x, (0.5f - ndc.y * 0.5f) * kView.y};
-}
+glm::vec2 project(glm::vec2 hero, glm::vec2 p, float height = 0.0f) { return camera_px(hero, p, height, kView); }
 
 std::string at_px(glm::vec2 p) { return std::to_string(int(std::lround(p.x))) + " " + std::to_string(int(std::lround(p.y))); }
 

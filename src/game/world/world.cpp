@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/app/window.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/io/content_fs.h"
 #include "engine/io/json_read.h"
 #include "engine/io/user_dir.h"
 #include "engine/scene3d/camera3d.h"
@@ -31,6 +34,7 @@
 #include "game/main.h"
 #include "game/net/world_net.h"
 #include "engine/scene3d/label3d.h"
+#include "engine/scene3d/label_font.h"
 #include "game/world/actor.h"
 #include "game/world/mount.h"
 #include "game/world/pet.h"
@@ -60,6 +64,22 @@ constexpr const char* SUN_COLOUR = "#fff1d8";
 constexpr const char* AMBIENT = "#8a94a6";
 constexpr float AMBIENT_ENERGY = 0.55f;
 constexpr const char* SKY = "#2a3328";
+
+constexpr const char* LABEL_FONT = "fonts/PTS55F.ttf";
+constexpr const char* LABEL_FALLBACK = "fonts/DejaVuSans.ttf";
+
+// Name tags, bubbles and bag labels in the world draw with the interface's font; loaded once.
+void label_font() {
+    if (Label3D::default_font()) return;
+    const auto main = ContentFs::read(LABEL_FONT);
+    if (!main) {
+        log_error(fmt::format("G0 no label font {}", LABEL_FONT));
+        return;
+    }
+    std::vector<std::vector<uint8_t>> fallbacks;
+    if (auto extra = ContentFs::read(LABEL_FALLBACK)) fallbacks.push_back(std::move(*extra));
+    Label3D::set_default_font(LabelFont::create(*main, std::move(fallbacks)));
+}
 
 Task<void> tick(Weak<Fight> fight) {
     Fight* f = fight.get();
@@ -191,6 +211,7 @@ void World::ready() {
 }
 
 void World::make_surroundings() {
+    label_font();
     auto env = std::make_shared<Environment>();
     env->background = Background::colour;
     env->background_colour = colour_from_hex(SKY);

@@ -122,15 +122,26 @@ TEST_F(ShadowFitTest, MapsFitThePartOfTheViewThatHoldsAnythingSeen) {
 
 TEST_F(ShadowFitTest, MapsMoveInWholeTexelsAndKeepTheirSizeAsTheCameraMoves) {
     settings_.mode = ShadowMode::orthogonal;
-    const ShadowFit a = fit_shadow(camera_, kSun, settings_, 1024, {});
-    camera_.set_position(camera_.position() + glm::vec3(0.013f, 0.0f, 0.007f));
-    const ShadowFit b = fit_shadow(camera_, kSun, settings_, 1024, {});
-    ASSERT_EQ(a.cascades, 1);
-    EXPECT_FLOAT_EQ(a.cascade[0].texel_world, b.cascade[0].texel_world);
-    const float t = a.cascade[0].texel_world;
-    for (const ShadowFit* f : {&a, &b}) {
-        const float steps = f->cascade[0].light_box.position.x / t;
-        EXPECT_NEAR(steps, std::round(steps), 1e-2f);
+    // Without and with what the view sees (flat ground with low scenery, the camera walking over it).
+    const Aabb ground_layer = Aabb::from_corners({-200, -0.03f, -200}, {260, 3, 260});
+    for (const Aabb* seen : {static_cast<const Aabb*>(nullptr), &ground_layer}) {
+        SCOPED_TRACE(seen ? "fitted to the seen layer" : "the slice's sphere");
+        camera_.look_at_from_position({32, 12, 45}, {32, 1, 32});
+        const ShadowFit a = fit_shadow(camera_, kSun, settings_, 1024, {}, seen);
+        const glm::vec3 step = seen ? glm::vec3(1.713f, 0.0f, -2.307f) : glm::vec3(0.013f, 0.0f, 0.007f);
+        camera_.set_position(camera_.position() + step);
+        const ShadowFit b = fit_shadow(camera_, kSun, settings_, 1024, {}, seen);
+        ASSERT_EQ(a.cascades, 1);
+        EXPECT_FLOAT_EQ(a.cascade[0].texel_world, b.cascade[0].texel_world);
+        EXPECT_FLOAT_EQ(a.cascade[0].light_box.size.x, b.cascade[0].light_box.size.x);
+        EXPECT_FLOAT_EQ(a.cascade[0].light_box.size.y, b.cascade[0].light_box.size.y);
+        for (const ShadowFit* f : {&a, &b}) {
+            const Aabb& box = f->cascade[0].light_box;
+            for (int axis = 0; axis < 2; ++axis) {
+                const float steps = box.position[axis] / (box.size[axis] / 1024.0f);
+                EXPECT_NEAR(steps, std::round(steps), 2e-2f) << "axis " << axis;
+            }
+        }
     }
 }
 
