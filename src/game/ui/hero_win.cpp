@@ -116,6 +116,7 @@ void HeroWin::ready() {
     kit_->set_horizontal_alignment(HAlign::center);
     hp_ = box_->make_child<ui::Bar>("Hp");
     hp_->hp = true;
+    hp_->set_custom_minimum_size({0, HP_H});
     doll_ = box_->make_child<HBoxContainer>("Doll");
     doll_->set_alignment(ContainerAlignment::center);
     doll_->add_theme_constant_override("separation", int(T::GAP) * 2);

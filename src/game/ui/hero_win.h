@@ -67,6 +67,7 @@ public:
     static constexpr int ST6_COLS = 3;
     static constexpr float MEDAL = 120.0f;
     static constexpr float FIST = 30.0f;
+    static constexpr float HP_H = 20.0f;
 
     HeroWin();
     ~HeroWin() override;
