@@ -107,6 +107,8 @@ TEST_F(DressE2e, TheSageStandsInTownAndATapOnHimAsksForTheCompendium) {
     const glm::u8vec4 c = pixel(seen, x, y);
     EXPECT_GT(int(c.r), int(c.b) + 20) << "a brown figure at " << x << " " << y;
     EXPECT_FALSE(pixel_near(seen, x, y, {0x5f, 0x7a, 0x44, 255}, 12)) << "not the grass";
+    // His name tag over his head.
+    EXPECT_TRUE(ocr_shows(seen, "Старец Ведагор", {x - 240, std::max(0, y - 260), 480, 260}));
     run.drive("tap " + std::to_string(x) + " " + std::to_string(y));
     EXPECT_TRUE(run.wait_line("^G1 win .*svod", 5000)) << "the HUD was asked for the compendium";
 }
