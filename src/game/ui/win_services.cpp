@@ -11,4 +11,19 @@ WinServices* WinServices::of(const Node* any) {
     return dynamic_cast<WinServices*>(root->find_child("Main"));
 }
 
+HeroSession* WinServices::hero_of(const Node* any) {
+    const WinServices* s = of(any);
+    return s ? s->hero_session() : nullptr;
+}
+
+WinHost* WinServices::host_of(const Node* any) {
+    const WinServices* s = of(any);
+    return s ? s->win_host() : nullptr;
+}
+
+ui::ItemArt WinServices::art_of(const Node* any) {
+    const WinServices* s = of(any);
+    return s ? s->item_art() : ui::ItemArt{};
+}
+
 }  // namespace olg::game
