@@ -1,14 +1,13 @@
 #include "game/ui/win_services.h"
 
 #include "engine/core/node.h"
+#include "engine/core/scene_tree.h"
 
 namespace olg::game {
 
 WinServices* WinServices::of(const Node* any) {
-    if (!any) return nullptr;
-    const Node* root = any;
-    while (root->parent()) root = root->parent();
-    return dynamic_cast<WinServices*>(root->find_child("Main"));
+    // Through the hosts of nested trees: a bench shows its windows in an emulated screen.
+    return dynamic_cast<WinServices*>(SceneTree::find_under_root(any, "Main"));
 }
 
 HeroSession* WinServices::hero_of(const Node* any) {
