@@ -1,7 +1,6 @@
 #include "ui/premium/premium_bag_test.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -38,16 +37,6 @@ namespace {
 constexpr std::string_view BAG_ICON = "ui/icons/ic_inventory.png";
 constexpr int WAIT_TAB = 14, WAIT_SELFTEST = 6, WAIT_REPORT = 20;
 
-bool whole(const std::string_view text, int& out) {
-    if (text.empty()) return false;
-    const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return err == std::errc() && end == text.data() + text.size();
-}
-
-Task<void> frames(const int n) {
-    for (int i = 0; i < n; ++i) co_await next_frame();
-}
-
 void buttons_under(const Node* node, std::vector<const BaseButton*>& out) {
     for (const auto& child : node->children()) {
         if (child->is_queued_for_deletion()) continue;
@@ -72,7 +61,7 @@ PremiumBagTest::Options PremiumBagTest::Options::parse(const std::vector<std::st
     Options o;
     const auto number = [&o](const std::string& arg, const std::string_view value, int& into) {
         int v = 0;
-        if (whole(value, v))
+        if (DeviceView::whole(value, v))
             into = v;
         else
             o.warnings.push_back(fmt::format("BT предупреждение: {} — не целое число, значение прежнее", escape_log(arg)));
@@ -335,6 +324,10 @@ void PremiumBagTest::add_window(Control* row, const WinPlan& p, const bool phone
 }
 
 // ---- the script ----
+
+Task<void> PremiumBagTest::frames(const int n) {
+    for (int i = 0; i < n; ++i) co_await next_frame();
+}
 
 std::vector<std::string> PremiumBagTest::report() const {
     std::vector<std::string> lines;

@@ -108,6 +108,8 @@ public:
     void set_device(glm::ivec2 dev);
     // "BT <tag> окно …" for every bag; the small buttons too with "--dbg".
     std::vector<std::string> report() const;
+    // Waits n frames.
+    static Task<void> frames(int n);
     // Runs the script; the exit code it ends with.
     Task<int> script();
 
