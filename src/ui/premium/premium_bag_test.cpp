@@ -28,6 +28,7 @@
 #include "ui/premium/p_bag.h"
 #include "ui/premium/premium_theme.h"
 #include "ui/premium/pt.h"
+#include "ui/premium/window_shot.h"
 #include "ui/screen.h"
 
 namespace olg::ui {
@@ -370,14 +371,6 @@ std::vector<std::string> PremiumBagTest::report() const {
     return lines;
 }
 
-Task<bool> PremiumBagTest::save_shot(std::string path) {
-    if (!window_) co_return false;
-    auto done = std::make_shared<Completion<bool>>();
-    window_->request_screenshot(path, [done](const bool ok) { done->complete(ok); });
-    const bool ok = co_await *done;
-    co_return ok;
-}
-
 Task<int> PremiumBagTest::script() {
     Task<void> waiting = frames(WAIT_TAB);
     co_await waiting;
@@ -434,7 +427,7 @@ Task<int> PremiumBagTest::script() {
     log_info(fmt::format("BT экран {} {} {} {}", at.x, at.y, size.x, size.y));
     for (const std::string& line : report()) log_info(line);
     if (opt_.shot.empty()) co_return ok ? 0 : 1;
-    Task<bool> shooting = save_shot(opt_.shot);
+    Task<bool> shooting = WindowShot::save(window_, opt_.shot);
     const bool saved = co_await shooting;
     if (!saved) {
         log_error(fmt::format("BT ошибка: снимок не записан: {}", escape_log(opt_.shot)));

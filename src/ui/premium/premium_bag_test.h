@@ -121,7 +121,6 @@ private:
     void build_screen();
     void build();
     void add_window(Control* row, const WinPlan& plan, bool phone, float row_h);
-    Task<bool> save_shot(std::string path);
 
     Options opt_;
     Window* window_;
