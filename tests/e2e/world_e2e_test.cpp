@@ -255,7 +255,9 @@ TEST_F(WorldE2e, TheDoorKeyWalksIntoTheForgeAndItsWindowOpens) {
 
     ASSERT_TRUE(run.wait_line("^G1 win venue:forge$"));
     EXPECT_TRUE(screen_shows(run, "WinFrame", 5000)) << "the window «Кузня» over the world";
-    EXPECT_TRUE(eventually([&] { return bool(ocr_shows(read_png(shot(run, "forge")), "Кузня", {200, 50, 500, 55})); }, 5000))
+    // The forge takes the bag along: the venue is centred in the width left of it.
+    EXPECT_TRUE(eventually([&] { return run.client().has_line("^G1 win bag$"); }, 5000));
+    EXPECT_TRUE(eventually([&] { return bool(ocr_shows(read_png(shot(run, "forge")), "Кузня", {0, 50, 1280 - 482, 55})); }, 5000))
         << "the title of the window";
 
     const size_t pos_before = sent(run, "pos").size();
