@@ -27,6 +27,7 @@ bool ClientShell::open() {
         const World* world = main ? main->world.get() : nullptr;
         if (!world || !world->cam()) return;
         renderer_->set_time(tree_.game_time());
+        renderer_->set_settings(world->render_settings());
         renderer_->render(*tree_.root(), window_->drawable_size());
     });
     canvas_ = std::make_unique<CanvasRenderer>();

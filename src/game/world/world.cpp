@@ -31,7 +31,10 @@
 #include "game/main.h"
 #include "game/net/world_net.h"
 #include "game/world/figure_view.h"
-#include "game/world/ground_view.h"
+#include "game/world/atmo.h"
+#include "game/world/gr.h"
+#include "game/world/level.h"
+#include "game/world/models.h"
 #include "game/world/hud.h"
 #include "game/world/minimap.h"
 #include "game/world/quality.h"
@@ -47,13 +50,6 @@ const json& empty_object() {
     static const json e = json::object();
     return e;
 }
-
-// The sun from the south-east and high, a warm light; the ambient keeps the shade readable.
-constexpr glm::vec3 SUN_DEGREES{-55.0f, 35.0f, 0.0f};
-constexpr const char* SUN_COLOUR = "#fff1d8";
-constexpr const char* AMBIENT = "#8a94a6";
-constexpr float AMBIENT_ENERGY = 0.55f;
-constexpr const char* SKY = "#2a3328";
 
 Task<void> tick(Weak<Fight> fight) {
     Fight* f = fight.get();
@@ -72,6 +68,15 @@ World::~World() = default;
 
 Hud* World::hud() const { return hud_.get(); }
 Quality* World::quality() const { return quality_.get(); }
+
+Atmo* World::atmo() const { return atmo_.get(); }
+
+Level* World::level() const { return level_.get(); }
+
+RenderSettings World::render_settings() const {
+    const Atmo* a = atmo_.get();
+    return a ? a->render_settings() : RenderSettings{};
+}
 Camera3D* World::cam() const { return cam_.get(); }
 FigureView* World::hero() const { return figure_.get(); }
 WorldNet* World::net() const { return main_ ? main_->net : nullptr; }
@@ -153,8 +158,14 @@ void World::ready() {
     model_ = std::make_unique<WorldModel>(static_cast<WorldOut&>(*this), main->data, main->char_id,
                                           WorldModel::Options{.calm = ls.calm, .demo = options.g0_demo,
                                                               .save_path = user_path(SavedSpot::FILE)});
-    quality_ = make_child<Quality>();
+    auto* quality = make_child<Quality>();
+    quality->set_rate_source([this] { return rate_.fps(); });
+    quality->toast = [this](const std::string& text) {
+        if (Hud* h = hud_.get()) h->toast(text);
+    };
+    quality_ = quality;
     make_surroundings();
+    quality->changed.connect(this, [this](int lv) { quality_changed(lv); });
 
     auto hud = std::make_unique<Hud>();
     hud->set_world(this);
@@ -171,16 +182,9 @@ void World::ready() {
 }
 
 void World::make_surroundings() {
-    auto env = std::make_shared<Environment>();
-    env->background = Background::colour;
-    env->background_colour = colour_from_hex(SKY);
-    env->ambient_colour = colour_from_hex(AMBIENT);
-    env->ambient_energy = AMBIENT_ENERGY;
-    make_child<WorldEnvironment>()->environment = env;
-
-    auto* sun = make_child<DirectionalLight3D>("Sun");
-    sun->set_rotation_degrees(SUN_DEGREES);
-    sun->colour = colour_from_hex(SUN_COLOUR);
+    auto* atmo = make_child<Atmo>();
+    if (const Quality* q = quality_.get()) atmo->set_q(q->get_q());
+    atmo_ = atmo;
 
     auto* cam = make_child<Camera3D>("Camera");
     cam->set_fov(CameraRig::FOV);
@@ -219,9 +223,11 @@ void World::exit_tree() {
 // ---- scenes ----
 
 void World::scene_entered(uint64_t n) {
-    if (GroundView* old = level_.get()) old->queue_free();
+    const json& look = obj(obj(model_->data, "look"), str(model_->sc, "look"));
+    if (Atmo* a = atmo_.get()) a->set_look(look);
+    if (Level* old = level_.get()) old->queue_free();
     level_.reset();
-    auto* level = make_child<GroundView>();
+    auto* level = make_child<Level>();
     level_ = level;
     if (!figure_) figure_ = make_child<FigureView>("Hero");
     model_->hero_yaw = model_->rot;
@@ -238,11 +244,27 @@ void World::scene_entered(uint64_t n) {
 // The level is a child of the world and owns this task: a newer entry frees it, and with it the
 // older entry's remaining steps.
 Task<void> World::build_level(uint64_t n) {
-    level_->build(model_->sc);
+    Main* main = main_.get();
+    const json& data = model_->data;
+    const std::string look_id = str(model_->sc, "look");
+    Task<void> building = level_->build(main ? main->models : nullptr, model_->sc, obj(obj(data, "look"), look_id), obj(data, "nat"));
+    co_await building;
+    Quality* q = quality_.get();
+    const int lv = q ? q->lv() : 1;
+    level_->set_q(lv);
     co_await next_frame();  // its pictures go up with the next drawn frame
     if (n != model_->entry()) co_return;
     built_ = n;
     model_->entered(n);
+    const QualityParams qp = QualityParams::of(lv, Quality::mobile());
+    logf("G6 look {} {} {} {} {} {}", escape_log(look_id.empty() ? model_->scene_id : look_id), lv, 0, qp.pp, qp.px,
+         escape_log(Quality::gpu()));
+}
+
+void World::quality_changed(const int lv) {
+    const Quality* q = quality_.get();
+    if (Atmo* a = atmo_.get(); a && q) a->set_q(q->get_q());
+    if (Level* l = level_.get()) l->set_q(lv);
 }
 
 // ---- the link ----
@@ -321,6 +343,13 @@ void World::sync_views(double dt, bool walking) {
 }
 
 void World::services(double dt) {
+    if (Atmo* a = atmo_.get()) {
+        const Camera3D* cam = cam_.get();
+        const glm::vec3 above(model_->pos.x, 1.0f, model_->pos.y);
+        a->frame(dt, cam ? glm::distance(cam->global_position(), above) : AtmoLook::CAM_D);
+    }
+    Gr::hero_at(model_->pos.x, model_->pos.y);
+    if (Quality* q = quality_.get()) q->frame(dt);
     const double fps = rate_.fps();
     if (Hud* h = hud_.get()) h->set_fps(fps);
     const Quality* q = quality_.get();

@@ -5,7 +5,8 @@
 // Each frame, in order: nothing before the first scene and the hero's figure; the frame time capped
 // at 0.1 s; the key, joystick or hold-to-walk direction into the model's step (movement, the
 // position message, exits and doors, the save timer); the figure and the walk marker follow; the
-// camera steps; the frame services (the HUD's frame rate and the 30 s "fps" report).
+// camera steps; the frame services (the atmosphere, the graphics switch's hero point, the quality's
+// sampling, the HUD's frame rate and the 30 s "fps" report).
 //
 // On start it puts the HUD up, opens the link, enters the start scene (the saved spot, else a start
 // key of the launch string, else the town's spawn), then asks the fight session for "tick", and
@@ -25,6 +26,7 @@
 #include "engine/core/node.h"
 #include "engine/core/task.h"
 #include "engine/scene3d/frame_rate.h"
+#include "engine/scene3d/render_settings.h"
 #include "game/world/camera_rig.h"
 #include "game/world/world_input.h"
 #include "game/world/world_out.h"
@@ -37,8 +39,9 @@ class StandardMaterial;
 
 namespace olg::game {
 
+class Atmo;
 class FigureView;
-class GroundView;
+class Level;
 class Hud;
 class Main;
 class Quality;
@@ -70,6 +73,10 @@ public:
     const std::map<std::string, nlohmann::json>& others() const;
     const nlohmann::json& party() const;  // {} outside a party
     Quality* quality() const;
+    Atmo* atmo() const;
+    Level* level() const;
+    // What the 3D renderer should draw with: the render scale, upscaler and multisampling.
+    RenderSettings render_settings() const;
     Camera3D* cam() const;
     FigureView* hero() const;
     glm::vec2 pos() const;
@@ -141,6 +148,7 @@ private:
     void make_surroundings();
     void sync_views(double dt, bool walking);
     void services(double dt);
+    void quality_changed(int lv);
 
     Weak<Main> main_;
     Weak<Hud> hud_;
@@ -150,7 +158,8 @@ private:
     FrameRate rate_;
     Weak<Quality> quality_;
     Weak<Camera3D> cam_;
-    Weak<GroundView> level_;
+    Weak<Atmo> atmo_;
+    Weak<Level> level_;
     Weak<FigureView> figure_;
     Weak<MeshInstance3D> mark_;
     std::shared_ptr<StandardMaterial> mark_look_;
