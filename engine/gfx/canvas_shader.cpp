@@ -48,6 +48,8 @@ void main() {
 }  // namespace
 
 CanvasShader::CanvasShader(std::string name, std::string_view snippet) {
+    for (const std::string_view word : {"pixel_position", "TARGET_SIZE", "gl_FragCoord"})
+        if (snippet.find(word) != std::string_view::npos) reads_target_ = true;
     std::string fragment(fragment_head);
     if (snippet.empty()) {
         fragment += default_main;

@@ -33,6 +33,9 @@ public:
     const std::string& name() const { return shader_.name(); }
     const std::string& error() const { return shader_.error(); }
     const Shader& shader() const { return shader_; }
+    // The snippet reads where it is drawn (pixel_position(), TARGET_SIZE, gl_FragCoord): what it
+    // draws depends on the target, not only on its geometry.
+    bool reads_target() const { return reads_target_; }
 
     // Vertex attribute locations the batcher feeds.
     static constexpr uint32_t position_location = 0;
@@ -41,6 +44,7 @@ public:
 
 private:
     Shader shader_;
+    bool reads_target_ = false;
 };
 
 }  // namespace olg

@@ -27,7 +27,8 @@ enum class Background {
     sky,     // the sky shader
 };
 
-enum class ToneMap { linear, aces };
+// linear clips at 1; aces and filmic roll highlights off (filmic: a gentler toe, greyer whites).
+enum class ToneMap { linear, aces, filmic };
 
 struct FogSettings {
     bool enabled = false;

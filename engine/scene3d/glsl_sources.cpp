@@ -428,12 +428,20 @@ const std::string_view tonemap_fragment = OLG_SOURCE_PASS_START R"(
 uniform sampler2D olg_glow;
 uniform float olg_glow_intensity;  // 0: no glow
 uniform float olg_exposure;
-uniform int olg_tonemap;           // 0 linear, 1 ACES
+uniform int olg_tonemap;           // 0 linear, 1 ACES, 2 filmic
 uniform vec4 olg_adjust;           // brightness, contrast, saturation, 1 when on
 
 vec3 olg_aces(vec3 x) {
     // A fitted curve close to the ACES reference transform.
     return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+
+// Hable's filmic curve with its usual shoulder, toe and white point 11.2, on twice the light.
+vec3 olg_hable(vec3 x) {
+    return ((x * (0.15 * x + 0.05) + 0.004) / (x * (0.15 * x + 0.5) + 0.06)) - 0.0667;
+}
+vec3 olg_filmic(vec3 x) {
+    return clamp(olg_hable(2.0 * x) / olg_hable(vec3(11.2)), 0.0, 1.0);
 }
 
 void main() {
@@ -444,7 +452,7 @@ void main() {
     // covers the pixel the light is added as it is (glow over a transparent background).
     bool covered = c.a > 0.004;
     vec3 straight = (covered ? light / c.a : light) * olg_exposure;
-    vec3 mapped = olg_tonemap == 1 ? olg_aces(straight) : clamp(straight, 0.0, 1.0);
+    vec3 mapped = olg_tonemap == 1 ? olg_aces(straight) : olg_tonemap == 2 ? olg_filmic(straight) : clamp(straight, 0.0, 1.0);
     vec3 display = olg_to_srgb(mapped);
     if (olg_adjust.w > 0.5) {
         display *= olg_adjust.x;

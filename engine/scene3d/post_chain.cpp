@@ -56,7 +56,7 @@ void PostChain::run(ViewGpu& v, const Environment* env, uint32_t output, glm::iv
     tonemap_.set("olg_glow", 1);
     tonemap_.set("olg_glow_intensity", levels > 0 ? env->glow.intensity / float(levels) : 0.0f);
     tonemap_.set("olg_exposure", env ? env->exposure : 1.0f);
-    tonemap_.set("olg_tonemap", env && env->tonemap == ToneMap::aces ? 1 : 0);
+    tonemap_.set("olg_tonemap", env ? int(env->tonemap) : 0);
     const AdjustmentSettings adjust = env ? env->adjustment : AdjustmentSettings{};
     tonemap_.set("olg_adjust", glm::vec4(adjust.brightness, adjust.contrast, adjust.saturation, adjust.enabled ? 1.0f : 0.0f));
     draw_fullscreen(common_);

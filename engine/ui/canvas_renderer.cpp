@@ -1,7 +1,10 @@
 #include "engine/ui/canvas_renderer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <utility>
@@ -9,7 +12,9 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
+#include "engine/gfx/gl_caps.h"
 #include "engine/gfx/gl_state.h"
+#include "engine/gfx/render_target.h"
 #include "engine/ui/canvas_effect.h"
 #include "engine/ui/canvas_geometry.h"
 #include "engine/ui/canvas_list.h"
@@ -18,6 +23,33 @@
 #include "engine/ui/glyph_atlas.h"
 
 namespace olg {
+
+// What a list made in the batch, in window pixels, and everything that made it so.
+struct CompiledList final : CanvasListCache {
+    glm::mat3 to_window{1.0f};
+    std::optional<Rect2> clip;
+    Color modulate;
+    uint64_t atlas_generation = 0;
+    bool clipped_away = false;  // some of it fell outside the clip: moved, it may not
+    std::vector<uint64_t> effect_revisions;
+    std::vector<const Texture*> textures;  // GL textures of the list's pictures
+    struct Part {
+        CanvasState state;  // material -1: it is kept whole below
+        std::optional<CanvasMaterial> material;
+        uint32_t first_vertex = 0, vertex_count = 0;
+        uint32_t first_index = 0, index_count = 0;  // indices relative to the part's first vertex
+    };
+    std::vector<Part> parts;
+    std::vector<CanvasVertex> vertices;
+    std::vector<uint32_t> indices;
+    // Drawn again unchanged, a list of many triangles is baked: its pixels are drawn once into
+    // the renderer's bake texture, and from then on it is one textured quad.
+    uint32_t reuses = 0;
+    uint64_t strip_generation = 0;  // of the strip its pictures and its bake are placed in
+    bool baked = false;
+    glm::vec2 bake_origin{0.0f};  // window pixels, whole: the quad's top left as made
+    IRect bake_region;            // on page 0, rows top first
+};
 
 namespace {
 
@@ -33,12 +65,20 @@ vec4 fragment(vec4 colour, vec2 uv) {
 
 glm::u8vec4 bytes(const Color& c) { return c.to_rgba8(); }
 
-// Columns beside each glyph page for white and small pictures, and the largest picture (either
-// side) that goes there; larger ones keep a texture of their own.
-constexpr int kStripWidth = 512;
+// Columns beside each glyph page (and rows, at least) for white, small pictures and baked lists,
+// and the largest picture (either side) that goes there; larger ones keep a texture of their own.
+constexpr int kStripWidth = 1024;
+constexpr int kStripHeight = 2048;
 constexpr int kLargestShared = 256;
 // The white block at the strip's top left: its centre samples pure white under linear filtering.
 constexpr int kWhiteBlock = 2;
+// Baking: the least triangles and the largest side (window pixels) of a list worth it, how many
+// times a list is drawn unchanged before it is, and how many frames a full strip waits before it
+// starts over.
+constexpr size_t kBakeLeastTriangles = 48;
+constexpr float kBakeLargest = 200.0f;
+constexpr uint32_t kBakeAfterReuses = 2;
+constexpr uint64_t kBakeRestartFrames = 60;
 
 // Whether a picture may be drawn from the shared page: sampled the same way as its own texture
 // would be (linear, clamped, no mipmaps, linear colour) and small enough.
@@ -72,26 +112,6 @@ uint64_t next_renderer_id() {
     static uint64_t last = 0;
     return ++last;
 }
-
-// What a list made in the batch, in window pixels, and everything that made it so.
-struct CompiledList final : CanvasListCache {
-    glm::mat3 to_window{1.0f};
-    std::optional<Rect2> clip;
-    Color modulate;
-    uint64_t atlas_generation = 0;
-    bool clipped_away = false;  // some of it fell outside the clip: moved, it may not
-    std::vector<uint64_t> effect_revisions;
-    std::vector<const Texture*> textures;  // GL textures of the list's pictures
-    struct Part {
-        CanvasState state;  // material -1: it is kept whole below
-        std::optional<CanvasMaterial> material;
-        uint32_t first_vertex = 0, vertex_count = 0;
-        uint32_t first_index = 0, index_count = 0;  // indices relative to the part's first vertex
-    };
-    std::vector<Part> parts;
-    std::vector<CanvasVertex> vertices;
-    std::vector<uint32_t> indices;
-};
 
 // A made list's triangles into the frame's batch, moved by whole window pixels.
 void add_parts(CanvasBatch& batch, const CompiledList& made, const glm::vec2 offset) {
@@ -131,7 +151,8 @@ struct CanvasRenderer::Impl {
     std::shared_ptr<const CanvasShader> boost;
     // The GL texture of a glyph page: the page's coverage as premultiplied white (RGBA), then a
     // strip of kStripWidth columns that starts with a block of white and, on page 0, holds small
-    // pictures. Shapes, text and those pictures all sample one texture, so they share draws.
+    // pictures and baked lists. Shapes, text, those pictures and lists all sample one texture,
+    // so they share draws.
     struct Page {
         Texture texture;
         uint64_t revision = 0;  // atlas page revision uploaded
@@ -146,7 +167,17 @@ struct CanvasRenderer::Impl {
         IRect rect;  // the picture's own pixels, inside a one-texel border copied from its edges
     };
     std::unordered_map<const CanvasTexture*, Placed> placed;
-    int strip_x = 0, strip_y = 0, strip_h = 0;
+    // Shelves in page 0's free space: the strip beside the glyphs (starting after the white
+    // block), then the rows below them. When both are full they start over (a while later, so a
+    // space too small for what is on screen does not start over every frame).
+    struct Shelves {
+        IRect area;
+        int x = 0, y = 0, h = 0;
+    };
+    Shelves shelves[2];
+    uint64_t strip_generation = 1;
+    bool strip_full = false, strip_clear = false;
+    uint64_t frames = 0, strip_started = 0;
     int applied_clips = 0;
     std::optional<IRect> applied_clip;
     std::vector<CanvasVertex> scratch;
@@ -155,6 +186,42 @@ struct CanvasRenderer::Impl {
     // Lists are made here, apart from the frame's batch, so their triangles keep the clips they
     // were made under (the frame's batch leaves out clips that cut nothing).
     CanvasBatch making;
+    // Lists are baked into a target the size of page 0 (a texture is never drawn into while it
+    // is sampled), at end_frame, then copied to their places on it.
+    RenderTarget bake_target;
+    CanvasBatch baking;
+    std::vector<IRect> baked;  // places on page 0 to copy this frame
+    uint32_t page_framebuffer = 0;
+    const Texture* page_framebuffer_texture = nullptr;
+
+    ~Impl() {
+        if (page_framebuffer && gl_ready()) glDeleteFramebuffers(1, &page_framebuffer);
+    }
+
+    void start_shelves(const int page_size) {
+        shelves[0] = {IRect{page_size, 0, kStripWidth, std::max(page_size, kStripHeight)}, kWhiteBlock + 1, 0, kWhiteBlock};
+        shelves[1] = {IRect{0, page_size, page_size, std::max(0, kStripHeight - page_size)}};
+    }
+
+    // A place in page 0's free space (page texture pixels), or none when it is full.
+    std::optional<IRect> allocate(const int page_size, const int w, const int h) {
+        if (shelves[0].area.w == 0) start_shelves(page_size);
+        for (Shelves& s : shelves) {
+            if (s.x + w > s.area.w) {
+                s.y += s.h + 1;
+                s.x = 0;
+                s.h = 0;
+            }
+            if (s.x + w > s.area.w || s.y + h > s.area.h) continue;
+            const IRect place{s.area.x + s.x, s.area.y + s.y, w, h};
+            s.x += w + 1;
+            s.h = std::max(s.h, h);
+            return place;
+        }
+        if (!strip_full) strip_started = frames;
+        strip_full = true;
+        return std::nullopt;
+    }
 
     // An atlas started over has new pages: the textures of the old ones are dropped, and the
     // pictures placed on them.
@@ -162,7 +229,8 @@ struct CanvasRenderer::Impl {
         if (atlas_generation == atlas.generation()) return;
         pages.clear();
         placed.clear();
-        strip_x = strip_y = strip_h = 0;
+        shelves[0] = shelves[1] = Shelves{};
+        ++strip_generation;
         atlas_generation = atlas.generation();
     }
 
@@ -181,6 +249,18 @@ CanvasRenderer::CanvasRenderer(GlyphAtlas* atlas)
 CanvasRenderer::~CanvasRenderer() = default;
 
 void CanvasRenderer::begin_frame(const glm::ivec2 target_size, const float scale) {
+    Impl& im = *impl_;
+    ++im.frames;
+    if (im.strip_full && im.frames - im.strip_started >= kBakeRestartFrames) {
+        // Full of pictures and lists that may be gone: start over; what is still drawn is placed
+        // (and baked) again.
+        ++im.strip_generation;
+        im.placed.clear();
+        im.shelves[0] = im.shelves[1] = Impl::Shelves{};
+        im.strip_full = false;
+        im.strip_clear = true;
+        im.strip_started = im.frames;
+    }
     batch_.clear();
     reset_stacks();
     set_scale(scale);
@@ -211,7 +291,130 @@ void CanvasRenderer::end_frame() {
         }
         page.texture.update(*dirty, im.texels.data());
     }
+    if (im.strip_clear || !im.baking.empty()) draw_bakes();
     if (target_size_.x > 0 && target_size_.y > 0) batch2d_.draw(batch_, target_size_);
+}
+
+void CanvasRenderer::draw_bakes() {
+    Impl& im = *impl_;
+    GLint outer_target = 0;
+    GLint outer_viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &outer_target);
+    glGetIntegerv(GL_VIEWPORT, outer_viewport);
+    const Texture* page = page_texture(0);
+    if (im.page_framebuffer_texture != page) {
+        if (!im.page_framebuffer) glGenFramebuffers(1, &im.page_framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, im.page_framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page->id(), 0);
+        im.page_framebuffer_texture = page;
+    }
+    const int size = atlas_.page_size();
+    if (im.strip_clear) {
+        glBindFramebuffer(GL_FRAMEBUFFER, im.page_framebuffer);
+        set_viewport({0, 0, page->width(), page->height()});
+        // All of the strip but its white block (the page's rows as GL counts them: no flip).
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(size + kWhiteBlock, 0, kStripWidth - kWhiteBlock, page->height());
+        clear_colour(glm::vec4(0.0f));
+        glScissor(size, kWhiteBlock, kWhiteBlock, page->height() - kWhiteBlock);
+        clear_colour(glm::vec4(0.0f));
+        glScissor(0, size, size, std::max(0, page->height() - size));
+        clear_colour(glm::vec4(0.0f));
+        glDisable(GL_SCISSOR_TEST);
+        if (im.bake_target.valid()) {
+            im.bake_target.bind();
+            clear_colour(glm::vec4(0.0f));
+        }
+        im.strip_clear = false;
+    }
+    if (!im.baking.empty() && im.bake_target.valid()) {
+        im.bake_target.bind();
+        batch2d_.draw(im.baking, im.bake_target.size());
+        // The target's rows run bottom up from what was drawn at its top; the page's run top
+        // down: each place is copied upside down.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, im.bake_target.framebuffer_id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, im.page_framebuffer);
+        const int rows = im.bake_target.height();
+        for (const IRect& r : im.baked)
+            glBlitFramebuffer(r.x, rows - r.y - r.h, r.x + r.w, rows - r.y, r.x, r.y + r.h, r.x + r.w, r.y, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+    }
+    im.baking.clear();
+    im.baked.clear();
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(outer_target));
+    set_viewport({outer_viewport[0], outer_viewport[1], outer_viewport[2], outer_viewport[3]});
+}
+
+bool CanvasRenderer::draw_baked(CompiledList& made, const glm::vec2 offset) {
+    if (!made.baked && (++made.reuses < kBakeAfterReuses || !bake(made))) return false;
+    const Texture* page = page_texture(0);
+    const glm::vec2 texture_size(page->width(), page->height());
+    const IRect& r = made.bake_region;
+    const glm::vec2 low = made.bake_origin + offset, high = low + glm::vec2(r.w, r.h);
+    const glm::vec2 uv0 = glm::vec2(r.x, r.y) / texture_size, uv1 = glm::vec2(r.x + r.w, r.y + r.h) / texture_size;
+    const glm::u8vec4 white(255);
+    const CanvasVertex quad[4] = {{low, uv0, white}, {{high.x, low.y}, {uv1.x, uv0.y}, white}, {high, uv1, white},
+                                  {{low.x, high.y}, {uv0.x, uv1.y}, white}};
+    static constexpr uint32_t order[6] = {0, 1, 2, 0, 2, 3};
+    CanvasState state;
+    state.texture = page;
+    state.clip = made.parts.front().state.clip;
+    batch_.add_prepared(state, nullptr, quad, order);
+    return true;
+}
+
+bool CanvasRenderer::bake(CompiledList& made) {
+    Impl& im = *impl_;
+    if (made.parts.empty()) return false;
+    // Only premultiplied drawing under one clip composes the same from a baked picture, and only
+    // shaders that do not read where they draw shade the same in the bake. Lists of many
+    // triangles are worth baking, and so are shaded ones, which would take draws of their own.
+    bool shaded = false;
+    for (const CompiledList::Part& part : made.parts) {
+        if (part.state.blend != BlendMode::premultiplied || part.state.clip != made.parts.front().state.clip) return false;
+        if (part.material) {
+            if (!part.material->shader() || part.material->shader()->reads_target()) return false;
+            shaded = true;
+        }
+    }
+    if (!shaded && made.indices.size() / 3 < kBakeLeastTriangles) return false;
+    glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const CanvasVertex& v : made.vertices) {
+        low = glm::min(low, v.position);
+        high = glm::max(high, v.position);
+    }
+    low = glm::floor(low) - 1.0f;
+    high = glm::ceil(high) + 1.0f;
+    const glm::vec2 size = high - low;
+    if (size.x > kBakeLargest || size.y > kBakeLargest) return false;
+    if (!im.bake_target.valid()) {
+        const Texture* page = page_texture(0);
+        im.bake_target = RenderTarget::create(page->width(), page->height(), {.depth = false});
+        if (!im.bake_target.valid()) return false;
+        GLint outer_target = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &outer_target);
+        glBindFramebuffer(GL_FRAMEBUFFER, im.bake_target.framebuffer_id());
+        glDisable(GL_SCISSOR_TEST);
+        clear_colour(glm::vec4(0.0f));
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(outer_target));
+    }
+    const std::optional<IRect> place = im.allocate(atlas_.page_size(), int(size.x), int(size.y));
+    if (!place) return false;
+    made.baked = true;
+    made.bake_region = *place;
+    made.bake_origin = low;
+    im.baked.push_back(*place);
+    const glm::vec2 into = glm::vec2(place->x, place->y) - low;
+    const std::span<const CanvasVertex> vertices(made.vertices);
+    const std::span<const uint32_t> indices(made.indices);
+    for (const CompiledList::Part& part : made.parts) {
+        CanvasState whole = part.state;
+        whole.clip.reset();
+        im.baking.add_prepared(whole, part.material ? &*part.material : nullptr,
+                               vertices.subspan(part.first_vertex, part.vertex_count),
+                               indices.subspan(part.first_index, part.index_count), into);
+    }
+    return true;
 }
 
 // ---- state ----
@@ -461,17 +664,9 @@ const IRect* CanvasRenderer::placed_picture(const CanvasTexture& picture) {
     if (!shareable(picture) || owner.expired()) return nullptr;
     page_texture(0);
     const int w = picture.width() + 2, h = picture.height() + 2;
-    // Shelves from the top left, after the white block; a texel of padding between pictures.
-    if (im.strip_x == 0 && im.strip_y == 0) im.strip_x = kWhiteBlock + 1;
-    if (im.strip_x + w > kStripWidth) {
-        im.strip_y += im.strip_h + 1;
-        im.strip_x = 0;
-        im.strip_h = 0;
-    }
-    if (im.strip_x + w > kStripWidth || im.strip_y + h > atlas_.page_size()) return nullptr;
-    const IRect place{atlas_.page_size() + im.strip_x, im.strip_y, w, h};
-    im.strip_x += w + 1;
-    im.strip_h = std::max(im.strip_h, h);
+    const std::optional<IRect> at = im.allocate(atlas_.page_size(), w, h);
+    if (!at) return nullptr;
+    const IRect place = *at;
 
     // Premultiplied, with the edge texels repeated around it: linear sampling at the picture's
     // edge then reads what a clamped texture of its own would.
@@ -683,7 +878,7 @@ void CanvasRenderer::draw_list(const CanvasList& list) {
     im.follow_atlas(atlas_);
     const glm::mat3 to_window = window_transform(transform(), scale());
 
-    const auto* made = static_cast<const CompiledList*>(list.cache(id_));
+    auto* made = static_cast<CompiledList*>(list.cache(id_));
     // Moved by whole window pixels (a scrolled list, a dragged window), the same triangles move
     // along: glyphs stay on the pixel grid they were snapped to. Clips of the list's own would
     // have to move too, and what the clip left out could come into view: such lists are made
@@ -695,8 +890,9 @@ void CanvasRenderer::draw_list(const CanvasList& list) {
                               std::fabs(shift.y - whole.y) < 1e-3f;
     if (made && whole_pixels && made->to_window[0] == to_window[0] && made->to_window[1] == to_window[1] &&
         made->clip == clip() && made->modulate == modulate() && made->atlas_generation == im.atlas_generation &&
+        made->strip_generation == im.strip_generation &&
         same_effects(list, made->effect_revisions) && same_textures(list, made->textures)) {
-        add_parts(batch_, *made, whole);
+        if (list.clips() || !draw_baked(*made, whole)) add_parts(batch_, *made, whole);
         ++lists_reused_;
         return;
     }
@@ -709,6 +905,7 @@ void CanvasRenderer::draw_list(const CanvasList& list) {
     for (const auto& effect : list.effects()) fresh->effect_revisions.push_back(effect ? effect->revision() : 0);
     for (const CanvasTexture* picture : list.textures()) fresh->textures.push_back(picture->gl_texture());
     fresh->atlas_generation = im.atlas_generation;
+    fresh->strip_generation = im.strip_generation;
 
     // Made apart from the frame's batch, with every clip it is drawn under; the batch state
     // that prepare() keeps in step is put back afterwards.
@@ -761,8 +958,8 @@ const Texture* CanvasRenderer::page_texture(const int page) {
     Impl::Page& p = *slot;
     if (!p.texture.valid()) {
         const int size = atlas_.page_size();
-        const int width = size + kStripWidth;
-        im.texels.assign(static_cast<size_t>(width) * static_cast<size_t>(size), glm::u8vec4(0));
+        const int width = size + kStripWidth, height = std::max(size, kStripHeight);
+        im.texels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), glm::u8vec4(0));
         // Page 0 is made for shapes and pictures before any glyph may be on it.
         if (page < atlas_.page_count()) {
             const std::vector<uint8_t>& coverage = atlas_.page_pixels(page);
@@ -774,7 +971,7 @@ const Texture* CanvasRenderer::page_texture(const int page) {
         for (int y = 0; y < kWhiteBlock; ++y)
             for (int x = 0; x < kWhiteBlock; ++x)
                 im.texels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(size + x)] = glm::u8vec4(255);
-        p.texture = Texture::create(width, size, TextureFormat::rgba8, im.texels.data());
+        p.texture = Texture::create(width, height, TextureFormat::rgba8, im.texels.data());
         // Everything so far is in the fresh upload.
         p.revision = atlas_.page_revision(page);
     }

@@ -28,6 +28,7 @@
 namespace olg {
 
 class CanvasEffectShader;
+struct CompiledList;
 class GlyphAtlas;
 
 class CanvasRenderer final : public Canvas {
@@ -98,6 +99,13 @@ private:
                          const CanvasMaterial* override_material = nullptr);
     // The picture's place on page 0, given on first use; null when it is not shared there.
     const IRect* placed_picture(const CanvasTexture& picture);
+    // A kept list as its baked quad, moved by whole window pixels; false when it is not baked
+    // (yet, or cannot be). bake() queues its pixels for the bake texture.
+    bool draw_baked(CompiledList& made, glm::vec2 offset);
+    bool bake(CompiledList& made);
+    // Draws the lists baked this frame and copies them to page 0 (and clears a strip that
+    // started over).
+    void draw_bakes();
 
     std::unique_ptr<Impl> impl_;
     GlyphAtlas& atlas_;

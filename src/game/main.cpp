@@ -163,7 +163,7 @@ Task<void> Main::enter() {
 
     const std::string id = stored_hero_id(kv);
     if (id.empty()) {
-        auto make = std::make_unique<HeroNew>(api);
+        auto make = std::make_unique<HeroNew>();
         make->done.connect(this, [this](const std::string&) { spawn(this, enter()); });
         set_screen(std::move(make));
         co_return;
@@ -202,11 +202,12 @@ Task<void> Main::enter() {
     if (!options.drive.empty() && !options.pick) co_return;
     co_await next_frame();
     if (!self || entry != entry_ || !world.get()) co_return;
-    const std::string name = hero.get() ? hero.get()->v.name() : "";
-    auto* pick = ui->add_child(std::make_unique<HeroPick>(name));
-    pick->enter.connect(this, [pick_ref = Weak<HeroPick>(pick)] {
-        if (HeroPick* p = pick_ref.get()) p->queue_free();
-    });
+    drop_pick();
+    auto made = std::make_unique<HeroPick>();
+    if (theme) made->set_theme(theme);
+    HeroPick* shown = ui->add_child(std::move(made));
+    pick = shown;
+    shown->enter.connect(this, [this] { drop_pick(); });
 }
 
 Task<bool> Main::retry_pause(const uint64_t entry, const std::string error) {
@@ -219,7 +220,15 @@ Task<bool> Main::retry_pause(const uint64_t entry, const std::string error) {
     co_return entry == entry_;
 }
 
+// The pick stands over its world only: without the world it would cover the reset note and
+// the next entry would stack a second one.
+void Main::drop_pick() {
+    if (HeroPick* p = pick.get()) p->queue_free();
+    pick.reset();
+}
+
 void Main::drop_world() {
+    drop_pick();
     if (World* w = world.get()) w->queue_free();
     world.reset();
 }

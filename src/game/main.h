@@ -33,6 +33,7 @@ class Art;
 class Clog;
 class Fight;
 class Hero;
+class HeroPick;
 class Models;
 class World;
 class WorldNet;
@@ -79,6 +80,7 @@ public:
     Weak<Fight> fight;
     Weak<World> world;
     Weak<Control> screen;
+    Weak<HeroPick> pick;  // the pick shown over the world, until the player enters
 
 protected:
     void ready() override;
@@ -95,6 +97,7 @@ private:
     // pause; false when this entry is to stop.
     Task<bool> retry_pause(uint64_t entry, std::string error);
     void drop_world();
+    void drop_pick();
     void drop_sessions();
 
     Window* window_;

@@ -202,6 +202,12 @@ HttpAnswer Game::kv_set(const HttpCall& call, const Json& body) {
 HttpAnswer Game::hero_new(const HttpCall& call, const Json& body) {
     Account* account = accounts_.by_token(call.cookie);
     if (!account) return HttpAnswer::error(403, "forbidden");
+    // Every creation request counts, refused ones too: names are not to be tried out in bulk.
+    std::deque<int64_t>& tries = hero_new_tries_[account->id];
+    const int64_t now_ms = clock_.real_ms();
+    while (!tries.empty() && tries.front() <= now_ms - kHeroNewWindowMs) tries.pop_front();
+    if (tries.size() >= kHeroNewTries) return HttpAnswer::error(429, "too_many");
+    tries.push_back(now_ms);
     if (!account->hero_id.empty() && heroes_.find(account->hero_id)) {
         return HttpAnswer::json(409, Json{{"ok", false}, {"error", "has_hero"}, {"id", account->hero_id}});
     }

@@ -59,6 +59,8 @@ public:
 
     const Catalogue& catalogue() const { return *catalogue_; }
     static constexpr int64_t kPushEveryMs = 3000;
+    static constexpr int64_t kHeroNewWindowMs = 60000;
+    static constexpr size_t kHeroNewTries = 10;  // creation requests per account in the window
 
 private:
     // A fight op already answered: its number, the answer's HTTP status and its "fv" message.
@@ -112,6 +114,7 @@ private:
 
     std::unique_ptr<Catalogue> catalogue_;
     GameClock& clock_;
+    std::map<std::string, std::deque<int64_t>> hero_new_tries_;  // account id → request times
     LinkSink& sink_;
     GameSettings settings_;
     Accounts accounts_;

@@ -1,9 +1,11 @@
-// Settings: the content of the "Настройки" window. This first cut carries who is playing where
-// (refreshed every 2 s with the link's ping) and logging out; the switches, quality, keys, promo
-// codes, password and the bug report come with the game-windows issue.
+// Settings: the content of the "Настройки" window. This cut carries who is playing where
+// (refreshed every 2 s with the link's ping), the world's graphics quality and logging out; the
+// switches, keys, promo codes, password and the bug report come with the game-windows issue.
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/task.h"
 #include "engine/ui/box_container.h"
@@ -23,12 +25,17 @@ public:
     // the link has measured one.
     static std::string who_line(const std::string& hero, int gz, int rtt_ms, const std::string& login,
                                 const std::string& version, const std::string& server);
+    // "Качество мира — «%s»": the level's name in lower case, "авто: " before it when automatic.
+    static std::string quality_line(int lv, bool automatic);
+    // The chips' keys: "-1" automatic, else the level.
+    static std::vector<std::pair<std::string, std::string>> quality_items();
 
 protected:
     void ready() override;
 
 private:
     void update_who();
+    void pick_quality(const std::string& key);
     Task<void> ask_logout();
 
     Label* who_ = nullptr;

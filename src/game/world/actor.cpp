@@ -233,6 +233,7 @@ Task<void> Actor::setup(Models* models, std::string key, float h, std::string fa
     h0_ = h;
     const int gen = ++gen_;
     Weak<Actor> self(this);
+    const bool asked_knight = key == KNIGHT;
     if (key == KNIGHT && models) {
         if (std::string own = Dress::body_key(look_, *models); !own.empty()) key = own;
     }
@@ -255,7 +256,22 @@ Task<void> Actor::setup(Models* models, std::string key, float h, std::string fa
     } else if (key.starts_with("m3_body_")) {
         body->set_meta("bkey", key);
     }
-    spawn(this, put(std::move(body)));
+    spawn(this, land(std::move(body), asked_knight));
+}
+
+// A look that named another own body while this one loaded gets that body now.
+Task<void> Actor::land(std::unique_ptr<Node3D> body, const bool look_chooses) {
+    Weak<Actor> self(this);
+    Task<void> placing = put(std::move(body));
+    co_await placing;
+    if (!self || !look_chooses || swapping_) co_return;
+    const Models* models = models_.get();
+    const Node3D* placed = model_.get();
+    if (!models || !placed) co_return;
+    const std::string key = Dress::body_key(look_, *models);
+    if (key.empty() || placed->meta("bkey") == nlohmann::json(key)) co_return;
+    Task<void> settling = settle_body();
+    co_await settling;
 }
 
 void Actor::place(Models* models, std::unique_ptr<Node3D> body, const float h) {
@@ -429,6 +445,11 @@ Task<void> Actor::wear(nlohmann::json look, nlohmann::json dress) {
     look_ = std::move(look);
     dress_ = dress.is_object() ? std::move(dress) : nlohmann::json::object();
     if (swapping_) co_return;  // the swap under way dresses its body in the newest look
+    Task<void> settling = settle_body();
+    co_await settling;
+}
+
+Task<void> Actor::settle_body() {
     Weak<Actor> self(this);
     // Swap until the placed body is the one the newest look asks for: a look that changes body
     // again while a body loads still ends on its own body.

@@ -121,6 +121,9 @@ protected:
 
 private:
     Task<void> put(std::unique_ptr<Node3D> body);
+    Task<void> land(std::unique_ptr<Node3D> body, bool look_chooses);
+    // Swaps until the placed body is the newest look's own body, then dresses it.
+    Task<void> settle_body();
     Task<void> dress_body();
     void resize();
     Task<void> borrow();

@@ -24,6 +24,7 @@
 #include "game/launch_string.h"
 #include "game/main.h"
 #include "game/prefs.h"
+#include "game/world/world_model.h"
 #include "game/view_read.h"
 #include "game/ui/settings.h"
 #include "game/world/hud_layout.h"
@@ -797,6 +798,13 @@ bool Hud::key(const InputEvent& e) {
     for (const auto& [code, id] : {std::pair{key_j, "journal"}, std::pair{key_b, "book"}, std::pair{key_n, "news"}}) {
         if (k != code) continue;
         if (!fight) open_section(id);
+        return true;
+    }
+    if (k == Prefs::key_of("mount")) {
+        World* w = world_.get();
+        WorldModel* model = w ? w->model() : nullptr;
+        if (!model) return false;
+        if (const std::string why = model->ride_set(!model->riding); !why.empty()) toast(why, true);
         return true;
     }
     return false;

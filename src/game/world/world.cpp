@@ -35,6 +35,7 @@
 #include "game/world/gr.h"
 #include "game/world/level.h"
 #include "game/world/models.h"
+#include "game/world/mount.h"
 #include "game/world/hud.h"
 #include "game/world/minimap.h"
 #include "game/world/quality.h"
@@ -324,9 +325,33 @@ void World::process(double dt) {
     rate_.tick();
     if (!model_ || model_->scene_id.empty() || !figure_) return;
     const double capped = std::min(dt, WorldModel::DT_MAX);
+    model_->life(capped);
+    sync_parked();
     const WorldModel::Frame f = model_->step(capped, direction());
     sync_views(capped, f == WorldModel::Frame::walk);
     services(capped);
+}
+
+void World::sync_parked() {
+    const auto& want = model_->parked;
+    Mount* view = parked_.get();
+    const bool same = view && want && view->id == want->id &&
+                      glm::distance(glm::vec2(view->position().x, view->position().z), want->at) < 1e-4f;
+    if (!same && view) {
+        view->queue_free();
+        parked_.reset();
+        view = nullptr;
+    }
+    if (want && !view) {
+        Main* main = main_.get();
+        view = make_child<Mount>();
+        view->set_position({want->at.x, 0.0f, want->at.y});
+        view->set_rotation({0.0f, want->r, 0.0f});
+        parked_ = view;
+        spawn(view, view->build(main ? main->models : nullptr, want->id,
+                                obj(obj(obj(model_->data, "dress"), "mnt"), want->id)));
+    }
+    if (view) view->step(0.0, 0.0f);
 }
 
 void World::sync_views(double dt, bool walking) {

@@ -42,6 +42,7 @@ namespace olg::game {
 class Atmo;
 class FigureView;
 class Level;
+class Mount;
 class Hud;
 class Main;
 class Quality;
@@ -147,6 +148,7 @@ private:
     glm::vec2 viewport() const;
     void make_surroundings();
     void sync_views(double dt, bool walking);
+    void sync_parked();
     void services(double dt);
     void quality_changed(int lv);
 
@@ -161,6 +163,7 @@ private:
     Weak<Atmo> atmo_;
     Weak<Level> level_;
     Weak<FigureView> figure_;
+    Weak<Mount> parked_;  // the view of the model's parked mount
     Weak<MeshInstance3D> mark_;
     std::shared_ptr<StandardMaterial> mark_look_;
     double mark_t_ = MARK_S;

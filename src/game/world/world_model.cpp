@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -14,6 +15,7 @@
 #include "engine/io/json_read.h"
 #include "game/view_read.h"
 #include "game/world/camera_rig.h"
+#include "game/world/dress.h"
 #include "game/world/world_out.h"
 #include "ui/t.h"
 
@@ -147,7 +149,9 @@ uint64_t WorldModel::enter_scene(const std::string& id, const glm::vec2 at, cons
     scene_id = id;
     sc = found;
     cave_d = str(sc, "cave");
+    parked.reset();
     if (!cave_d.empty()) riding = false;
+    mount_id.clear();
     pos = at;
     rot = r;
     hero_yaw = r;
@@ -191,6 +195,7 @@ void WorldModel::on_msg(const nlohmann::json& m) {
     } else if (t == "cb") {
         hit_at = now_ms();
         exit_ms = num(m, "exit", 5000);
+        if (riding) ride_set(false, true);
     } else if (t == "cm") {
         toast("Глашатай: " + str(m, "text"), false, T::TOAST_SEC);
     } else if (t == "err") {
@@ -229,6 +234,7 @@ void WorldModel::on_fix(const nlohmann::json& m) {
 
 void WorldModel::on_err(const nlohmann::json& m) {
     const std::string e = str(m, "e");
+    if (e == "in_fight" && riding) ride_set(false, true);
     const int ms = std::clamp(num(m, "ms", 1000), 0, 24 * 3600 * 1000);
     if (e == "exit_wait") {
         toast(fmt::format(kExitWait, (ms + 999) / 1000), true, T::TOAST_SEC);
@@ -273,6 +279,8 @@ void WorldModel::link_state(const bool up) {
     // The link replays the entry's "join" on reconnecting; the next "pos" must tell the server
     // where the hero really is, moved or not.
     if (up) sent_.reset();
+    // The replayed "join" carries the riding of its own time.
+    if (up && riding) out_.send({{"t", "ride"}, {"on", 1}});
     out_.set_net(up);
 }
 
@@ -355,11 +363,99 @@ bool WorldModel::step_by(const glm::vec2 v) {
     return false;
 }
 
-float WorldModel::step_factor() const {
+float WorldModel::step_factor() const { return mount_id.empty() ? walk_k() : ride_k(); }
+
+float WorldModel::walk_k() const {
     float k = std::clamp(num(obj(me, "w"), "wk", 1.0f), WK_MIN, WK_MAX);
     if (haste) k *= T::RUNE_HASTE_K;
     if (carrying) k *= T::FLAG_SLOW;
     return k;
+}
+
+// ---- mounts and pets ----
+
+namespace {
+
+// A factor from the catalogue; 1 when it is not a finite number.
+float ride_factor(const nlohmann::json& data, const std::string& id) {
+    const double k = num(obj(obj(data, "dress"), "ride"), id, 1.0);
+    return std::isfinite(k) ? float(k) : 1.0f;
+}
+
+}  // namespace
+
+void WorldModel::unknown(const char* what, const std::string& id) const {
+    static std::set<std::string> told;
+    if (told.insert(std::string(what) + ":" + id).second) out_.log(fmt::format("MNT no {} {}", what, escape_log(id)), false);
+}
+
+std::string WorldModel::ride_id_of(const nlohmann::json& look, const bool mine, const nlohmann::json& record) const {
+    const std::string id = str(look, "mnt");
+    if (id.empty() || !cave_d.empty()) return "";
+    const nlohmann::json& dress = obj(data, "dress");
+    if (!obj(dress, "mnt").contains(id) && !obj(dress, "ride").contains(id)) {
+        unknown("mount", id);
+        return "";
+    }
+    if (ride_factor(data, id) <= 1.0f) return "";
+    if (mine) return riding && !out_.fighting() && !fight_end ? id : "";
+    return num(record, "rd", 0) == 1 ? id : "";
+}
+
+std::string WorldModel::ride_id() const {
+    const std::string id = str(obj(me, "w"), "mnt");
+    if (id.empty() || !cave_d.empty() || scene_id.empty()) return "";
+    return ride_factor(data, id) > 1.0f ? id : "";
+}
+
+float WorldModel::ride_k() const { return mount_id.empty() ? 1.0f : ride_factor(data, mount_id); }
+
+std::string WorldModel::ride_set(const bool on, const bool quiet) {
+    if (on == riding) return "";
+    if (on) {
+        if (ride_id().empty()) return cave_d.empty() ? "Ездового нет — надеть в Котомке" : "В пещере — пешком";
+        if (out_.fighting() || now_ms() - hit_at < T::COMBAT_MS) return "В бою — пешком";
+        if (!in_door.empty() || fight_end || busy) return "Сейчас нельзя";
+        riding = true;
+        parked.reset();
+    } else {
+        riding = false;
+        park(ride_id());
+    }
+    out_.send({{"t", "ride"}, {"on", riding ? 1 : 0}});
+    log(fmt::format("MNT ride {}{}", riding ? 1 : 0, quiet ? " quiet" : ""));
+    return "";
+}
+
+void WorldModel::park(const std::string& id) {
+    parked.reset();
+    if (id.empty() || scene_id.empty()) return;
+    constexpr float QUARTER = 1.5707964f;
+    parked = Parked{id, pos + PARK_OFF * glm::vec2(std::sin(rot + QUARTER), std::cos(rot + QUARTER)), rot};
+}
+
+std::string WorldModel::pet_key(const nlohmann::json& look) const {
+    const std::string id = str(look, "pet");
+    if (id.empty()) return "";
+    if (!obj(obj(data, "dress"), "pet").contains(id)) {
+        unknown("pet", id);
+        return "";
+    }
+    return Dress::flag(look, "pe") ? id + ":ev" : id;
+}
+
+void WorldModel::life(double) {
+    if (scene_id.empty()) return;
+    if (riding && (out_.fighting() || fight_end || !cave_d.empty())) ride_set(false, true);
+    mount_id = ride_id_of(obj(me, "w"), true);
+    if (parked && glm::distance(parked->at, pos) > T::MNT_GONE) parked.reset();
+    pets.clear();
+    rides.clear();
+    if (const std::string k = pet_key(obj(me, "w")); !k.empty()) pets[char_id] = k;
+    for (const auto& [id, rec] : others) {
+        if (const std::string m = ride_id_of(obj(rec, "w"), false, rec); !m.empty()) rides[id] = m;
+        if (const std::string k = pet_key(obj(rec, "w")); !k.empty()) pets[id] = k;
+    }
 }
 
 void WorldModel::send_pos(const double dt) {

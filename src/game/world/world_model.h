@@ -106,7 +106,7 @@ public:
     std::vector<glm::vec2> path_to(glm::vec2 goal) const { return grid_.path_to(pos, goal); }
     // `_step`: moves by v when the hero fits, else slides along x or y; sets `rot` either way.
     bool step_by(glm::vec2 v);
-    // The walk factor: the look's "wk" clamped to 0.8..1.2, rune haste, a carried flag.
+    // The step factor: riding, the mount's; on foot, the walk factor.
     float step_factor() const;
     void walk_to(glm::vec2 p);
     void stand();
@@ -121,6 +121,30 @@ public:
     nlohmann::json door_near(float r) const;
     void door_go(const nlohmann::json& d);
     void venue_out(const std::string& id);
+
+    // ---- mounts and pets ----
+    static constexpr float PARK_OFF = 0.9f;  // a parked mount stands this far beside the hero
+
+    struct Parked {
+        std::string id;
+        glm::vec2 at{0.0f};
+        float r = 0.0f;
+    };
+    // The player's rideable mount: the look's "mnt" when its "ride" factor is above 1, outside caves.
+    std::string ride_id() const;
+    // The mount a hero shows now: the player's own (`mine`) while riding and not fighting, another
+    // hero's while its record says "rd" 1; "" for none.
+    std::string ride_id_of(const nlohmann::json& look, bool mine, const nlohmann::json& record = {}) const;
+    // Mounts or dismounts the player; "" or the refusal text. Sends "ride" and logs "MNT ride".
+    std::string ride_set(bool on, bool quiet = false);
+    // The riding factor of the mount the hero shows (1 without one), and the walking factor on foot.
+    float ride_k() const;
+    float walk_k() const;
+    // The pet key a look asks for ("" for none): the pet id, with ":ev" when evolved.
+    std::string pet_key(const nlohmann::json& look) const;
+    // Each frame with a scene: quiet dismounts, the mount the hero shows, the parked mount's end, and
+    // the mounts and pets of every hero on the map.
+    void life(double dt);
 
     // ---- away ----
     void set_away(int a, bool nc = false);
@@ -158,6 +182,10 @@ public:
     float hero_yaw = 0.0f;   // the actor's yaw, easing towards `rot`
     float hv = 0.0f;         // the eased walking speed, for the walk animation
     int64_t stand_ms = 0;    // until then no direction input moves the hero
+    std::string mount_id;    // the mount the hero shows ("" on foot); walking reads it
+    std::optional<Parked> parked;
+    std::map<std::string, std::string> pets;   // hero id (the player's own included) → pet key
+    std::map<std::string, std::string> rides;  // other hero id → the mount it shows
 
 private:
     struct Tour {
@@ -183,6 +211,8 @@ private:
     void tour_step(double dt);
     void toast(const std::string& text, bool err, double sec);
     void log(const std::string& line, bool err = false);
+    void park(const std::string& id);
+    void unknown(const char* what, const std::string& id) const;
 
     struct Act {
         nlohmann::json a;

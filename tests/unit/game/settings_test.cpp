@@ -29,6 +29,16 @@ TEST(Settings, WhoLineShowsThePingOnceTheLinkHasMeasuredOne) {
         EXPECT_EQ(Settings::who_line("Добрыня", 42, c.rtt, "tester", "1.4", "http://h"), c.line) << c.rtt;
 }
 
+TEST(Settings, QualityLineNamesTheLevelInLowerCase) {
+    EXPECT_EQ(Settings::quality_line(0, false), "Качество мира — «низкое»");
+    EXPECT_EQ(Settings::quality_line(2, true), "Качество мира — «авто: высокое»");
+    EXPECT_EQ(Settings::quality_line(7, false), "Качество мира — «высокое»");
+    const auto items = Settings::quality_items();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0], (std::pair<std::string, std::string>{"-1", "Авто"}));
+    EXPECT_EQ(items[3], (std::pair<std::string, std::string>{"2", "Высокое"}));
+}
+
 TEST(Settings, AnAccountLoginThatIsNoTextReadsAsEmpty) {
     test::ScratchDir dir;
     setenv("XDG_DATA_HOME", dir.path().c_str(), 1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/unit/level/source_json.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -31,12 +33,7 @@ std::shared_ptr<Shader3D> shader(const std::string& name, const ShaderKind kind 
 
 std::shared_ptr<ImageTexture> data_texture(Image img) { return ImageTexture::create(std::move(img), {.colour = false, .mipmaps = false}); }
 
-nlohmann::json read_json(const std::string& rel) {
-    std::ifstream in(std::string(OLG_SOURCE_DIR) + "/" + rel);
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse_json(text.str()).value_or(nlohmann::json());
-}
+using test_support::source_json;
 
 class LevelShaders : public test::SharedWindowTest {
 protected:
@@ -51,8 +48,8 @@ protected:
 TEST_F(LevelShaders, TownGroundWaterSkyAndGradeDrawWithoutErrors) {
     const auto log = std::make_shared<test::LogLines>();
     add_log_receiver(log);
-    const nlohmann::json city = read_json("tools/standin/data/scenes/city.json");
-    const nlohmann::json look = read_json("tools/standin/data/looks.json")["look"]["city"];
+    const nlohmann::json city = source_json("tools/standin/data/scenes/city.json");
+    const nlohmann::json look = source_json("tools/standin/data/looks.json")["look"]["city"];
     GroundMaps maps(LevelMask{city["mask"]}, look, {.city = true, .shadows = false});
     maps.cast(32, 30, 1.5f, 1.5f, 0, 0, 3.2f, true);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/unit/level/source_json.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -16,23 +18,18 @@
 namespace olg::game {
 namespace {
 
-nlohmann::json read_json(const std::string& rel) {
-    std::ifstream in(std::string(OLG_SOURCE_DIR) + "/" + rel);
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse_json(text.str()).value_or(nlohmann::json());
-}
+using test_support::source_json;
 
 class LevelTest : public test_support::RegistryFixture {
 protected:
     void SetUp() override {
         RegistryFixture::SetUp();
         ContentFs::init(OLG_BUILD_DIR "/content");
-        looks_ = read_json("tools/standin/data/looks.json");
+        looks_ = source_json("tools/standin/data/looks.json");
     }
     // Builds a level of the stand-in's scene under the root and waits until it is done.
     Level* build(const std::string& file, Models* models) {
-        const nlohmann::json sc = read_json("tools/standin/data/scenes/" + file + ".json");
+        const nlohmann::json sc = source_json("tools/standin/data/scenes/" + file + ".json");
         auto* level = tree_.root()->make_child<Level>();
         spawn(level, level->build(models, sc, looks_["look"][str(sc, "look")], looks_["nat"]));
         run_until([&] { return level->built(); });
@@ -133,7 +130,7 @@ TEST_F(LevelTest, TreesOpenTwiceShowsTheFirstStripAgain) {
 
 TEST_F(LevelTest, ALevelFreedMidBuildPlacesNothingMore) {
     Models* models = registry({"m3_nature"});
-    const nlohmann::json sc = read_json("tools/standin/data/scenes/land_les.json");
+    const nlohmann::json sc = source_json("tools/standin/data/scenes/land_les.json");
     auto* level = tree_.root()->make_child<Level>();
     spawn(level, level->build(models, sc, looks_["look"]["forest"], looks_["nat"]));
     EXPECT_TRUE(level->get_node("Ground")) << "the ground comes at once";

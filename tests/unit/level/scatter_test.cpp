@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/unit/level/source_json.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -18,12 +20,7 @@ namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 
-nlohmann::json read_json(const std::string& rel) {
-    std::ifstream in(std::string(OLG_SOURCE_DIR) + "/" + rel);
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse_json(text.str()).value_or(nlohmann::json());
-}
+using test_support::source_json;
 
 std::string describe(const Scatter::Plan& plan) {
     std::string out;
@@ -83,8 +80,8 @@ nlohmann::json kinds(std::initializer_list<std::pair<const char*, double>> list)
 }
 
 struct Stand {
-    nlohmann::json looks = read_json("tools/standin/data/looks.json");
-    nlohmann::json scene(const std::string& file) { return read_json("tools/standin/data/scenes/" + file + ".json"); }
+    nlohmann::json looks = source_json("tools/standin/data/looks.json");
+    nlohmann::json scene(const std::string& file) { return source_json("tools/standin/data/scenes/" + file + ".json"); }
 };
 
 TEST(Scatter, StandInScenesGiveTheirGoldenListsOnEveryBuild) {

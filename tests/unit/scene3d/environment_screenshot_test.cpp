@@ -86,6 +86,27 @@ TEST_F(EnvironmentScreenshot, AcesCurveAndExposureShapeTheSameLight) {
     EXPECT_EQ(at(draw(), {0, 0, 0.06f}).g, 255);
 }
 
+TEST_F(EnvironmentScreenshot, FilmicCurveIsTellableFromLinearAndAces) {
+    // Linear light 0.18, 0.8 and 3.0 (grey 0.18 at three exposures) through each curve, in sRGB:
+    // filmic is darker than both in the mids and keeps headroom where the others saturate.
+    const float grey = linear_to_srgb(0.18f);
+    add(box_mesh({1.5f, 1.5f, 0.1f}), {0, 0, 0}, flat({grey, grey, grey, 1}));
+    struct Case {
+        float light;
+        int linear, aces, filmic;
+    };
+    const Case cases[] = {{0.18f, 118, 141, 100}, {0.8f, 231, 225, 175}, {3.0f, 255, 250, 236}};
+    for (const Case& c : cases) {
+        env_->exposure = c.light / 0.18f;
+        const std::pair<ToneMap, int> curves[] = {
+            {ToneMap::linear, c.linear}, {ToneMap::aces, c.aces}, {ToneMap::filmic, c.filmic}};
+        for (const auto& [curve, expected] : curves) {
+            env_->tonemap = curve;
+            EXPECT_NEAR(at(draw(), {0, 0, 0.06f}).g, expected, 3) << "light " << c.light << " curve " << int(curve);
+        }
+    }
+}
+
 TEST_F(EnvironmentScreenshot, GlowSpreadsOnlyLightAboveTheThreshold) {
     auto bright = std::make_shared<StandardMaterial>();
     bright->albedo = {0, 0, 0, 1};

@@ -137,6 +137,21 @@ TEST(StandinRest, HeroCreationChecksNameAndLook) {
     for (const Case& c : cases) EXPECT_EQ(error_of(f.post("/api/hero/new", c.body, cookie)), c.error) << c.body;
 }
 
+TEST(StandinRest, HeroCreationTakesTenRequestsAMinuteFromOneAccount) {
+    GameFixture f;
+    const std::string cookie = f.register_account("ivan");
+    const std::string other = f.register_account("petr");
+    const json refused = {{"name", "Я"}, {"bd", "human_m"}};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(error_of(f.post("/api/hero/new", refused, cookie)), "bad_name") << i;
+    const HttpAnswer eleventh = f.post("/api/hero/new", {{"name", "Милава"}, {"bd", "human_m"}}, cookie);
+    EXPECT_EQ(eleventh.status, 429);
+    EXPECT_EQ(error_of(eleventh), "too_many");
+    EXPECT_EQ(error_of(f.post("/api/hero/new", refused, other)), "bad_name") << "counted per account";
+    f.clock.advance_ms(60001);
+    EXPECT_EQ(GameFixture::body(f.post("/api/hero/new", {{"name", "Милава"}, {"bd", "human_m"}}, cookie))["ok"], true)
+        << "a minute later";
+}
+
 TEST(StandinRest, ActionsChangeTheViewAndUnknownOnesAreRefused) {
     GameFixture f;
     std::string hero;

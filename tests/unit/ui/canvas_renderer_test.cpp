@@ -314,6 +314,83 @@ TEST_F(CanvasRendererTest, AListScrolledUnderItsClipShowsWhatTheClipLeftOut) {
     EXPECT_EQ(back.rgba, top.rgba);
 }
 
+// A list drawn unchanged frame after frame is baked: it becomes one quad on the shared page and
+// looks as it did (to a unit of rounding), shaded parts, text, a clip cutting it and a scroll by
+// whole pixels included, and what else is on the page stays; a shader that reads where it draws
+// keeps its triangles.
+TEST_F(CanvasRendererTest, ABakedListLooksAsItsTrianglesDid) {
+    auto picture = CanvasTexture::from_image(make_image(8, 8, {40, 160, 220, 200}), "picture");
+    const auto dim = std::make_shared<CanvasEffectShader>(
+        "dim", "uniform float amount;\nvec4 fragment(vec4 colour, vec2 uv) { return texture_straight(uv) * colour * amount; }");
+    const auto where = std::make_shared<CanvasEffectShader>(
+        "where", "vec4 fragment(vec4 colour, vec2 uv) { return vec4(pixel_position().x / TARGET_SIZE.x, 0.0, 0.0, 1.0); }");
+    struct Case {
+        const char* what;
+        std::shared_ptr<CanvasEffectShader> shader;
+        bool baked;
+    };
+    const Case cases[] = {{"plain and shaded", dim, true}, {"a shader reading its place", where, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const auto fx = std::make_shared<CanvasEffect>(k.shader);
+        fx->set("amount", 0.7f);
+        StyleBoxFlat box;
+        box.bg_color = Color::hex("#335577");
+        box.set_radius_all(8);
+        box.shadow_size = 4;
+        box.set_border_all(1);
+        box.border_color = Color::hex("#c8962e");
+        const auto draw = [&](Canvas& c) {
+            c.draw_style_box(box, {4, 4, 90, 60});
+            c.draw_circle({70, 40}, 12, Color(1, 0.5f, 0, 0.8f));
+            c.push_effect(fx);
+            c.draw_texture(*picture, {10, 10, 30, 30});
+            c.pop_effect();
+            c.draw_text(*font(), {12, 56}, "Щит", 13.0f, Color::white(), {1.5f, Color::black()});
+        };
+        CanvasList list;
+        CanvasRecorder().record(list, 1.0f, draw);
+        const auto frame = [&](const glm::vec2 at) {
+            begin();
+            // A picture on the shared page beside it, placed there before anything was baked.
+            canvas_->draw_texture(*picture, {200, 70, 20, 20});
+            canvas_->draw_text(*font(), {230, 90}, "Летопись", 15.0f, Color::white());
+            canvas_->push_clip({0, 0, 300, 60});
+            canvas_->push_translate(at);
+            canvas_->draw_list(list);
+            canvas_->pop_transform();
+            canvas_->pop_clip();
+            Image shot = finish();
+            return std::pair(shot, canvas_->batch().indices().size() / 3);
+        };
+        const auto [first, first_triangles] = frame({20.25f, 10});
+        Image kept;
+        size_t kept_triangles = 0;
+        // Every frame, the one it is baked in and those after it, looks like the first.
+        for (int i = 0; i < 5; ++i) {
+            std::tie(kept, kept_triangles) = frame({20.25f, 10});
+            int worst = 0;
+            for (size_t b = 0; b < first.rgba.size(); ++b) worst = std::max(worst, std::abs(int(first.rgba[b]) - int(kept.rgba[b])));
+            EXPECT_LE(worst, 1) << "frame " << i + 1;
+        }
+        const auto [scrolled, scrolled_triangles] = frame({20.25f, 7});
+        EXPECT_EQ(kept_triangles < first_triangles, k.baked);
+        EXPECT_EQ(canvas_->last_draw_calls(), k.baked ? 1 : 3);
+        EXPECT_TRUE(test::pixel_near(kept, 210, 80, pixel_at(first, 210, 80), 1));
+        // Scrolled up by three pixels: the row that was at y 30 is at 27 (to a unit of rounding, as
+        // triangles moved by whole pixels are), still cut at y 60.
+        const auto row = [](const Image& shot, int y) {
+            return std::vector<uint8_t>(shot.rgba.begin() + long(y * shot.width * 4), shot.rgba.begin() + long((y + 1) * shot.width * 4));
+        };
+        const std::vector<uint8_t> moved = row(scrolled, 27), was = row(first, 30);
+        int off = 0;
+        for (size_t i = 0; i < moved.size(); ++i) off = std::max(off, std::abs(int(moved[i]) - int(was[i])));
+        EXPECT_LE(off, 1);
+        EXPECT_TRUE(test::pixel_near(scrolled, 60, 60, kBackground));
+        EXPECT_EQ(scrolled_triangles, kept_triangles);
+    }
+}
+
 TEST_F(CanvasRendererTest, TintAboveOneBrightensTextures) {
     auto grey = CanvasTexture::from_image(make_image(4, 4, {100, 100, 100, 255}), "grey");
     begin();

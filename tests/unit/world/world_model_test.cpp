@@ -576,3 +576,147 @@ TEST_F(WorldModelTest, WalkingSavesTheSpotEveryThreeSecondsButNotInsideAVenue) {
 
 }  // namespace
 }  // namespace olg::game
+
+namespace olg::game {
+namespace {
+
+// ---- mounts and pets ----
+
+class MountModelTest : public WorldModelTest {
+protected:
+    void SetUp() override {
+        nlohmann::json data = test::catalogue();
+        data["dress"] = {{"mnt", {{"gnedko", {{"f", "m3_mnt_horse"}}}, {"oslik", nlohmann::json::object()}, {"pony", nlohmann::json::object()}}},
+                         {"ride", {{"gnedko", 1.5}, {"oslik", 1.25}, {"pony", 1.0}}},
+                         {"pet", {{"lisenok", {{"ev", {{"h", 0.6}}}}}}}};
+        make(data);
+        enter("city", {32, 40});
+        clock.advance_ms(60000);
+    }
+    void wear(nlohmann::json w) { model->me = {{"id", "h1"}, {"w", std::move(w)}}; }
+};
+
+TEST_F(MountModelTest, TheMountAHeroShowsFollowsItsLookTheRideFactorTheCaveAndTheFight) {
+    wear({{"mnt", "gnedko"}});
+    EXPECT_EQ(model->ride_id(), "gnedko");
+    EXPECT_EQ(model->ride_id_of(model->me["w"], true), "") << "not riding";
+    model->riding = true;
+    EXPECT_EQ(model->ride_id_of(model->me["w"], true), "gnedko");
+    out.fight = true;
+    EXPECT_EQ(model->ride_id_of(model->me["w"], true), "") << "on foot in a fight";
+    out.fight = false;
+    model->fight_end = true;
+    EXPECT_EQ(model->ride_id_of(model->me["w"], true), "");
+    model->fight_end = false;
+    EXPECT_EQ(model->ride_id_of({{"mnt", "pony"}}, true), "") << "a factor of 1 is no mount";
+    EXPECT_EQ(model->ride_id_of({{"mnt", "drakon"}}, true), "") << "not in the catalogue";
+    EXPECT_TRUE(out.logged("MNT no mount drakon"));
+    EXPECT_EQ(model->ride_id_of({{"mnt", "oslik"}}, false, {{"rd", 1}}), "oslik");
+    EXPECT_EQ(model->ride_id_of({{"mnt", "oslik"}}, false, {{"rd", 0}}), "");
+    EXPECT_EQ(model->ride_id_of({{"mnt", "oslik"}}, false, {{"rd", "1"}}), "");
+    enter("cave:kost_ab12cd", {32, 57.5f});
+    EXPECT_FALSE(model->riding) << "a rider enters a cave on foot";
+    EXPECT_EQ(model->ride_id(), "");
+    EXPECT_EQ(model->ride_id_of({{"mnt", "oslik"}}, false, {{"rd", 1}}), "");
+}
+
+TEST_F(MountModelTest, MountingIsRefusedWithItsReasonAndSendsRideOtherwise) {
+    EXPECT_EQ(model->ride_set(true), "Ездового нет — надеть в Котомке");
+    wear({{"mnt", "pony"}});
+    EXPECT_EQ(model->ride_set(true), "Ездового нет — надеть в Котомке");
+    wear({{"mnt", "gnedko"}});
+    model->on_msg({{"t", "cb"}});
+    clock.advance_ms(9000);
+    EXPECT_EQ(model->ride_set(true), "В бою — пешком");
+    clock.advance_ms(2000);
+    model->busy = true;
+    EXPECT_EQ(model->ride_set(true), "Сейчас нельзя");
+    model->busy = false;
+    EXPECT_EQ(model->ride_set(true), "");
+    EXPECT_TRUE(model->riding);
+    EXPECT_EQ(out.of("ride").back(), nlohmann::json({{"t", "ride"}, {"on", 1}}));
+    EXPECT_TRUE(out.logged("MNT ride 1"));
+    EXPECT_EQ(model->ride_set(true), "") << "already riding";
+    EXPECT_EQ(out.of("ride").size(), 1u);
+    model->on_msg({{"t", "cb"}});
+    EXPECT_FALSE(model->riding) << "a hit dismounts";
+    EXPECT_TRUE(out.logged("MNT ride 0 quiet"));
+    enter("cave:kost_ab12cd", {32, 57.5f});
+    EXPECT_EQ(model->ride_set(true), "В пещере — пешком");
+}
+
+TEST_F(MountModelTest, ADismountParksTheMountBesideTheHeroUntilHeWalksAway) {
+    wear({{"mnt", "gnedko"}});
+    model->rot = 0.0f;
+    ASSERT_EQ(model->ride_set(true), "");
+    model->life(kFrame);
+    EXPECT_EQ(model->mount_id, "gnedko");
+    EXPECT_NEAR(model->step_factor(), 1.5f, 1e-6) << "riding walks at the mount's factor";
+    ASSERT_EQ(model->ride_set(false), "");
+    ASSERT_TRUE(model->parked);
+    EXPECT_EQ(model->parked->id, "gnedko");
+    EXPECT_NEAR(model->parked->at.x, 32.9f, 1e-4);
+    EXPECT_NEAR(model->parked->at.y, 40.0f, 1e-4);
+    EXPECT_EQ(model->parked->r, 0.0f);
+    model->life(kFrame);
+    EXPECT_EQ(model->mount_id, "");
+    model->pos = {32.9f, 15.5f};
+    model->life(kFrame);
+    EXPECT_TRUE(model->parked) << "24.5 away";
+    model->pos = {32.9f, 14.0f};
+    model->life(kFrame);
+    EXPECT_FALSE(model->parked) << "26 away";
+    ASSERT_EQ(model->ride_set(true), "");
+    ASSERT_EQ(model->ride_set(false), "");
+    ASSERT_TRUE(model->parked);
+    ASSERT_EQ(model->ride_set(true), "");
+    EXPECT_FALSE(model->parked) << "mounting again takes it";
+    ASSERT_EQ(model->ride_set(false), "");
+    enter("land:les", {32, 5});
+    EXPECT_FALSE(model->parked) << "a scene entry drops it";
+}
+
+TEST_F(MountModelTest, TheHeroWalksAtTheMountsFactorRidingAndTheLooksOnFoot) {
+    wear({{"mnt", "gnedko"}, {"wk", 1.5}});
+    EXPECT_NEAR(model->step_factor(), 1.2f, 1e-6);
+    model->haste = true;
+    model->carrying = true;
+    EXPECT_NEAR(model->step_factor(), 1.2f * 1.3f * 0.8f, 1e-5);
+    ASSERT_EQ(model->ride_set(true), "");
+    model->life(kFrame);
+    EXPECT_NEAR(model->step_factor(), 1.5f, 1e-6);
+    model->step(0.1, {0, 1});
+    EXPECT_NEAR(model->pos.y, 40 + 0.5f * 1.5f, 1e-4);
+    out.fight = true;
+    model->life(kFrame);
+    EXPECT_FALSE(model->riding) << "a fight dismounts quietly";
+    EXPECT_NEAR(model->step_factor(), 1.2f * 1.3f * 0.8f, 1e-5);
+}
+
+TEST_F(MountModelTest, AReconnectWhileRidingSaysSoAgain) {
+    wear({{"mnt", "gnedko"}});
+    ASSERT_EQ(model->ride_set(true), "");
+    model->link_state(false);
+    model->link_state(true);
+    EXPECT_EQ(out.of("ride").size(), 2u);
+    EXPECT_EQ(out.of("ride").back()["on"], 1);
+    ASSERT_EQ(model->ride_set(false), "");
+    model->link_state(true);
+    EXPECT_EQ(out.of("ride").size(), 3u) << "on foot nothing more goes";
+}
+
+TEST_F(MountModelTest, PetKeysFollowEachHerosLookAndItsEvolvedFlag) {
+    wear({{"pet", "lisenok"}});
+    model->others["h2"] = {{"id", "h2"}, {"w", {{"pet", "lisenok"}, {"pe", 1}, {"mnt", "oslik"}}}, {"rd", 1}};
+    model->others["h3"] = {{"id", "h3"}, {"w", {{"pet", "kotik"}}}};
+    model->life(kFrame);
+    EXPECT_EQ(model->pets, (std::map<std::string, std::string>{{"h1", "lisenok"}, {"h2", "lisenok:ev"}}));
+    EXPECT_EQ(model->rides, (std::map<std::string, std::string>{{"h2", "oslik"}}));
+    EXPECT_TRUE(out.logged("MNT no pet kotik"));
+    wear({{"pet", "lisenok"}, {"pe", true}});
+    model->life(kFrame);
+    EXPECT_EQ(model->pets.at("h1"), "lisenok:ev") << "switching pe changes the key, so the pet is rebuilt";
+}
+
+}  // namespace
+}  // namespace olg::game
