@@ -30,8 +30,7 @@
 #include "game/world/actor.h"
 #include "game/world/models.h"
 #include "tests/support/lit_stage.h"
-#include "tests/support/loopback_server.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/generated_models.h"
 
 namespace {
 
@@ -42,33 +41,17 @@ constexpr int kActors = 50;
 constexpr double kFrameBudgetMs = 8.0;
 constexpr double kStepBudgetMs = 1.0;
 
-std::string generated(const std::string& key) {
-    const auto path = std::filesystem::path(OLG_BUILD_DIR) / "models" / (key + ".glb");
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // The scene, the registry over the generated models and the fifty actors, loaded and idling.
 struct Crowd {
-    test::ScratchDir dir;
-    test::LoopbackServer server;
+    test::ModelServer shop;
     SceneTree tree;
     Node3D* world = nullptr;
     std::vector<Actor*> actors;
 
     bool load() {
-        ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
         set_launch_options(LaunchOptions::parse(std::vector<std::string>{"bench_actor"}));
         ContentFs::init(OLG_BUILD_DIR "/content");
-        server.set_http_handler([](const test::SeenRequest& r) {
-            const std::string key = r.target.substr(3, r.target.size() - 7);
-            const std::string body = r.target.starts_with("/m/") ? generated(key) : "";
-            return body.empty() ? test::Reply{.status = 404} : test::Reply{.body = body};
-        });
-        auto* api = tree.root()->add_child(std::make_unique<Api>(server.http_url("")));
-        nlohmann::json files = nlohmann::json::object();
-        for (const char* k : {"kk_knight", "m3_body_human_m", "m3_anim_mx"}) files[k] = std::string("m/") + k + ".glb";
-        auto* models = tree.root()->add_child(std::make_unique<Models>(api, files));
+        Models* models = shop.open(tree, {"kk_knight", "m3_body_human_m", "m3_anim_mx"});
 
         world = tree.root()->make_child<Node3D>("World");
         Camera3D* camera = test::add_lit_stage(*world, 64.0f, 35.0f, 50.0f);

@@ -29,6 +29,7 @@
 #include "game/world/actor.h"
 #include "game/world/gr.h"
 #include "game/world/models.h"
+#include "tests/support/generated_models.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/scratch_dir.h"
 #include "ui/game_theme.h"
@@ -40,12 +41,6 @@ using namespace olg;
 using namespace olg::game;
 
 constexpr double kFrameBudgetMs = 5.0;
-
-std::string generated(const std::string& key) {
-    const auto path = std::filesystem::path(OLG_BUILD_DIR) / "models" / (key + ".glb");
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 struct PickScreen {
     test::ScratchDir dir;
@@ -61,13 +56,13 @@ struct PickScreen {
         ContentFs::init(OLG_BUILD_DIR "/content");
         ui::T::use();
         server.set_http_handler([](const test::SeenRequest& r) {
-            const std::string body = r.target.starts_with("/m/") ? generated(r.target.substr(3, r.target.size() - 7)) : "";
+            const std::string body = r.target.starts_with("/m/") ? test::generated_model(r.target.substr(3, r.target.size() - 7)) : "";
             return body.empty() ? test::Reply{.status = 404} : test::Reply{.body = body};
         });
         ui.set_window_size(bench::kWindowSize);
         auto* api = tree.root()->add_child(std::make_unique<Api>(server.http_url("")));
         nlohmann::json files = nlohmann::json::object();
-        for (const char* k : {"kk_knight", "m3_body_human_m", "m3_anim_mx"}) files[k] = std::string("m/") + k + ".glb";
+        for (const char* k : {"kk_knight", "m3_body_human_f", "m3_hair_kosa", "m3_anim_mx"}) files[k] = std::string("m/") + k + ".glb";
         auto* models = tree.root()->add_child(std::make_unique<Models>(api, files));
         auto* hero = tree.root()->add_child(std::make_unique<Hero>(api, "h1"));
         hero->v = HeroView(nlohmann::json{{"name", "Добрыня"}, {"gz", 42}, {"title", "Новичок"}, {"kit", "Меч и щит"}});
@@ -77,7 +72,7 @@ struct PickScreen {
         HeroPick::Feed feed;
         feed.hero = hero;
         feed.models = models;
-        feed.me = [] { return nlohmann::json{{"w", {{"bd", "human_m"}, {"hr", ""}}}}; };
+        feed.me = [] { return nlohmann::json{{"w", {{"bd", "human_f"}, {"hr", "kosa"}}}}; };
         pick = layer->add_child(std::make_unique<HeroPick>(std::move(feed)));
         for (int i = 0; i < 5000 && !idle(); ++i) {
             tree.frame(0.005);

@@ -123,20 +123,27 @@ inline void report_canvas(benchmark::State& state, const CanvasRenderer& canvas)
     state.counters["triangles"] = double(canvas.batch().indices().size() / 3);
 }
 
-// CPU milliseconds per frame as a counter, and an error when over the budget.
+// Google Benchmark first runs a benchmark for a frame or two to learn how many frames fill its
+// time, then runs it for those: the budget is held by runs of at least this many frames (the
+// renderer's caches settle over the first frames after the warm-up).
+constexpr int64_t kLeastBudgetedFrames = 10;
+
+// CPU milliseconds per frame as a counter, and an error when a run of enough frames is over the
+// budget.
 inline void report_frame_cpu(benchmark::State& state, double cpu_ms, double budget_ms, bool check_budget) {
     const double per_frame = state.iterations() ? cpu_ms / double(state.iterations()) : 0.0;
     state.counters["cpu_ms_per_frame"] = per_frame;
     state.counters["budget_ms"] = budget_ms;
-    if (check_budget && per_frame > budget_ms)
+    if (check_budget && state.iterations() >= kLeastBudgetedFrames && per_frame > budget_ms)
         state.SkipWithError(fmt::format("{:.3f} ms: over the {:g} ms CPU budget per frame", per_frame, budget_ms).c_str());
 }
 
-// An error when the last frame made more draw calls than the budget allows.
+// An error when the last frame of a run of enough frames made more draw calls than the budget
+// allows.
 inline void report_draw_calls(benchmark::State& state, const CanvasRenderer& canvas, int budget) {
     report_canvas(state, canvas);
     state.counters["draw_call_budget"] = double(budget);
-    if (canvas.last_draw_calls() > budget)
+    if (state.iterations() >= kLeastBudgetedFrames && canvas.last_draw_calls() > budget)
         state.SkipWithError(
             fmt::format("{} draw calls: over the budget of {} per frame", canvas.last_draw_calls(), budget).c_str());
 }

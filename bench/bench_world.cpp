@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
+#include "bench/figure_view.h"
 #include "engine/core/clock.h"
 #include "engine/core/rng.h"
 #include "engine/core/scene_tree.h"
@@ -22,7 +23,6 @@
 #include "engine/scene3d/world_environment.h"
 #include "engine/ui/canvas_layer.h"
 #include "game/world/camera_rig.h"
-#include "game/world/figure_view.h"
 #include "game/world/level.h"
 #include "game/world/minimap.h"
 #include "game/world/world_model.h"
@@ -95,11 +95,11 @@ void BM_WorldFrame(benchmark::State& state) {
         cam->make_current();
         auto* level = world->make_child<Level>();
         spawn(level, level->build(nullptr, model.sc, obj(obj(model.data, "look"), "city"), obj(model.data, "nat")));
-        auto* hero = world->make_child<FigureView>("Hero");
+        auto* hero = world->make_child<bench::FigureView>("Hero");
         ParkMiller rng(11);
         for (int i = 0; i < kFigures; ++i) {
             const glm::vec2 at{float(rng.next() * 24.0 + 20.0), float(rng.next() * 40.0 + 10.0)};
-            world->make_child<FigureView>()->place(at, float(rng.next() * 6.28));
+            world->make_child<bench::FigureView>()->place(at, float(rng.next() * 6.28));
         }
         CameraRig rig;
         rig.snap(model.pos, model.zoom, glm::vec2(bench::kWindowSize));
@@ -125,6 +125,7 @@ void BM_WorldFrame(benchmark::State& state) {
 
         Parts parts;
         int frames = 0;
+        int leg = 0;  // the end walked to: a new path only when the last one ran out
         const auto timed = [](double& into, auto&& work) {
             const double t0 = bench::thread_cpu_us();
             work();
@@ -135,7 +136,7 @@ void BM_WorldFrame(benchmark::State& state) {
             if (n == 1) parts = {};  // the warm-up frame's parts are not counted either
             timed(parts.model, [&] {
                 model.step(kDt, {0.0f, 0.0f});
-                if (model.path.empty()) model.walk_to(kEnds[(n / 600) % 2]);
+                if (model.path.empty()) model.walk_to(kEnds[++leg % 2]);
                 tree.process(kDt);
             });
             timed(parts.sync, [&] {

@@ -194,15 +194,7 @@ void CanvasBatch::add_triangles(std::span<const CanvasVertex> vertices, std::spa
         high = glm::max(high, p);
         *out++ = {p, uv_offset_ + v.uv * uv_scale_, v.colour};
     }
-    const Placement at = place(state_, low, high);
-    if (!at.command) {
-        vertices_.resize(base);
-        return;
-    }
-    if (at.cut)
-        append_cut(*at.command, base, indices, *at.cut);
-    else
-        append_indices(*at.command, base, indices);
+    append_placed(place(state_, low, high), base, indices);
 }
 
 void CanvasBatch::add_prepared(const CanvasState& state, const CanvasMaterial* material,
@@ -232,6 +224,10 @@ void CanvasBatch::add_prepared(const CanvasState& state, const CanvasMaterial* m
     const Placement at = place(state_, low, high);
     state_ = current;
     if (current_pending) pending_material_ = std::move(current_pending);
+    append_placed(at, base, indices);
+}
+
+void CanvasBatch::append_placed(const Placement& at, const uint32_t base, const std::span<const uint32_t> indices) {
     if (!at.command) {
         vertices_.resize(base);
         return;

@@ -131,6 +131,9 @@ private:
     glm::vec2 apply(glm::vec2 p) const;
     // The whole triangles of `indices`, relative to the vertex at `base`, into `command`.
     void append_indices(CanvasCommand& command, uint32_t base, std::span<const uint32_t> indices);
+    // Vertices from `base` on, placed: their triangles into the placement's command (cut when it
+    // says so), or the vertices dropped again when the clip leaves nothing of them.
+    void append_placed(const Placement& at, uint32_t base, std::span<const uint32_t> indices);
 
     CanvasState state_;
     glm::mat3 transform_{1.0f};

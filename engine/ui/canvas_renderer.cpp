@@ -73,8 +73,8 @@ constexpr int kLargestShared = 256;
 // The white block at the strip's top left: its centre samples pure white under linear filtering.
 constexpr int kWhiteBlock = 2;
 // Baking: the least triangles and the largest side (window pixels) of a list worth it, how many
-// times a list is drawn unchanged before it is, and how many frames a full strip waits before it
-// starts over.
+// times a list recorded again is drawn unchanged before it is, and how many frames a full strip
+// waits before it starts over.
 constexpr size_t kBakeLeastTriangles = 48;
 constexpr float kBakeLargest = 200.0f;
 constexpr uint32_t kBakeAfterReuses = 2;
@@ -947,6 +947,10 @@ void CanvasRenderer::draw_list(const CanvasList& list) {
     // Glyphs drawn for the first time may have filled the atlas and started it over: what was
     // drawn before that used the old pages.
     if (atlas_.generation() != fresh->atlas_generation) return;
+    // A list drawn for the first time since its first recording (a window just opened) is baked
+    // at once; one recorded again, or drawn under a new transform, clip or modulate (a fade),
+    // waits until it has stayed unchanged for a while.
+    if (!made && list.recordings() == 1 && !list.clips()) bake(*fresh);
     list.set_cache(id_, std::move(fresh));
 }
 

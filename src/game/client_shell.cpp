@@ -1,7 +1,10 @@
 #include "game/client_shell.h"
 
 #include "engine/core/log.h"
+#include "engine/gfx/render_target.h"
 #include "engine/scene3d/camera3d.h"
+#include "engine/scene3d/render_list.h"
+#include "engine/scene3d/sub_view3d.h"
 #include "game/main.h"
 #include "game/world/world.h"
 
@@ -25,8 +28,15 @@ bool ClientShell::open() {
     tree_.add_stage(Renderer3D::STAGE_ORDER, [this] {
         const Main* main = Main::of(tree_.root());
         const World* world = main ? main->world.get() : nullptr;
-        if (!world || !world->cam()) return;
         renderer_->set_time(tree_.game_time());
+        if (!world || !world->cam()) {
+            // Before the world (hero creation) only the screens' own 3D views are drawn.
+            sub_views_.clear();
+            RenderList::collect_sub_views(*tree_.root(), sub_views_);
+            for (SubView3D* view : sub_views_) renderer_->render_sub_view(*view);
+            if (!sub_views_.empty()) RenderTarget::bind_default(window_->drawable_size());
+            return;
+        }
         renderer_->set_settings(world->render_settings());
         renderer_->render(*tree_.root(), window_->drawable_size());
     });

@@ -1,10 +1,11 @@
 // ClientShell: the running program around the game: the window, the scene tree, the 3D renderer,
 // the interface root with its GL canvas, the input driver's host and the frame loop. main() makes
-// one and runs it. The 3D stage draws only while the world's camera exists, so the screens before
-// the world keep the loop's own clear colour.
+// one and runs it. The 3D stage draws the world while the world's camera exists; before that only
+// the screens' own 3D views (the hero preview), over the loop's own clear colour.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/app/frame_loop.h"
 #include "engine/app/window.h"
@@ -41,6 +42,7 @@ private:
     SceneTree tree_;
     std::unique_ptr<UiRoot> ui_;
     std::unique_ptr<Renderer3D> renderer_;
+    std::vector<SubView3D*> sub_views_;  // the screens' own 3D views, gathered each frame before the world
     std::unique_ptr<CanvasRenderer> canvas_;
     std::unique_ptr<WindowDriveHost> drive_host_;
     std::unique_ptr<WindowTextPlatform> text_platform_;

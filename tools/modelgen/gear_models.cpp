@@ -46,7 +46,7 @@ ShapeMesh bearded_axe() {
 std::vector<std::uint8_t> weapon_glb(const std::string& name, const ShapeMesh& shape) {
     GltfBuilder b;
     const int node = b.add_node(name);
-    b.set_mesh(node, b.add_mesh(name, shape, MeshPaint::materials, false));
+    b.set_mesh(node, b.add_mesh(name, shape, MeshPaint::vertex_colours, false));
     return b.glb();
 }
 
@@ -71,22 +71,22 @@ ShapeMesh fox_mesh(const FoxRig& r) {
     ShapeMesh m;
     const auto& at = r.at;
     const Paint fur = Paint::of(0xd8682a, 0.9f), white = Paint::of(0xf4ece0, 0.9f), dark = Paint::of(0x1c1410, 0.5f);
-    m.ellipsoid(at[kFBody], {0.1f, 0.1f, 0.2f}, fur, Weights::rigid(kFBody));
-    m.ellipsoid(at[kFBody] + glm::vec3(0, -0.04f, 0.06f), {0.07f, 0.06f, 0.12f}, white, Weights::rigid(kFBody));
+    m.ellipsoid(at[kFBody], {0.1f, 0.1f, 0.2f}, fur, Weights::rigid(kFBody), glm::quat(1, 0, 0, 0), 4, 7);
+    m.ellipsoid(at[kFBody] + glm::vec3(0, -0.04f, 0.06f), {0.07f, 0.06f, 0.12f}, white, Weights::rigid(kFBody), glm::quat(1, 0, 0, 0), 4, 7);
     const glm::vec3 h = at[kFHead] + glm::vec3(0, 0.04f, 0.04f);
-    m.ellipsoid(h, {0.1f, 0.09f, 0.09f}, fur, Weights::rigid(kFHead));
-    m.tube(h + glm::vec3(0, -0.02f, 0.06f), h + glm::vec3(0, -0.03f, 0.17f), 0.05f, 0.015f, white, Weights::rigid(kFHead), 8);
-    m.ellipsoid(h + glm::vec3(0, -0.03f, 0.17f), glm::vec3(0.018f), dark, Weights::rigid(kFHead));
+    m.ellipsoid(h, {0.1f, 0.09f, 0.09f}, fur, Weights::rigid(kFHead), glm::quat(1, 0, 0, 0), 4, 7);
+    m.tube(h + glm::vec3(0, -0.02f, 0.06f), h + glm::vec3(0, -0.03f, 0.17f), 0.05f, 0.015f, white, Weights::rigid(kFHead), 5);
+    m.ellipsoid(h + glm::vec3(0, -0.03f, 0.17f), glm::vec3(0.018f), dark, Weights::rigid(kFHead), glm::quat(1, 0, 0, 0), 4, 7);
     for (const float s : {1.0f, -1.0f}) {
         m.tube(h + glm::vec3(s * 0.05f, 0.06f, 0), h + glm::vec3(s * 0.08f, 0.17f, -0.01f), 0.035f, 0.0f, fur,
-               Weights::rigid(kFHead), 6);
-        m.ellipsoid(h + glm::vec3(s * 0.045f, 0.02f, 0.08f), glm::vec3(0.015f), dark, Weights::rigid(kFHead));
+               Weights::rigid(kFHead), 4);
+        m.ellipsoid(h + glm::vec3(s * 0.045f, 0.02f, 0.08f), glm::vec3(0.015f), dark, Weights::rigid(kFHead), glm::quat(1, 0, 0, 0), 4, 7);
     }
-    m.tube(at[kFTail], at[kFTail] + glm::vec3(0, 0.06f, -0.2f), 0.05f, 0.07f, fur, Weights::rigid(kFTail), 8);
-    m.ellipsoid(at[kFTail] + glm::vec3(0, 0.07f, -0.25f), glm::vec3(0.05f), white, Weights::rigid(kFTail));
+    m.tube(at[kFTail], at[kFTail] + glm::vec3(0, 0.06f, -0.2f), 0.05f, 0.07f, fur, Weights::rigid(kFTail), 5);
+    m.ellipsoid(at[kFTail] + glm::vec3(0, 0.07f, -0.25f), glm::vec3(0.05f), white, Weights::rigid(kFTail), glm::quat(1, 0, 0, 0), 4, 7);
     for (const int leg : {kFLegFL, kFLegFR, kFLegBL, kFLegBR}) {
         m.tube(at[leg] + glm::vec3(0, 0.04f, 0), at[leg] + glm::vec3(0, -0.22f, 0), 0.03f, 0.025f, fur,
-               Weights::rigid(leg), 6);
+               Weights::rigid(leg), 4);
         m.box(at[leg] + glm::vec3(0, -0.225f, 0.01f), {0.05f, 0.03f, 0.06f}, dark, Weights::rigid(leg));
     }
     return m;
@@ -126,11 +126,7 @@ void fox_run(const float t, FoxPose& p) {
 std::vector<std::uint8_t> fox_glb() {
     const FoxRig rig = fox_rig();
     GltfBuilder b;
-    const int armature = b.add_node("Armature");
-    const auto nodes = add_rig_nodes(b, rig, armature);
-    const int body = b.add_node("Fox", armature);
-    b.set_mesh(body, b.add_mesh("Fox", fox_mesh(rig), MeshPaint::vertex_colours, true));
-    b.set_skin(body, b.add_skin("Rig", std::vector<int>(nodes.begin(), nodes.end())));
+    const auto nodes = add_rigged_mesh(b, rig, "Fox", fox_mesh(rig), MeshPaint::vertex_colours);
     add_rig_clip<kFoxBoneCount>(b, "Idle", 2.0f, fox_idle, rig, nodes, kFBody);
     add_rig_clip<kFoxBoneCount>(b, "Walk", 0.7f, fox_walk, rig, nodes, kFBody);
     add_rig_clip<kFoxBoneCount>(b, "Run", 0.4f, fox_run, rig, nodes, kFBody);

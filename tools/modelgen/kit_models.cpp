@@ -317,11 +317,11 @@ std::vector<std::uint8_t> kit_glb(const Kit& kit) {
         piece(kit.prefix + "_LegRight", leg_piece(rig, c, -1.0f, kit.look));
         piece(kit.prefix + "_Head", head_piece(rig, c, kit.look, false));
         const int cape = b.add_node(kit.prefix + "_Cape", nodes[kKChest]);
-        b.set_mesh(cape, b.add_mesh(kit.prefix + "_Cape", cape_piece(rig, c), MeshPaint::materials, false));
+        b.set_mesh(cape, b.add_mesh(kit.prefix + "_Cape", cape_piece(rig, c), MeshPaint::vertex_colours, false));
     }
     for (const Prop& prop : kit.props) {
         const int node = b.add_node(prop.name, nodes[static_cast<size_t>(prop.slot)]);
-        b.set_mesh(node, b.add_mesh(prop.name, prop.shape, MeshPaint::materials, false));
+        b.set_mesh(node, b.add_mesh(prop.name, prop.shape, MeshPaint::vertex_colours, false));
     }
     if (kit.clips) {
         std::array<int, kHumanBoneCount> mapped;

@@ -130,11 +130,7 @@ void die(const float t, Pose& p) {
 std::vector<std::uint8_t> leshiy_glb() {
     const LeshiyRig rig = leshiy_rig();
     GltfBuilder b;
-    const int armature = b.add_node("Armature");
-    const auto nodes = add_rig_nodes(b, rig, armature);
-    const int body = b.add_node("Leshiy", armature);
-    b.set_mesh(body, b.add_mesh("Leshiy", leshiy_mesh(rig), MeshPaint::materials, true));
-    b.set_skin(body, b.add_skin("Rig", std::vector<int>(nodes.begin(), nodes.end())));
+    const auto nodes = add_rigged_mesh(b, rig, "Leshiy", leshiy_mesh(rig), MeshPaint::materials);
     add_rig_clip<kLeshiyBoneCount>(b, "Leshiy_Idle_Sway", 2.4f, sway, rig, nodes, kLHips);
     add_rig_clip<kLeshiyBoneCount>(b, "Leshiy_Walk_Heavy", 1.4f, walk_heavy, rig, nodes, kLHips);
     add_rig_clip<kLeshiyBoneCount>(b, "Leshiy_Claw", 1.0f, claw, rig, nodes, kLHips);

@@ -3,7 +3,7 @@
 // channel for every bone that moves.
 //
 //   Rig<kCount> r;  r.set(kHips, "hips", kRoot, {0, 1, 0});  ...
-//   const auto nodes = add_rig_nodes(b, r, b.add_node("Armature"));
+//   const auto nodes = add_rigged_mesh(b, r, "Body", mesh, MeshPaint::vertex_colours);
 //   add_rig_clip<kCount>(b, "Walk", 1.2f, walk, r, nodes, kHips);
 #pragma once
 
@@ -48,6 +48,18 @@ std::array<int, N> add_rig_nodes(GltfBuilder& b, const Rig<N>& rig, int armature
         const int parent = rig.parent[i];
         nodes[i] = b.add_node(rig.name[i], parent < 0 ? armature : nodes[static_cast<size_t>(parent)], rig.offset[i]);
     }
+    return nodes;
+}
+
+// The rig's armature and bones, and the skinned mesh `name` on them; the bones' nodes.
+template <size_t N>
+std::array<int, N> add_rigged_mesh(GltfBuilder& b, const Rig<N>& rig, const std::string& name, const ShapeMesh& mesh,
+                                   MeshPaint paint) {
+    const int armature = b.add_node("Armature");
+    const auto nodes = add_rig_nodes(b, rig, armature);
+    const int body = b.add_node(name, armature);
+    b.set_mesh(body, b.add_mesh(name, mesh, paint, true));
+    b.set_skin(body, b.add_skin("Rig", std::vector<int>(nodes.begin(), nodes.end())));
     return nodes;
 }
 

@@ -18,6 +18,7 @@
 #include "game/net/api.h"
 #include "game/view_read.h"
 #include "game/ui/hero_stage.h"
+#include "game/ui/centred_label.h"
 #include "game/world/actor.h"
 #include "game/world/models.h"
 #include "ui/parts/gold_button.h"
@@ -37,13 +38,6 @@ const std::map<std::string, std::string>& errors() {
         {"net", "Нет связи с сервером"},
     };
     return table;
-}
-
-Label* add_centred(Control* box, const std::string& text, const std::string& variation, const std::string& name) {
-    auto* label = box->make_child<Label>(text, name);
-    label->set_theme_type_variation(variation);
-    label->set_horizontal_alignment(HAlign::center);
-    return label;
 }
 
 }  // namespace

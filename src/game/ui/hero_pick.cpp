@@ -60,7 +60,11 @@ HeroPick::Feed HeroPick::from_main(const Node* any) {
     feed.net = main->net;
     feed.models = main->models;
     feed.dress = obj(main->data, "dress");
-    if (World* world = main->world.get()) feed.hud = world->hud();
+    World* world = main->world.get();
+    if (!world) return feed;
+    feed.hud = world->hud();
+    feed.dress = obj(world->data(), "dress");
+    feed.me = [w = Weak<World>(world)] { return w ? w->me() : nlohmann::json::object(); };
     return feed;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/texture_rect.h"
 #include "game/net/api.h"
+#include "game/ui/centred_label.h"
 #include "ui/parts/gold_button.h"
 #include "ui/parts/modal.h"
 #include "ui/screen.h"
@@ -46,13 +47,6 @@ LineEdit* add_field(Control* box, const std::string& name, const std::string& pl
     field->set_placeholder(placeholder);
     field->set_custom_minimum_size({0, ui::T::FIELD_H});
     return field;
-}
-
-Label* add_centred(Control* box, const std::string& text, const std::string& variation, const std::string& name) {
-    auto* label = box->make_child<Label>(text, name);
-    label->set_theme_type_variation(variation);
-    label->set_horizontal_alignment(HAlign::center);
-    return label;
 }
 
 }  // namespace

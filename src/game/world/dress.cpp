@@ -209,28 +209,21 @@ struct Dresser {
         const json none;
         const json& wear = t >= 0 && size_t(t) < wears.size() ? wears[size_t(t)] : none;
         const json& tier = t >= 0 && size_t(t) < tiers.size() ? tiers[size_t(t)] : none;
-        each_mesh(*model, [&](MeshInstance3D& mi) {
-            const size_t n = mi.mesh() ? mi.mesh()->surface_count() : 0;
-            for (size_t s = 0; s < n; ++s) {
-                auto src = std::dynamic_pointer_cast<StandardMaterial>(mi.active_material(s));
-                if (!src) continue;
-                auto m = src->copy();
-                if (wear.is_object()) {
-                    const float k = clamp01(num(wear, "k", 0.0));
-                    mix_albedo(*m, Dress::rgb(wear.value("c", json()), glm::vec3(m->albedo)), k);
-                    m->roughness = std::min(1.0f, m->roughness + k * WEAR_ROUGH);
+        Dress::own_materials(*model, [&](StandardMaterial& m) {
+            if (wear.is_object()) {
+                const float k = clamp01(num(wear, "k", 0.0));
+                mix_albedo(m, Dress::rgb(wear.value("c", json()), glm::vec3(m.albedo)), k);
+                m.roughness = std::min(1.0f, m.roughness + k * WEAR_ROUGH);
+            }
+            if (tier.is_object() && t >= 4) {
+                if (t >= 5 && !own_key.ends_with("_t5"))
+                    mix_albedo(m, Dress::rgb(tier.value("c", json()), glm::vec3(m.albedo)), OWN_T5_MIX);
+                if (tier.contains("e")) {
+                    m.emission_enabled = true;
+                    m.emission = {Dress::rgb(tier["e"], glm::vec3(0.0f)), 1.0f};
+                    m.emission_energy = float(num(tier, "ei", 1.0)) * OWN_GLOW;
+                    m.emission_texture = m.albedo_texture;
                 }
-                if (tier.is_object() && t >= 4) {
-                    if (t >= 5 && !own_key.ends_with("_t5"))
-                        mix_albedo(*m, Dress::rgb(tier.value("c", json()), glm::vec3(m->albedo)), OWN_T5_MIX);
-                    if (tier.contains("e")) {
-                        m->emission_enabled = true;
-                        m->emission = {Dress::rgb(tier["e"], glm::vec3(0.0f)), 1.0f};
-                        m->emission_energy = float(num(tier, "ei", 1.0)) * OWN_GLOW;
-                        m->emission_texture = m->albedo_texture;
-                    }
-                }
-                mi.set_surface_override_material(s, std::move(m));
             }
         });
         auto* holder = place->make_child<Node3D>(item.name());
@@ -348,6 +341,19 @@ std::shared_ptr<Material> Dress::tier_mat(const std::shared_ptr<Material>& mater
     }
     cache[key] = copy;
     return copy;
+}
+
+void Dress::own_materials(Node& node, const std::function<void(StandardMaterial&)>& change) {
+    each_mesh(node, [&](MeshInstance3D& mi) {
+        const size_t n = mi.mesh() ? mi.mesh()->surface_count() : 0;
+        for (size_t s = 0; s < n; ++s) {
+            auto src = std::dynamic_pointer_cast<StandardMaterial>(mi.active_material(s));
+            if (!src) continue;
+            auto m = src->copy();
+            change(*m);
+            mi.set_surface_override_material(s, std::move(m));
+        }
+    });
 }
 
 Dress::HeadBox Dress::head_box(const Skeleton& skeleton, const std::string& body_key, const float hy) {

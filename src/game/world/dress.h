@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@
 
 namespace olg {
 class Material;
+class Node;
+class StandardMaterial;
 class MeshInstance3D;
 class Node3D;
 class Skeleton;
@@ -77,6 +80,9 @@ public:
     static int tier(const nlohmann::json& look, const std::string& slot, int def);
     // A whole number read as 0xRRGGBB, in the material's colour space; def for anything else.
     static glm::vec3 rgb(const nlohmann::json& v, glm::vec3 def);
+
+    // Gives every mesh under node its own copy of each standard surface material, changed by change.
+    static void own_materials(Node& node, const std::function<void(StandardMaterial&)>& change);
 
     // The head box of an own body, measured on the meshes under the skeleton once per body key.
     static HeadBox head_box(const Skeleton& skeleton, const std::string& body_key, float head_y);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/core/regex.h"
 #include "engine/io/json_read.h"
@@ -11,9 +10,9 @@
 #include "engine/scene3d/primitives.h"
 #include "engine/scene3d/skeleton.h"
 #include "engine/scene3d/standard_material.h"
-#include "engine/ui/canvas.h"
 #include "game/world/actor.h"
 #include "game/world/dress.h"
+#include "game/world/level.h"
 #include "game/world/models.h"
 
 namespace olg::game {
@@ -65,15 +64,6 @@ std::string first_match(const std::vector<std::string>& names, const Regex& patt
 
 }  // namespace
 
-glm::vec4 Mount::col(const json& v, const glm::vec4 def) {
-    if (v.is_string()) {
-        if (const auto c = Color::parse(v.get<std::string>())) return c->to_vec4();
-        return def;
-    }
-    if (v.is_number()) return {Dress::rgb(v, glm::vec3(def)), 1.0f};
-    return def;
-}
-
 float Mount::size_of(const json& entry, const char* key, const float def) {
     const double v = num(entry, key, double(def));
     return std::isfinite(v) && v > 0.0 ? float(v) : def;
@@ -123,25 +113,10 @@ void Mount::fit_model(std::unique_ptr<Node3D> fresh, const json& entry) {
     model->set_position({0.0f, -box.position.y * scale, SIT_Z - z * scale});
     seat = h * size_of(entry, "st", ST);
     if (entry.contains("tc")) {
-        const glm::vec3 tc(col(entry["tc"], glm::vec4(1.0f)));
+        const glm::vec3 tc(Level::col(entry["tc"], glm::vec4(1.0f)));
         const double tk = num(entry, "tk", 0.5);
         const float k = std::isfinite(tk) ? float(std::clamp(tk, 0.0, 1.0)) : 0.5f;
-        const std::function<void(Node&)> tint = [&](Node& node) {
-            for (const auto& child : node.children()) {
-                if (auto* mi = dynamic_cast<MeshInstance3D*>(child.get())) {
-                    const size_t n = mi->mesh() ? mi->mesh()->surface_count() : 0;
-                    for (size_t s = 0; s < n; ++s) {
-                        auto src = std::dynamic_pointer_cast<StandardMaterial>(mi->active_material(s));
-                        if (!src) continue;
-                        auto m = src->copy();
-                        m->albedo = {glm::mix(glm::vec3(m->albedo), tc, k), m->albedo.a};
-                        mi->set_surface_override_material(s, std::move(m));
-                    }
-                }
-                tint(*child);
-            }
-        };
-        tint(*model);
+        Dress::own_materials(*model, [&](StandardMaterial& m) { m.albedo = {glm::mix(glm::vec3(m.albedo), tc, k), m.albedo.a}; });
     }
     auto* player = model->find_first<AnimationPlayer>();
     if (!player) return;
@@ -171,8 +146,8 @@ void Mount::figure(const json& entry) {
     const float s = size_of(entry, "s", 1.0f);
     fig->set_scale(glm::vec3(s));
     seat = FIG_SEAT * s;
-    const glm::vec4 coat = col(entry.value("c", json()), col(json(8014378), {}));
-    const glm::vec4 mane = col(entry.value("m", json()), col(json(2759184), {}));
+    const glm::vec4 coat = Level::col(entry.value("c", json()), Level::rgb(8014378));
+    const glm::vec4 mane = Level::col(entry.value("m", json()), Level::rgb(2759184));
     for (const Part& p : kParts) add_box(*fig, p.name, p.size, p.colour == 'c' ? coat : mane, p.at, p.turn);
     const bool long_ears = num(entry, "ear", 0) == 1;
     const glm::vec3 ear = long_ears ? glm::vec3(0.06f, 0.34f, 0.06f) : glm::vec3(0.06f, 0.14f, 0.06f);
@@ -186,9 +161,9 @@ void Mount::figure(const json& entry) {
         legs_[size_t(i)] = pivot;
     }
     if (entry.contains("b") && !entry["b"].is_null()) {
-        add_box(*fig, "Saddle", {0.58f, 0.06f, 0.66f}, col(entry["b"], coat), {0, 1.24f, -0.04f});
+        add_box(*fig, "Saddle", {0.58f, 0.06f, 0.66f}, Level::col(entry["b"], coat), {0, 1.24f, -0.04f});
         if (entry.contains("g") && !entry["g"].is_null())
-            add_box(*fig, "Band", {0.6f, 0.04f, 0.08f}, col(entry["g"], coat), {0, 1.25f, 0.3f});
+            add_box(*fig, "Band", {0.6f, 0.04f, 0.08f}, Level::col(entry["g"], coat), {0, 1.25f, 0.3f});
     }
 }
 

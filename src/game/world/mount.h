@@ -46,8 +46,6 @@ public:
     // Gait kind → clip for a model's clip names: the first sorted match of each kind's pattern; walk
     // falls back to run, then idle; run to walk.
     static std::map<std::string, std::string> gait_map(std::vector<std::string> names);
-    // A catalogue colour: a colour text ("#7a4a2a") or a whole number read as 0xRRGGBB; def otherwise.
-    static glm::vec4 col(const nlohmann::json& v, glm::vec4 def);
     // A size from the catalogue; def when it is not a finite number above 0.
     static float size_of(const nlohmann::json& entry, const char* key, float def);
 

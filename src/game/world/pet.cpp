@@ -10,6 +10,7 @@
 #include "engine/scene3d/standard_material.h"
 #include "engine/ui/canvas.h"
 #include "game/world/dress.h"
+#include "game/world/level.h"
 #include "game/world/models.h"
 #include "game/world/mount.h"
 
@@ -95,41 +96,41 @@ Task<void> Pet::build(Models* models, std::string pet_key, json entry) {
         co_await setting;
         if (!self) co_return;
         if (model()) tint(entry);
+        shade_off();
     } else {
         fig_ = true;
         set_meta("fig", 1);
         place(models, chest(), h);
+        shade_off();
     }
+}
+
+// A pet is small and carries its ground shadow: it casts none into the sun's map.
+void Pet::shade_off() {
+    const std::function<void(Node&)> walk = [&](Node& node) {
+        for (const auto& child : node.children()) {
+            if (auto* mi = dynamic_cast<MeshInstance3D*>(child.get())) mi->set_cast_shadow(false);
+            walk(*child);
+        }
+    };
+    if (Node3D* body = model()) walk(*body);
 }
 
 void Pet::tint(const json& entry) {
     const bool c = entry.contains("c"), e = entry.contains("e");
     if (!c && !e) return;
-    const glm::vec3 to(Mount::col(entry.value("c", json()), glm::vec4(1.0f)));
+    const glm::vec3 to(Level::col(entry.value("c", json()), glm::vec4(1.0f)));
     const double ck = num(entry, "ck", 0.5);
     const float k = std::isfinite(ck) ? float(std::clamp(ck, 0.0, 1.0)) : 0.5f;
-    const glm::vec3 glow(Mount::col(entry.value("e", json()), glm::vec4(1.0f)));
-    const std::function<void(Node&)> walk = [&](Node& node) {
-        for (const auto& child : node.children()) {
-            if (auto* mi = dynamic_cast<MeshInstance3D*>(child.get())) {
-                const size_t n = mi->mesh() ? mi->mesh()->surface_count() : 0;
-                for (size_t s = 0; s < n; ++s) {
-                    auto src = std::dynamic_pointer_cast<StandardMaterial>(mi->active_material(s));
-                    if (!src) continue;
-                    auto m = src->copy();
-                    if (c) m->albedo = {glm::mix(glm::vec3(m->albedo), to, k), m->albedo.a};
-                    if (e) {
-                        m->emission_enabled = true;
-                        m->emission = {glow, 1.0f};
-                        m->emission_energy = GLOW;
-                    }
-                    mi->set_surface_override_material(s, std::move(m));
-                }
-            }
-            walk(*child);
+    const glm::vec3 glow(Level::col(entry.value("e", json()), glm::vec4(1.0f)));
+    Dress::own_materials(*model(), [&](StandardMaterial& m) {
+        if (c) m.albedo = {glm::mix(glm::vec3(m.albedo), to, k), m.albedo.a};
+        if (e) {
+            m.emission_enabled = true;
+            m.emission = {glow, 1.0f};
+            m.emission_energy = GLOW;
         }
-    };
-    walk(*model());
+    });
 }
 
 void Pet::process(const double dt) {

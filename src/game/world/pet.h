@@ -59,6 +59,7 @@ protected:
 private:
     std::unique_ptr<Node3D> chest();
     void tint(const nlohmann::json& entry);
+    void shade_off();
 
     glm::vec2 p_{0.0f};
     float r_ = 0.0f;

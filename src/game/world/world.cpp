@@ -30,12 +30,14 @@
 #include "game/launch_string.h"
 #include "game/main.h"
 #include "game/net/world_net.h"
-#include "game/world/figure_view.h"
+#include "engine/scene3d/label3d.h"
+#include "game/world/actor.h"
 #include "game/world/atmo.h"
 #include "game/world/gr.h"
 #include "game/world/level.h"
 #include "game/world/models.h"
 #include "game/world/mount.h"
+#include "game/world/pet.h"
 #include "game/world/hud.h"
 #include "game/world/minimap.h"
 #include "game/world/quality.h"
@@ -79,7 +81,7 @@ RenderSettings World::render_settings() const {
     return a ? a->render_settings() : RenderSettings{};
 }
 Camera3D* World::cam() const { return cam_.get(); }
-FigureView* World::hero() const { return figure_.get(); }
+Actor* World::hero() const { return hero_.get(); }
 WorldNet* World::net() const { return main_ ? main_->net : nullptr; }
 const json& World::data() const { return model_ ? model_->data : empty_object(); }
 const std::string& World::scene_id() const {
@@ -178,6 +180,11 @@ void World::ready() {
         if (model_) model_->link_state(up);
         set_net(up);
     });
+    if (Hero* h = main->hero.get()) {
+        h->changed.connect(this, [this](const HeroView&) {
+            if (model_) model_->hero_changed();
+        });
+    }
     main->net->open();
     spawn(this, start());
 }
@@ -228,11 +235,13 @@ void World::scene_entered(uint64_t n) {
     if (Atmo* a = atmo_.get()) a->set_look(look);
     if (Level* old = level_.get()) old->queue_free();
     level_.reset();
+    if (Actor* old = sage_.get()) old->queue_free();
+    sage_.reset();
     auto* level = make_child<Level>();
     level_ = level;
-    if (!figure_) figure_ = make_child<FigureView>("Hero");
+    if (!hero_) make_hero();
     model_->hero_yaw = model_->rot;
-    figure_->place(model_->pos, model_->rot);
+    place_hero();
     rig_.snap(model_->pos, model_->zoom, viewport());
     if (Camera3D* cam = cam_.get()) cam->look_at_from_position(rig_.eye(), rig_.target());
     if (Hud* h = hud_.get()) {
@@ -257,6 +266,7 @@ Task<void> World::build_level(uint64_t n) {
     if (n != model_->entry()) co_return;
     built_ = n;
     model_->entered(n);
+    sage_put();
     const QualityParams qp = QualityParams::of(lv, Quality::mobile());
     logf("G6 look {} {} {} {} {} {}", escape_log(look_id.empty() ? model_->scene_id : look_id), lv, 0, qp.pp, qp.px,
          escape_log(Quality::gpu()));
@@ -266,6 +276,45 @@ void World::quality_changed(const int lv) {
     const Quality* q = quality_.get();
     if (Atmo* a = atmo_.get(); a && q) a->set_q(q->get_q());
     if (Level* l = level_.get()) l->set_q(lv);
+}
+
+void World::sage_put() {
+    const json& at = model_->sc.contains("sage") ? model_->sc["sage"] : json();
+    const json& rec = obj(model_->data, "sage");
+    Main* main = main_.get();
+    if (!main || !at.is_array() || at.size() < 3 || !at[0].is_number() || !at[1].is_number() || !at[2].is_number() ||
+        !model_->data.contains("sage") || !model_->data["sage"].is_object())
+        return;
+    auto* sage = make_child<Actor>("Sage");
+    sage->follow = false;
+    sage->set_meta("who", "sage");
+    sage->set_position({at[0].get<float>(), 0.0f, at[1].get<float>()});
+    sage->set_rotation({0.0f, at[2].get<float>(), 0.0f});
+    sage_ = sage;
+    spawn(sage, sage->wear(obj(rec, "look"), obj(model_->data, "dress")));
+    spawn(sage, sage->setup(main->models, Actor::KNIGHT, ui::T::SAGE_H));
+    sage->set_tag(str(rec, "n"), ui::T::NAME_SAGE, str(rec, "s"));
+    spawn(sage, sage_report());
+}
+
+Task<void> World::sage_report() {
+    co_await wait(SAGE_REPORT_S);
+    const Actor* sage = sage_.get();
+    const Camera3D* cam = cam_.get();
+    if (!sage || !cam) co_return;
+    const glm::vec2 s = cam->world_to_screen(sage->position() + glm::vec3(0.0f, ui::T::SAGE_H * 0.5f, 0.0f));
+    logf("Sv1 sage {} {}", int(std::lround(s.x)), int(std::lround(s.y)));
+}
+
+bool World::sage_at(const glm::vec2 window_pt) const {
+    const Actor* sage = sage_.get();
+    const Camera3D* cam = cam_.get();
+    if (!sage || !cam) return false;
+    const glm::vec3 mid = sage->position() + glm::vec3(0.0f, ui::T::SAGE_H * 0.5f, 0.0f);
+    if (cam->is_behind(mid)) return false;
+    const glm::vec2 at = cam->world_to_screen(mid);
+    const glm::vec2 top = cam->world_to_screen(mid + glm::vec3(0.0f, ui::T::SAGE_H * 0.5f, 0.0f));
+    return glm::distance(at, window_pt) < std::max(SAGE_PICK, glm::distance(at, top));
 }
 
 // ---- the link ----
@@ -323,13 +372,45 @@ glm::vec2 World::direction() {
 
 void World::process(double dt) {
     rate_.tick();
-    if (!model_ || model_->scene_id.empty() || !figure_) return;
+    if (!model_ || model_->scene_id.empty() || !hero_) return;
     const double capped = std::min(dt, WorldModel::DT_MAX);
     model_->life(capped);
     sync_parked();
+    sync_riders(capped);
     const WorldModel::Frame f = model_->step(capped, direction());
     sync_views(capped, f == WorldModel::Frame::walk);
     services(capped);
+}
+
+// The world moves its own hero itself; the actor only shows where the model put it.
+void World::place_hero() {
+    Actor* hero = hero_.get();
+    hero->set_position({model_->pos.x, 0.0f, model_->pos.y});
+    hero->set_rotation({0.0f, model_->hero_yaw, 0.0f});
+}
+
+void World::make_hero() {
+    Main* main = main_.get();
+    auto* hero = make_child<Actor>("Hero");
+    hero->follow = false;
+    hero->set_meta("who", "me");
+    hero_ = hero;
+    if (Atmo* a = atmo_.get()) a->attach(hero);
+    if (main) spawn(hero, hero->setup(main->models, Actor::KNIGHT, HERO_H));
+    wear_me();
+}
+
+// The own record's look and name, as the last "room" or own "upd" gave them.
+void World::wear_me() {
+    Actor* hero = hero_.get();
+    Main* main = main_.get();
+    if (!hero || !main || !model_) return;
+    spawn(hero, hero->wear(obj(model_->me, "w"), obj(main->data, "dress")));
+    const std::string name = str(model_->me, "name");
+    if (name.empty()) return;
+    hero->set_tag(name, ui::T::NAME_ME);
+    hero->tag()->hide();  // the player's own name is not shown over its head
+    hero->sub()->hide();
 }
 
 void World::sync_parked() {
@@ -354,8 +435,40 @@ void World::sync_parked() {
     if (view) view->step(0.0, 0.0f);
 }
 
+void World::sync_riders(const double dt) {
+    Actor* hero = hero_.get();
+    const json& dress = obj(model_->data, "dress");
+    const Mount* now = hero->mount();
+    if ((now ? now->id : "") != model_->mount_id) spawn(hero, hero->ride(model_->mount_id, dress));
+    if (Mount* m = hero->mount()) m->step(dt, model_->running ? model_->speed * model_->ride_k() : 0.0f);
+    sync_pet(model_->char_id, hero, obj(model_->me, "w"), "me");
+    for (auto it = pets_.begin(); it != pets_.end();) {
+        it = it->second.get() ? std::next(it) : pets_.erase(it);
+    }
+}
+
+void World::sync_pet(const std::string& id, Actor* host, const json& look, const char* role) {
+    const auto k = model_->pets.find(id);
+    const std::string key = k == model_->pets.end() ? "" : k->second;
+    Pet* pet = pets_.count(id) ? pets_[id].get() : nullptr;
+    if (pet && pet->key == key) return;
+    if (pet) pet->queue_free();
+    pets_.erase(id);
+    if (key.empty()) return;
+    Main* main = main_.get();
+    const Pet::Pick pick = Pet::pick(obj(obj(model_->data, "dress"), "pet"), look);
+    auto* fresh = make_child<Pet>();
+    fresh->host = host;
+    fresh->world = this;
+    fresh->walkable = [this](float x, float y) { return model_ && model_->walk(x, y); };
+    pets_[id] = fresh;
+    spawn(fresh, fresh->build(main ? main->models : nullptr, key, pick.entry));
+    logf("G6 pet {} {}", role, escape_log(key));
+}
+
 void World::sync_views(double dt, bool walking) {
-    figure_->place(model_->pos, model_->hero_yaw);
+    place_hero();
+    hero_->move_anim(walking && model_->running ? model_->hv : 0.0f);
     if (MeshInstance3D* ring = mark_.get(); ring && walking && ring->visible()) {
         mark_t_ += dt;
         const float t = float(mark_t_);
@@ -408,6 +521,10 @@ void World::tap(glm::vec2 window_pt) {
     if (!model_ || model_->taps_off()) return;
     const Camera3D* cam = cam_.get();
     if (!cam) return;
+    if (sage_at(window_pt)) {
+        if (Hud* h = hud_.get()) h->open_section("svod");
+        return;
+    }
     const glm::vec3 from = cam->screen_ray_origin(window_pt), dir = cam->screen_ray_direction(window_pt);
     const std::optional<glm::vec2> ground = CameraRig::ground_hit(from, dir);
     if (!ground || !model_->tap_ground(*ground) || model_->path.empty()) return;
@@ -511,6 +628,7 @@ void World::set_net(bool on) {
 
 void World::me_changed() {
     if (Hud* h = hud_.get()) h->set_hero(str(model_->me, "name"), num(model_->me, "gz", 0));
+    wear_me();
 }
 
 void World::zero_joy() { input_.zero_joy(); }

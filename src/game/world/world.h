@@ -1,10 +1,10 @@
 // World: the world controller of one entry into the game. It owns the world's model (the rules and
-// state, WorldModel) and drives the views: the level's ground, the hero's figure, the camera, the
+// state, WorldModel) and drives the views: the level's ground, the hero's actor, the camera, the
 // walk marker, and the HUD on the interface layer.
 //
-// Each frame, in order: nothing before the first scene and the hero's figure; the frame time capped
+// Each frame, in order: nothing before the first scene and the hero's actor; the frame time capped
 // at 0.1 s; the key, joystick or hold-to-walk direction into the model's step (movement, the
-// position message, exits and doors, the save timer); the figure and the walk marker follow; the
+// position message, exits and doors, the save timer); the actor and the walk marker follow; the
 // camera steps; the frame services (the atmosphere, the graphics switch's hero point, the quality's
 // sampling, the HUD's frame rate and the 30 s "fps" report).
 //
@@ -39,10 +39,11 @@ class StandardMaterial;
 
 namespace olg::game {
 
+class Actor;
 class Atmo;
-class FigureView;
 class Level;
 class Mount;
+class Pet;
 class Hud;
 class Main;
 class Quality;
@@ -59,6 +60,9 @@ public:
     static constexpr double MARK_S = 0.7;      // the walk marker shows this long
     static constexpr float MARK_FADE = 1.4f;   // alpha lost per second
     static constexpr float OTHER_MID = 0.95f;  // half a hero's height, for the report lines
+    static constexpr float HERO_H = 1.9f;
+    static constexpr float SAGE_PICK = 44.0f;  // the sage's screen pick floor, window pixels
+    static constexpr double SAGE_REPORT_S = 2.0;
 
     explicit World(Main* main);
     ~World() override;
@@ -79,7 +83,7 @@ public:
     // What the 3D renderer should draw with: the render scale, upscaler and multisampling.
     RenderSettings render_settings() const;
     Camera3D* cam() const;
-    FigureView* hero() const;
+    Actor* hero() const;
     glm::vec2 pos() const;
     const nlohmann::json& target() const;  // {} without a target
     int target_n() const { return 0; }
@@ -147,8 +151,19 @@ private:
     glm::vec2 direction();
     glm::vec2 viewport() const;
     void make_surroundings();
+    void make_hero();
+    void place_hero();
+    void wear_me();
     void sync_views(double dt, bool walking);
     void sync_parked();
+    // The hero's mount as the model says, stepped at the hero's speed; the pets of the model's keys.
+    void sync_riders(double dt);
+    void sync_pet(const std::string& id, Actor* host, const nlohmann::json& look, const char* role);
+    // The sage of the scene ("sage" [x, y, yaw]), dressed in the catalogue's sage look.
+    void sage_put();
+    Task<void> sage_report();
+    // The sage stands under a window point.
+    bool sage_at(glm::vec2 window_pt) const;
     void services(double dt);
     void quality_changed(int lv);
 
@@ -162,8 +177,10 @@ private:
     Weak<Camera3D> cam_;
     Weak<Atmo> atmo_;
     Weak<Level> level_;
-    Weak<FigureView> figure_;
+    Weak<Actor> hero_;
     Weak<Mount> parked_;  // the view of the model's parked mount
+    Weak<Actor> sage_;
+    std::map<std::string, Weak<Pet>> pets_;  // hero id → its pet
     Weak<MeshInstance3D> mark_;
     std::shared_ptr<StandardMaterial> mark_look_;
     double mark_t_ = MARK_S;

@@ -10,7 +10,7 @@ namespace olg::game {
 namespace {
 
 std::unique_ptr<Node3D> import(const std::string& key) {
-    const std::string bytes = test_support::generated(key);
+    const std::string bytes = test::generated_model(key);
     return import_gltf(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), key);
 }
 

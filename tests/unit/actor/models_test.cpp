@@ -23,7 +23,7 @@ namespace {
 
 using test::Reply;
 using test::SeenRequest;
-using test_support::generated;
+using test::generated_model;
 
 class ModelsTest : public test_support::RegistryFixture {
 protected:
@@ -38,7 +38,7 @@ protected:
 
     Reply serve(const SeenRequest& r) override {
         if (r.target == "/m/bad.glb") return Reply{.body = "not a model"};
-        if (r.target == "/other/kk_knight.glb") return Reply{.body = generated("m3_city2")};
+        if (r.target == "/other/kk_knight.glb") return Reply{.body = generated_model("m3_city2")};
         return RegistryFixture::serve(r);
     }
 
@@ -138,7 +138,7 @@ TEST_F(ModelsTest, EmptyOrBrokenCacheFilesAreFetchedAgain) {
         EXPECT_EQ(hits(std::string("/") + c.path), 1u) << c.key;
         const auto now = DiskCache::read(c.path);
         ASSERT_TRUE(now.has_value()) << c.key;
-        EXPECT_EQ(now->size(), generated(c.key).size()) << c.key;
+        EXPECT_EQ(now->size(), generated_model(c.key).size()) << c.key;
     }
 }
 
@@ -148,8 +148,8 @@ TEST_F(ModelsTest, TwoPathsWithOneFileNameKeepTwoCacheFiles) {
     ASSERT_NE(knight, nullptr);
     ASSERT_NE(twin, nullptr);
     EXPECT_NE(*DiskCache::file_for("m/kk_knight.glb"), *DiskCache::file_for("other/kk_knight.glb"));
-    EXPECT_EQ(DiskCache::read("other/kk_knight.glb")->size(), generated("m3_city2").size());
-    EXPECT_EQ(DiskCache::read("m/kk_knight.glb")->size(), generated("kk_knight").size());
+    EXPECT_EQ(DiskCache::read("other/kk_knight.glb")->size(), generated_model("m3_city2").size());
+    EXPECT_EQ(DiskCache::read("m/kk_knight.glb")->size(), generated_model("kk_knight").size());
 }
 
 TEST_F(ModelsTest, PartLooksOnlyBelowTheTemplateRoot) {

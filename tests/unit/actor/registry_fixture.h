@@ -15,17 +15,12 @@
 #include "game/net/api.h"
 #include "game/world/gr.h"
 #include "game/world/models.h"
+#include "tests/support/generated_models.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/scratch_dir.h"
 
 namespace olg::game::test_support {
 
-inline std::string generated(const std::string& key) {
-    const char* build = std::getenv("OLG_BUILD_DIR");
-    const auto path = std::filesystem::path(build ? build : OLG_BUILD_DIR) / "models" / (key + ".glb");
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 class RegistryFixture : public ::testing::Test {
 protected:
@@ -39,13 +34,7 @@ protected:
     }
     void TearDown() override { Gr::reset_for_tests(); }
 
-    virtual test::Reply serve(const test::SeenRequest& r) {
-        if (r.target.starts_with("/m/") && r.target.ends_with(".glb")) {
-            const std::string body = generated(r.target.substr(3, r.target.size() - 7));
-            if (!body.empty()) return test::Reply{.body = body};
-        }
-        return test::Reply{.status = 404};
-    }
+    virtual test::Reply serve(const test::SeenRequest& r) { return test::serve_generated_model(r); }
 
     Models* registry(const std::vector<std::string>& keys) {
         nlohmann::json files = nlohmann::json::object();

@@ -14,6 +14,7 @@
 #include "engine/io/content_fs.h"
 #include "engine/io/files.h"
 #include "engine/io/user_dir.h"
+#include "engine/ui/canvas_layer.h"
 #include "engine/ui/control.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_root.h"
@@ -23,6 +24,7 @@
 #include "game/net/clog.h"
 #include "game/net/world_net.h"
 #include "game/ui/hero_new.h"
+#include "game/ui/hero_pick.h"
 #include "game/ui/login.h"
 #include "game/world/world.h"
 #include "tests/support/e2e_checks.h"
@@ -140,6 +142,23 @@ TEST_F(MainFlow, TheCaptureRegisteredAtStartKeepsTheLinesFromBeforeTheMainNode) 
     log_info("G0 after");
     EXPECT_TRUE(main->clog->text().starts_with("window: before the main node\n")) << main->clog->text();
     EXPECT_TRUE(main->clog->text().ends_with("\nG0 after"));
+}
+
+TEST_F(MainFlow, PickGoesWithItsWorldAndEachEntryShowsOne) {
+    Main* main = enter_the_world();
+    ASSERT_TRUE(frames_until([&] { return main->pick.get() != nullptr; })) << "a frame after the world";
+    Weak<HeroPick> first = main->pick;
+    spawn(main, main->after_reset());
+    tree_.frame(0.01);
+    EXPECT_FALSE(first.get()) << "the pick does not outlive its world over the reset note";
+    EXPECT_EQ(note_of(main), Main::RESET_NOTE);
+    ASSERT_TRUE(frames_until([&] { return main->pick.get() != nullptr; })) << "the next entry's pick";
+    int picks = 0;
+    for (const auto& child : main->ui->children()) picks += dynamic_cast<HeroPick*>(child.get()) != nullptr;
+    EXPECT_EQ(picks, 1);
+    main->pick.get()->enter.emit();
+    tree_.frame(0.01);
+    EXPECT_FALSE(main->pick.get()) << "freed on enter";
 }
 
 TEST_F(MainFlow, ResetDuringLogoutLeavesTheScreenToTheLogout) {

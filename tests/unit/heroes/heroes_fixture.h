@@ -43,7 +43,7 @@ protected:
         server_.set_http_handler([this](const olg::test::SeenRequest& r) {
             const std::lock_guard lock(mutex_);
             if (r.target.starts_with("/m/") && r.target.ends_with(".glb")) {
-                const std::string body = test_support::generated(r.target.substr(3, r.target.size() - 7));
+                const std::string body = olg::test::generated_model(r.target.substr(3, r.target.size() - 7));
                 if (!body.empty()) return olg::test::Reply{.body = body};
                 return olg::test::Reply{.status = 404};
             }

@@ -6,6 +6,10 @@
 #include <sstream>
 
 #include "engine/io/content_fs.h"
+#include "engine/scene3d/camera3d.h"
+#include "engine/scene3d/renderer3d.h"
+#include "game/world/atmo.h"
+#include "tests/unit/scene3d/gl_fixture.h"
 #include "engine/io/json_read.h"
 #include "engine/scene3d/mesh_instance3d.h"
 #include "engine/scene3d/multimesh.h"
@@ -138,6 +142,54 @@ TEST_F(LevelTest, ALevelFreedMidBuildPlacesNothingMore) {
     frames(2);
     run_until([] { return false; });
     EXPECT_EQ(tree_.root()->get_node("Level"), nullptr) << "the build's task died with its level";
+}
+
+}  // namespace
+}  // namespace olg::game
+
+
+namespace olg::game {
+namespace {
+
+// The town with its scenery under the atmosphere, from about where the world's camera stands.
+TEST_F(LevelTest, TownScreenshotsAtEachQualityLevel) {
+    std::optional<test::GlLeakExemption> exempt;
+    exempt.emplace();
+    if (!test::shared_test_window()) GTEST_SKIP() << "no GL context";
+    auto* atmo = tree_.root()->make_child<Atmo>();
+    atmo->set_look(looks_["look"]["city"]);
+    Level* level = build("city", registry({"m3_city2"}));
+    ASSERT_TRUE(level->built());
+    auto* cam = tree_.root()->make_child<Camera3D>();
+    cam->set_fov(40);
+    cam->set_far(220);
+    cam->look_at_from_position({32, 11, 57}, {32, 1, 45});
+    cam->make_current();
+    atmo->frame(0.016, 15.6f);
+    const glm::ivec2 size(480, 300);
+    auto ground_share = [&](const Image& shot) {
+        int green = 0, n = 0;
+        for (int y = size.y / 2; y < size.y; y += 3)
+            for (int x = 0; x < size.x; x += 3, ++n) {
+                const glm::u8vec4 p = pixel_at(shot, x, y);
+                green += p.g > p.b && p.g + 8 >= p.r;
+            }
+        return double(green) / n;
+    };
+    Image shots[3];
+    for (int lv = 0; lv < 3; ++lv) {
+        atmo->set_q(QualityParams::of(lv, false));
+        level->set_q(lv);
+        shots[lv] = test::render_shot(*tree_.root(), size, atmo->render_settings());
+        test::save_shot(shots[lv], "level_town_q" + std::to_string(lv));
+        EXPECT_GT(ground_share(shots[lv]), 0.35) << "level " << lv << ": the lower half is mostly ground";
+    }
+    // The grade's vignette darkens the corners at level 2, not at 0.
+    auto corner = [](const Image& s) {
+        const glm::u8vec4 p = pixel_at(s, 2, s.height - 3);
+        return int(p.r) + p.g + p.b;
+    };
+    EXPECT_LT(corner(shots[2]), corner(shots[0]));
 }
 
 }  // namespace

@@ -150,7 +150,8 @@ TEST(Scatter, DeepRockCellsOnOddSquaresGetNothing) {
     for (int j = 2; j <= 4; ++j)
         for (int i = 2; i <= 4; ++i) rows[size_t(j)][size_t(i)] = '#';
     const nlohmann::json set = {{"f", "p"}, {"R", {"r"}}};
-    const Scatter::Many* even = many_of(Scatter::nature(LevelMask(rows), set, {}), "r");
+    const Scatter::Plan even_plan = Scatter::nature(LevelMask(rows), set, {});
+    const Scatter::Many* even = many_of(even_plan, "r");
     ASSERT_TRUE(even);
     EXPECT_EQ(even->list.size(), 9u) << "the deep middle (3, 3) is even";
     int tall = 0;
@@ -160,7 +161,8 @@ TEST(Scatter, DeepRockCellsOnOddSquaresGetNothing) {
     for (auto& r : rows) r = std::string(8, '.');
     for (int j = 2; j <= 4; ++j)
         for (int i = 3; i <= 5; ++i) rows[size_t(j)][size_t(i)] = '#';
-    const Scatter::Many* odd = many_of(Scatter::nature(LevelMask(rows), set, {}), "r");
+    const Scatter::Plan odd_plan = Scatter::nature(LevelMask(rows), set, {});
+    const Scatter::Many* odd = many_of(odd_plan, "r");
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->list.size(), 8u) << "the deep middle (4, 3) is odd";
     EXPECT_TRUE(odd->shadow);
@@ -168,7 +170,9 @@ TEST(Scatter, DeepRockCellsOnOddSquaresGetNothing) {
 
     // The map edge counts as rock: a corner rock with rock beside it is deep.
     std::vector<std::string> edge(3, std::string(3, '#'));
-    const Scatter::Many* e = many_of(Scatter::nature(LevelMask(edge), set, {}), "r");
+    const Scatter::Plan edge_plan = Scatter::nature(LevelMask(edge), set, {});
+    const Scatter::Many* e = many_of(edge_plan, "r");
+    ASSERT_TRUE(e);
     EXPECT_EQ(e->list.size(), 5u);
 }
 
@@ -176,7 +180,8 @@ TEST(Scatter, DetailsKeepClearOfExitsAndPlants) {
     const std::vector<std::string> rows(6, std::string(6, '.'));
     const nlohmann::json set = {{"f", "p"}, {"D", kinds({{"d", 1.0}})}, {"dn", 1.0}};
     const nlohmann::json sc = {{"exits", {{{"x", 2.5}, {"y", 2.5}}}}, {"plant", {{4.5, 4.5}}}};
-    const Scatter::Many* d = many_of(Scatter::nature(LevelMask(rows), set, sc), "d");
+    const Scatter::Plan plan = Scatter::nature(LevelMask(rows), set, sc);
+    const Scatter::Many* d = many_of(plan, "d");
     ASSERT_TRUE(d);
     EXPECT_LT(d->list.size(), 16u);
     for (const Scatter::Entry& e : d->list) {

@@ -585,9 +585,10 @@ TEST_F(CanvasRendererTest, ADrawnListMakesTheSameTrianglesAsDrawingDirectlyAndRe
 }
 
 TEST_F(CanvasRendererTest, AListMovedByWholePixelsMovesItsTrianglesAndAnyOtherMoveMakesThemAgain) {
+    // Square corners: too few triangles to be baked, so the kept triangles themselves are seen.
     StyleBoxFlat box;
     box.bg_color = Color::hex("#335577");
-    box.set_radius_all(5);
+    box.set_radius_all(0);
     const auto plain = [&](Canvas& c) {
         c.draw_style_box(box, {0, 0, 40, 20});
         c.draw_text(*font(), {4, 15}, "Сумка", 13.0f, Color::white());
