@@ -2,6 +2,7 @@
 // hero walks by keys, clicks, taps and a held button, the position is kept across a restart,
 // exits and doors lead on, the minimap opens and walks, a server correction moves the hero, and
 // the frame-rate report goes out.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -75,6 +76,33 @@ glm::u8vec4 mm(char c) {
     }
 }
 
+// What the level's ground shows of a cell, by its colour: open ground and woods green, road and
+// paving bright and nearly grey, rock a darker yellowish grey, water blue; '?' anything else (a
+// figure, a house, the interface).
+char ground_class(const glm::u8vec4 c) {
+    const int r = c.r, g = c.g, b = c.b;
+    const int low = std::min({r, g, b}), high = std::max({r, g, b});
+    if (b > r + 10 && b + 10 > g) return '~';
+    if (g > r + 10 && g > b + 40) return '.';
+    if (low >= 150 && high - low < 50) return '=';
+    if (r >= g && high - low < 70 && high < 195 && low >= 60) return '#';
+    return '?';
+}
+
+char ground_class_of(char cell) { return cell == 'T' ? '.' : cell; }
+
+// The share of pixels of a window region whose colour is one of the ground's.
+double ground_share(const Image& shot, glm::ivec2 from, glm::ivec2 to) {
+    int ground = 0, all = 0;
+    for (int y = from.y; y < to.y; y += 4) {
+        for (int x = from.x; x < to.x; x += 4) {
+            ++all;
+            if (ground_class(pixel(shot, x, y)) != '?') ++ground;
+        }
+    }
+    return all ? double(ground) / all : 0.0;
+}
+
 // Waits until the hero's "pos" stream has stood still for a while, then gives its last point.
 std::optional<glm::vec2> settled(E2eHarness& run, int timeout_ms = 15000) {
     size_t seen = 0;
@@ -112,6 +140,8 @@ protected:
 TEST_F(WorldE2e, TheTownComesUpAroundTheHeroAfterALogin) {
     enter();
     ASSERT_TRUE(run.wait_line("^G0 room city 1 1$"));
+    // Level 0 on a software adapter, no grass, post tier 0, no particles, and the adapter's name.
+    EXPECT_TRUE(eventually([&] { return run.client().has_line("^G6 look city 0 0 0 0 llvmpipe"); }, 10000));
     const auto joins = sent(run, "join");
     ASSERT_FALSE(joins.empty());
     EXPECT_EQ(joins[0].value("scene", ""), "city");
@@ -122,18 +152,22 @@ TEST_F(WorldE2e, TheTownComesUpAroundTheHeroAfterALogin) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const Image town = read_png(shot(run, "town"));
     ASSERT_EQ(town.width, int(kView.x));
-    // Cells around the hero, away from its figure, in their map colours.
+    // Without models the town is its ground alone: cells around the hero, inside blocks of their
+    // own kind, show their kind's colour, and the ground fills the view above the hero.
     for (const glm::ivec2 cell : {glm::ivec2(25, 52), glm::ivec2(26, 48), glm::ivec2(32, 46), glm::ivec2(37, 53),
-                                  glm::ivec2(40, 45), glm::ivec2(21, 47)}) {
+                                  glm::ivec2(40, 45), glm::ivec2(21, 47), glm::ivec2(32, 40), glm::ivec2(26, 40)}) {
         const glm::vec2 p = project(kSpawn, glm::vec2(cell) + 0.5f);
-        EXPECT_TRUE(pixel_near(town, int(p.x), int(p.y), mm(town_cell(cell.x, cell.y)), 6))
-            << "cell " << cell.x << "," << cell.y << " at " << at_px(p);
+        const glm::u8vec4 c = pixel(town, int(p.x), int(p.y));
+        EXPECT_EQ(ground_class(c), ground_class_of(town_cell(cell.x, cell.y)))
+            << "cell " << cell.x << "," << cell.y << " at " << at_px(p) << ": " << int(c.r) << " " << int(c.g) << " "
+            << int(c.b);
     }
-    // The figure stands at the centre: its body is neither of the map's colours around it.
+    EXPECT_GT(ground_share(town, {240, 0}, {1040, 300}), 0.9);
+    // The hero stands at the centre: its body is none of the ground's colours.
     const glm::vec2 body = project(kSpawn, kSpawn, 0.9f);
     const glm::u8vec4 c = pixel(town, int(body.x), int(body.y));
-    EXPECT_GT(int(c.r), int(c.b) + 20) << "a brown figure at " << at_px(body);
-    EXPECT_FALSE(pixel_near(town, int(body.x), int(body.y), mm(town_cell(32, 50)), 12));
+    EXPECT_EQ(ground_class(c), '?') << "the hero at " << at_px(body) << ": " << int(c.r) << " " << int(c.g) << " "
+                                    << int(c.b);
 }
 
 TEST_F(WorldE2e, HeldKeysWalkAwayFromTheCameraAndThePositionGoesOutInHundredths) {
@@ -317,7 +351,8 @@ TEST_F(WorldE2e, TheMinimapOpensBigAndAPressOnItWalksThere) {
     const float bk = side / 64.0f;
     const glm::vec2 water = big_corner + (glm::vec2(44, 2) + 0.5f) * bk;
     EXPECT_TRUE(pixel_near(big, int(water.x), int(water.y), mm('~'), 4));
-    EXPECT_FALSE(pixel_near(big, 5, 5, mm('.'), 30)) << "the shade covers the screen";
+    const glm::u8vec4 lit = pixel(small, 5, 300), shaded = pixel(big, 5, 300);
+    EXPECT_LT(int(shaded.r) + shaded.g + shaded.b, (int(lit.r) + lit.g + lit.b) * 3 / 4) << "the shade covers the screen";
 
     const glm::vec2 goal{32.5f, 44.5f};
     run.drive("click " + at_px(big_corner + goal * bk));
