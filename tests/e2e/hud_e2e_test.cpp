@@ -108,13 +108,6 @@ int light_pixels(const Image& img, const int x0, const int y0, const int w, cons
     return n;
 }
 
-// Bright warm text in a dark outline over a light world, made dark text on light for the OCR: its
-// red channel turned over, where the text is the darkest thing and outline and world are light.
-Image warm_text_dark(Image img) {
-    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) img.rgba[i] = img.rgba[i + 1] = img.rgba[i + 2] = uint8_t(255 - img.rgba[i]);
-    return img;
-}
-
 // The lightest pixel's red, green and blue summed, less the darkest's, over a rectangle.
 int contrast(const Image& img, const int x0, const int y0, const int w, const int h) {
     int low = 765, high = 0;
@@ -344,7 +337,7 @@ TEST(HudE2e, OnAMutualConsentLandTheConsentToggleSendsAndReadsItsState) {
     }));
     const Image on = read_png(shot(run, "topi_pk"));
     EXPECT_TRUE(ocr_shows(on, "Бой с героями: вкл"));
-    EXPECT_TRUE(ocr_shows(warm_text_dark(on), "Тревожная земля", {1280 - 300, 0, 300, 70}, 70)) << "the land's zone under its name";
+    EXPECT_TRUE(ocr_shows(red_turned_over(on), "Тревожная земля", {1280 - 300, 0, 300, 70}, 70)) << "the land's zone under its name";
 }
 
 }  // namespace

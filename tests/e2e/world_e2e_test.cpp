@@ -11,20 +11,20 @@
 #include <thread>
 
 #include <glm/geometric.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include "tests/support/e2e_checks.h"
 #include "tests/support/e2e_harness.h"
 #include "tests/support/image_check.h"
 #include "tests/support/ocr.h"
+#include "tests/support/world_shots.h"
 
 namespace olg::test {
 namespace {
 
 using nlohmann::json;
 
-constexpr glm::vec2 kView{1280, 720};
+constexpr glm::vec2 kView = kWorldView;
 constexpr glm::vec2 kSpawn{32, 50};
 
 std::vector<json> sent(E2eHarness& run, const std::string& t) {
@@ -46,19 +46,6 @@ std::string shot(E2eHarness& run, const std::string& name) {
     return path;
 }
 
-// Where the camera, resting behind the hero at zoom 1 in a landscape window, shows a map point.
-glm::vec2 project(glm::vec2 hero, glm::vec2 p, float height = 0.0f) {
-    const glm::vec3 at(hero.x, 0.0f, hero.y);
-    const glm::vec3 eye = at + glm::vec3(0.0f, 13.0f, 10.5f);
-    const glm::mat4 view = glm::lookAt(eye, at + glm::vec3(0, 1, 0), glm::vec3(0, 1, 0));
-    const glm::mat4 proj = glm::perspective(glm::radians(40.0f), kView.x / kView.y, 0.1f, 220.0f);
-    const glm::vec4 c = proj * view * glm::vec4(p.x, height, p.y, 1.0f);
-    const glm::vec2 ndc = glm::vec2(c) / c.w;
-    return {(ndc.x * 0.5f + 0.5f) * kView.x, (0.5f - ndc.y * 0.5f) * kView.y};
-}
-
-std::string at_px(glm::vec2 p) { return std::to_string(int(std::lround(p.x))) + " " + std::to_string(int(std::lround(p.y))); }
-
 // The stand-in's town: the cell's mask character.
 char town_cell(int i, int j) {
     std::ifstream in(std::string(OLG_SOURCE_DIR) + "/tools/standin/data/scenes/city.json");
@@ -74,33 +61,6 @@ glm::u8vec4 mm(char c) {
         case 'T': return {0x3f, 0x5a, 0x30, 255};
         default: return {0x5f, 0x7a, 0x44, 255};
     }
-}
-
-// What the level's ground shows of a cell, by its colour: open ground and woods green, road and
-// paving bright and nearly grey, rock a darker yellowish grey, water blue; '?' anything else (a
-// figure, a house, the interface).
-char ground_class(const glm::u8vec4 c) {
-    const int r = c.r, g = c.g, b = c.b;
-    const int low = std::min({r, g, b}), high = std::max({r, g, b});
-    if (b > r + 10 && b + 10 > g) return '~';
-    if (g > r + 10 && g > b + 40) return '.';
-    if (low >= 150 && high - low < 50) return '=';
-    if (r >= g && high - low < 70 && high < 195 && low >= 60) return '#';
-    return '?';
-}
-
-char ground_class_of(char cell) { return cell == 'T' ? '.' : cell; }
-
-// The share of pixels of a window region whose colour is one of the ground's.
-double ground_share(const Image& shot, glm::ivec2 from, glm::ivec2 to) {
-    int ground = 0, all = 0;
-    for (int y = from.y; y < to.y; y += 4) {
-        for (int x = from.x; x < to.x; x += 4) {
-            ++all;
-            if (ground_class(pixel(shot, x, y)) != '?') ++ground;
-        }
-    }
-    return all ? double(ground) / all : 0.0;
 }
 
 // Waits until the hero's "pos" stream has stood still for a while, then gives its last point.
@@ -156,7 +116,7 @@ TEST_F(WorldE2e, TheTownComesUpAroundTheHeroAfterALogin) {
     // own kind, show their kind's colour, and the ground fills the view above the hero.
     for (const glm::ivec2 cell : {glm::ivec2(25, 52), glm::ivec2(26, 48), glm::ivec2(32, 46), glm::ivec2(37, 53),
                                   glm::ivec2(40, 45), glm::ivec2(21, 47), glm::ivec2(32, 40), glm::ivec2(26, 40)}) {
-        const glm::vec2 p = project(kSpawn, glm::vec2(cell) + 0.5f);
+        const glm::vec2 p = world_point(kSpawn, glm::vec2(cell) + 0.5f);
         const glm::u8vec4 c = pixel(town, int(p.x), int(p.y));
         EXPECT_EQ(ground_class(c), ground_class_of(town_cell(cell.x, cell.y)))
             << "cell " << cell.x << "," << cell.y << " at " << at_px(p) << ": " << int(c.r) << " " << int(c.g) << " "
@@ -164,7 +124,7 @@ TEST_F(WorldE2e, TheTownComesUpAroundTheHeroAfterALogin) {
     }
     EXPECT_GT(ground_share(town, {240, 0}, {1040, 300}), 0.9);
     // The hero stands at the centre: its body is none of the ground's colours.
-    const glm::vec2 body = project(kSpawn, kSpawn, 0.9f);
+    const glm::vec2 body = world_point(kSpawn, kSpawn, 0.9f);
     const glm::u8vec4 c = pixel(town, int(body.x), int(body.y));
     EXPECT_EQ(ground_class(c), '?') << "the hero at " << at_px(body) << ": " << int(c.r) << " " << int(c.g) << " "
                                     << int(c.b);
@@ -203,7 +163,7 @@ TEST_F(WorldE2e, AClickATapAndAHeldButtonWalkToTheGroundUnderThePointer) {
     glm::vec2 hero = kSpawn;
     for (const auto& [command, goal] : {std::pair{"click", glm::vec2(32.3f, 46.0f)}, std::pair{"tap", glm::vec2(32.6f, 42.0f)}}) {
         SCOPED_TRACE(command);
-        run.drive(std::string(command) + " " + at_px(project(hero, goal)));
+        run.drive(std::string(command) + " " + at_px(world_point(hero, goal)));
         const auto end = settled(run);
         ASSERT_TRUE(end);
         EXPECT_LE(glm::distance(*end, goal), 0.1f) << end->x << "," << end->y;
@@ -213,7 +173,7 @@ TEST_F(WorldE2e, AClickATapAndAHeldButtonWalkToTheGroundUnderThePointer) {
     // A held button steers towards the pointer while the camera follows: the hero goes on past
     // the pressed point, on the line towards it, and stops when the button is let go.
     const glm::vec2 pressed{32.0f, 40.0f};
-    run.drive("hold " + at_px(project(hero, pressed)) + " 1500");
+    run.drive("hold " + at_px(world_point(hero, pressed)) + " 1500");
     const auto end = settled(run);
     ASSERT_TRUE(end);
     EXPECT_LT(end->y, pressed.y - 0.4f) << "past the point a click would have walked to";
@@ -372,6 +332,7 @@ TEST_F(WorldE2e, TheFrameRateReportCarriesTheQualityLevelAskedFor) {
     EXPECT_EQ(fps.value("m", -1), 0);
     EXPECT_LE(fps.value("g", std::string()).size(), 60u * 4);
     EXPECT_TRUE(fps.value("g", std::string()).starts_with("olg-engine Linux "));
+    EXPECT_NE(fps.value("g", std::string()).find("llvmpipe"), std::string::npos) << "the adapter's name";
 }
 
 }  // namespace
