@@ -1,9 +1,15 @@
-// The 3D renderer's hot paths on a world like a level: 2,000 mesh instances (props, rocks, trees)
-// plus a 50,000-instance multimesh (grass) under a shadowing sun with sky and fog.
-// - BM_BuildDrawList: the CPU side of a frame (walking the tree, culling, sorting).
-//   Budget: under 2 ms.
-// - BM_RenderFrame: a whole frame at 1280x720 on this machine's GPU (Mesa's software renderer
-//   under the offscreen driver), waited for with glFinish; reported, not budgeted.
+// The 3D renderer's hot paths on a world like a level.
+// - BM_BuildDrawList: the CPU side of a frame (walking the tree, culling, sorting) over 2,000 mesh
+//   instances (props, rocks, trees) and a 50,000-instance multimesh (grass) under a shadowing sun
+//   with sky and fog. Budget: under 2 ms.
+// - BM_RenderFrame: a whole frame of that world at 1280x720 on this machine's GPU (Mesa's software
+//   renderer under the offscreen driver), waited for with glFinish; reported, not budgeted.
+// - BM_ProbeFrame/<shadows>: the scene the renderer is compared with other engines on: 400 meshes,
+//   a 4,000-instance multimesh and a lit ground plane, with or without sun shadow maps;
+//   BM_GroundAlone/<lit>: the full-screen ground plane by itself. Wall time (wall_ms) and this
+//   thread's CPU (cpu_ms) per frame as counters, not budgeted.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -49,11 +55,21 @@ std::shared_ptr<Mesh> tuft_mesh() {
     return mesh;
 }
 
+// What is in the world: the level-like default, the probe's fewer meshes with a tree-sized
+// multimesh, or the ground alone.
+struct Shape {
+    int meshes = kMeshInstances;
+    int instances = kGrass;
+    bool shadows = true;
+    bool lit_ground = true;
+    bool ground_only = false;
+};
+
 struct World {
     Node3D root{"World"};
     Camera3D* camera = nullptr;
 
-    World() {
+    explicit World(const Shape shape = Shape()) {
         Lcg rng(11);
         const std::shared_ptr<Mesh> meshes[] = {box_mesh({0.8f, 1.2f, 0.8f}), sphere_mesh(0.5f, 16, 8),
                                                 cylinder_mesh(0.1f, 0.3f, 1.5f, 12), capsule_mesh(0.3f, 1.2f, 12, 4)};
@@ -64,16 +80,17 @@ struct World {
             m->roughness = 0.9f;
             materials[i] = m;
         }
-        for (int i = 0; i < kMeshInstances; ++i) {
+        for (int i = 0; i < (shape.ground_only ? 0 : shape.meshes); ++i) {
             auto* mi = root.make_child<MeshInstance3D>();
             mi->set_mesh(meshes[i % 4]);
             mi->set_material_override(materials[i % 8]);
             mi->set_position({float(rng.next() * 64.0), 0.5f, float(rng.next() * 64.0)});
             mi->set_rotation({0, float(rng.next() * 6.28), 0});
         }
-        auto grass = std::make_shared<MultiMesh>(tuft_mesh());
-        grass->set_instance_count(kGrass);
-        for (int i = 0; i < kGrass; ++i) {
+        auto grass = std::make_shared<MultiMesh>(shape.instances == kGrass ? tuft_mesh() : box_mesh({0.3f, 0.6f, 0.3f}));
+        const int count = shape.ground_only ? 0 : shape.instances;
+        grass->set_instance_count(size_t(count));
+        for (int i = 0; i < count; ++i) {
             Transform3D t;
             t.basis = basis_from_euler_yxz({0, float(rng.next() * 6.28), 0}) * basis_from_scale(glm::vec3(0.3f));
             t.origin = {float(rng.next() * 64.0), 0, float(rng.next() * 64.0)};
@@ -88,11 +105,16 @@ struct World {
         ground->set_mesh(plane_mesh({64, 64}));
         ground->set_position({32, 0, 32});
         ground->set_cast_shadow(false);
+        if (!shape.lit_ground) {
+            auto plain = std::make_shared<StandardMaterial>();
+            plain->unshaded = true;
+            ground->set_material_override(plain);
+        }
 
         auto* sun = root.make_child<DirectionalLight3D>("Sun");
         sun->set_rotation_degrees({-52, 35, 0});
         sun->sky_sun = true;
-        sun->shadow.enabled = true;
+        sun->shadow.enabled = shape.shadows;
         sun->shadow.mode = ShadowMode::two_splits;
         sun->shadow.max_distance = 35;
         auto env = std::make_shared<Environment>();
@@ -130,11 +152,12 @@ void BM_BuildDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
 
-void BM_RenderFrame(benchmark::State& state) {
+// Whole frames of `shape` into a 1280x720 target, each waited for with glFinish.
+void render_frames(benchmark::State& state, const Shape shape) {
     const auto window = bench::open_window(state);
     if (!window) return;
     {
-        World world;
+        World world(shape);
         Renderer3D renderer;
         if (!renderer.valid()) {
             state.SkipWithError("the renderer's programs do not build");
@@ -144,18 +167,39 @@ void BM_RenderFrame(benchmark::State& state) {
         // The first frame builds the programs and uploads every mesh: not a steady frame.
         renderer.render_to(world.root, target);
         glFinish();
+        double cpu = 0;
+        const auto start = std::chrono::steady_clock::now();
         for (auto _ : state) {
+            const double t0 = bench::thread_cpu_ms();
             renderer.render_to(world.root, target);
             glFinish();
+            cpu += bench::thread_cpu_ms() - t0;
         }
+        const double frames = double(std::max<int64_t>(state.iterations(), 1));
+        state.counters["wall_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+        state.counters["cpu_ms"] = cpu / frames;
         state.counters["draw_calls"] = static_cast<double>(renderer.stats().draw_calls);
         state.counters["shadow_draw_calls"] = static_cast<double>(renderer.stats().shadow_draw_calls);
         state.counters["instances"] = static_cast<double>(renderer.stats().instances);
         state.counters["instances_culled"] = static_cast<double>(renderer.stats().instances_culled);
+        state.counters["folded"] = static_cast<double>(renderer.stats().folded_views);
         state.SetLabel(Renderer3D::gpu_name());
     }
 }
+
+void BM_RenderFrame(benchmark::State& state) { render_frames(state, {}); }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ProbeFrame(benchmark::State& state) {
+    render_frames(state, {.meshes = 400, .instances = 4000, .shadows = state.range(0) != 0});
+}
+BENCHMARK(BM_ProbeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GroundAlone(benchmark::State& state) {
+    render_frames(state, {.shadows = false, .lit_ground = state.range(0) != 0, .ground_only = true});
+}
+BENCHMARK(BM_GroundAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

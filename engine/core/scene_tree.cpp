@@ -33,6 +33,18 @@ SceneTree::~SceneTree() {
 
 SceneTree* SceneTree::current() { return current_tree; }
 
+Node* SceneTree::find_under_root(const Node* from, const std::string_view name) {
+    // Each step leaves one nested tree; the bound only guards against a host loop.
+    for (int depth = 0; from && depth < 16; ++depth) {
+        const Node* root = from;
+        while (root->parent()) root = root->parent();
+        if (Node* found = root->find_child(name)) return found;
+        const SceneTree* tree = from->tree();
+        from = tree && tree->root() == root ? tree->host() : nullptr;
+    }
+    return nullptr;
+}
+
 void SceneTree::frame(double dt) {
     poll();
     process(dt);

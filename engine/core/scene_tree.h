@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/input_event.h"
@@ -43,6 +44,13 @@ public:
     static SceneTree* current();
 
     bool is_nested() const { return kind_ == Kind::nested; }
+    // The node of the outer tree that holds a nested tree (its sub-viewport); null for the main one.
+    void set_host(Node* host) { host_ = host; }
+    Node* host() const { return host_; }
+    // The node with this name directly under a tree's root: first in the node's own tree, then
+    // outward through the hosts of nested trees. How services kept under the root node ("Main")
+    // are found from inside an emulated screen.
+    static Node* find_under_root(const Node* from, std::string_view name);
 
     Node* root() const { return root_.get(); }
 
@@ -95,6 +103,7 @@ private:
     void collect(Node* node, std::vector<Weak<Node>>& out, bool processing_only) const;
 
     Kind kind_;
+    Node* host_ = nullptr;
     std::unique_ptr<Node> root_;
     std::vector<std::pair<uint64_t, Hook>> poll_hooks_;
     uint64_t next_hook_id_ = 1;

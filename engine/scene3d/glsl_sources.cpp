@@ -47,6 +47,7 @@ layout(std140) uniform OlgScene {
     vec4 olg_omni_colour[8];   // rgb colour times energy, w attenuation
     vec4 olg_sun_direction;    // xyz toward the sky's sun, w 1 when there is one
     vec4 olg_sun_colour;       // rgb colour times energy
+    vec4 olg_post;             // x exposure
 };
 )";
 
@@ -61,6 +62,22 @@ vec3 olg_to_srgb(vec3 c) {
     vec3 low = c * 12.92;
     vec3 high = 1.055 * pow(max(c, vec3(0.0)), vec3(1.0 / 2.4)) - 0.055;
     return mix(low, high, step(vec3(0.0031308), c));
+}
+vec3 olg_aces(vec3 x) {
+    // A fitted curve close to the ACES reference transform.
+    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+// Hable's filmic curve with its usual shoulder, toe and white point 11.2, on twice the light.
+vec3 olg_hable(vec3 x) {
+    return ((x * (0.15 * x + 0.05) + 0.004) / (x * (0.15 * x + 0.5) + 0.06)) - 0.0667;
+}
+vec3 olg_filmic(vec3 x) {
+    return clamp(olg_hable(2.0 * x) / olg_hable(vec3(11.2)), 0.0, 1.0);
+}
+// Exposed linear light to display sRGB through curve 0 linear (clipped), 1 ACES or 2 filmic.
+vec3 olg_display(vec3 exposed, int curve) {
+    vec3 mapped = curve == 1 ? olg_aces(exposed) : curve == 2 ? olg_filmic(exposed) : clamp(exposed, 0.0, 1.0);
+    return olg_to_srgb(mapped);
 }
 vec2 olg_panorama_uv(vec3 d) {
     return vec2(atan(d.x, -d.z) / (2.0 * OLG_PI) + 0.5, asin(clamp(d.y, -1.0, 1.0)) / OLG_PI + 0.5);
@@ -122,7 +139,7 @@ void main() {
     VERTEX = olg_a_position;
     NORMAL = olg_a_normal;
     UV = olg_a_uv;
-    COLOUR = vec4(olg_to_linear(olg_a_colour.rgb), olg_a_colour.a);
+    COLOUR = olg_a_colour;  // made linear at upload: per vertex, the conversion costs a software GL dearly
     INSTANCE_COLOUR = vec4(olg_to_linear(olg_a_instance_colour.rgb), olg_a_instance_colour.a);
 #ifdef OLG_SKINNED
     mat4 skin = olg_bones[int(olg_a_joints.x)] * olg_a_weights.x + olg_bones[int(olg_a_joints.y)] * olg_a_weights.y +
@@ -321,6 +338,10 @@ void main() {
     colour = olg_fogged(colour, WORLD_POSITION, false);
 #endif
 #endif
+#ifdef OLG_TONEMAP
+    // Only opaque views fold the tone map in: blending needs the light before the curve.
+    colour = olg_display(colour * olg_post.x, OLG_TONEMAP);
+#endif
 #if defined(OLG_BLEND_ADD)
     olg_out_colour = vec4(colour * clamp(ALPHA, 0.0, 1.0), 0.0);
 #elif defined(OLG_BLEND_MIX)
@@ -400,6 +421,9 @@ void main() {
 #endif
     COLOUR = vec3(0.0);
     sky();
+#ifdef OLG_TONEMAP
+    COLOUR = olg_display(max(COLOUR, vec3(0.0)) * olg_post.x, OLG_TONEMAP);
+#endif
     olg_out_colour = vec4(max(COLOUR, vec3(0.0)), 1.0);
 }
 )";
@@ -432,19 +456,6 @@ uniform float olg_exposure;
 uniform int olg_tonemap;           // 0 linear, 1 ACES, 2 filmic
 uniform vec4 olg_adjust;           // brightness, contrast, saturation, 1 when on
 
-vec3 olg_aces(vec3 x) {
-    // A fitted curve close to the ACES reference transform.
-    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
-}
-
-// Hable's filmic curve with its usual shoulder, toe and white point 11.2, on twice the light.
-vec3 olg_hable(vec3 x) {
-    return ((x * (0.15 * x + 0.05) + 0.004) / (x * (0.15 * x + 0.5) + 0.06)) - 0.0667;
-}
-vec3 olg_filmic(vec3 x) {
-    return clamp(olg_hable(2.0 * x) / olg_hable(vec3(11.2)), 0.0, 1.0);
-}
-
 void main() {
     vec4 c = texture(olg_source, olg_uv);
     vec3 light = c.rgb;
@@ -453,8 +464,7 @@ void main() {
     // covers the pixel the light is added as it is (glow over a transparent background).
     bool covered = c.a > 0.004;
     vec3 straight = (covered ? light / c.a : light) * olg_exposure;
-    vec3 mapped = olg_tonemap == 1 ? olg_aces(straight) : olg_tonemap == 2 ? olg_filmic(straight) : clamp(straight, 0.0, 1.0);
-    vec3 display = olg_to_srgb(mapped);
+    vec3 display = olg_display(straight, olg_tonemap);
     if (olg_adjust.w > 0.5) {
         display *= olg_adjust.x;
         display = (display - 0.5) * olg_adjust.y + 0.5;

@@ -519,6 +519,21 @@ bool Builder::build_mesh(const int index, MeshEntry& entry) {
         if (p.material >= 0) s.name = m_.materials[static_cast<size_t>(p.material)].name;
         if (mesh->add_surface(std::move(s)) < 0) return fail("a primitive was refused");
     }
+    // Our own extra: another mesh of the file, on the same skin, drawn in this one's place by the
+    // shadow pass. A bad one is named and the mesh casts with its own triangles.
+    if (gm.extras.Has("shadow_mesh")) {
+        const tinygltf::Value& v = gm.extras.Get("shadow_mesh");
+        const int shadow = v.IsInt() ? v.GetNumberAsInt() : -1;
+        const MeshEntry* stand_in = shadow != index && shadow >= 0 && static_cast<size_t>(shadow) < m_.meshes.size()
+                                        ? this->mesh(shadow)
+                                        : nullptr;
+        if (stand_in) {
+            mesh->set_shadow_mesh(stand_in->mesh);
+            entry.joints_used = std::max(entry.joints_used, stand_in->joints_used);
+        } else {
+            logf_error("glTF: mesh {}: its shadow mesh does not import", index);
+        }
+    }
     entry.mesh = std::move(mesh);
     return true;
 }

@@ -73,7 +73,7 @@ const Shader* LazyProgram::get() {
     return shader_.valid() ? &shader_ : nullptr;
 }
 
-std::unique_ptr<Shader> snippet_program(const Shader3D& s, bool panorama) {
+std::unique_ptr<Shader> snippet_program(const Shader3D& s, bool panorama, int tonemap) {
     const bool sky = s.kind() == ShaderKind::sky;
     std::string body(sky ? glsl::sky_fragment_head : glsl::post_fragment_head);
     body += s.uniform_glsl();
@@ -82,8 +82,9 @@ std::unique_ptr<Shader> snippet_program(const Shader3D& s, bool panorama) {
     body += s.main_body();
     body += "\n}\n";
     body += sky ? glsl::sky_fragment_main : glsl::post_fragment_main;
-    auto program = std::make_unique<Shader>(
-        fullscreen_program(s.name(), body, panorama ? glsl::sky_panorama_define : std::string_view()));
+    std::string defines(panorama ? glsl::sky_panorama_define : std::string_view());
+    if (tonemap >= 0) defines += "#define OLG_TONEMAP " + std::to_string(tonemap) + "\n";
+    auto program = std::make_unique<Shader>(fullscreen_program(s.name(), body, defines));
     if (!program->valid()) return nullptr;
     if (sky) program->bind_uniform_block("OlgScene", glsl::kSceneBlockBinding);
     return program;

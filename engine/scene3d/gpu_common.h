@@ -63,7 +63,8 @@ private:
 };
 
 // The full-screen program of a sky or post Shader3D (panorama: the sky drawn into the reflection
-// map); nullptr when it does not build (logged).
-std::unique_ptr<Shader> snippet_program(const Shader3D& shader, bool panorama);
+// map; tonemap >= 0: a sky writing display colour through that ToneMap); nullptr when it does
+// not build (logged).
+std::unique_ptr<Shader> snippet_program(const Shader3D& shader, bool panorama, int tonemap = -1);
 
 }  // namespace olg::detail

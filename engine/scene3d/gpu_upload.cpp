@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <glm/geometric.hpp>
 
+#include "engine/scene3d/colour.h"
 #include "engine/scene3d/mesh.h"
 #include "engine/scene3d/multimesh.h"
 
@@ -59,7 +60,7 @@ void upload_surface(const MeshSurface& s, GpuSurface& out) {
     for (size_t i = 0; i < s.positions.size(); ++i) {
         const glm::vec3 p = s.positions[i], n = normals[i];
         const glm::vec2 uv = s.uvs.empty() ? glm::vec2(0.0f) : s.uvs[i];
-        const glm::vec4 c = s.colours.empty() ? glm::vec4(1.0f) : s.colours[i];
+        const glm::vec4 c = s.colours.empty() ? glm::vec4(1.0f) : srgb_to_linear(s.colours[i]);
         data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
         if (skinned) {
             const glm::u16vec4 j = s.joints[i];

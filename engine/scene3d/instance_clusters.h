@@ -21,7 +21,10 @@ struct InstanceCluster {
 };
 
 struct InstanceClusters {
-    static constexpr size_t MIN_INSTANCES = 256;  // fewer are drawn whole: a test per cell costs more
+    // Fewer are drawn whole. A cell's test costs far less than drawing one tree or house that is
+    // out of a shadow cascade (software GL pays per triangle), so sets as small as a town's trees
+    // are cut.
+    static constexpr size_t MIN_INSTANCES = 32;
     static constexpr int GRID = 16;               // cells along each ground axis
 
     std::vector<uint32_t> order;  // the instance drawn at each position

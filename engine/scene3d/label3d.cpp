@@ -17,16 +17,49 @@ void Label3D::set_default_font(std::shared_ptr<LabelFont> font) { default_font_s
 
 const std::shared_ptr<LabelFont>& Label3D::default_font() { return default_font_slot(); }
 
+// The text with line breaks put between words so that no line is wider than `width` (a single
+// word wider than that keeps a line of its own).
+std::string Label3D::wrapped(LabelFont& f) const {
+    if (width <= 0.0f) return text_;
+    std::string out;
+    size_t line_start = 0;
+    while (line_start <= text_.size()) {
+        size_t line_end = text_.find('\n', line_start);
+        if (line_end == std::string::npos) line_end = text_.size();
+        std::string line;
+        size_t at = line_start;
+        while (at < line_end) {
+            size_t word_end = text_.find(' ', at);
+            if (word_end == std::string::npos || word_end > line_end) word_end = line_end;
+            const std::string word = text_.substr(at, word_end - at);
+            const std::string wider = line.empty() ? word : line + " " + word;
+            if (!line.empty() && f.layout(wider, font_size, outline_size).width > width) {
+                out += line + "\n";
+                line = word;
+            } else {
+                line = wider;
+            }
+            at = word_end + 1;
+        }
+        out += line;
+        if (line_end >= text_.size()) break;
+        out += "\n";
+        line_start = line_end + 1;
+    }
+    return out;
+}
+
 const LabelLayout* Label3D::layout() const {
     LabelFont* f = font ? font.get() : default_font_slot().get();
     if (!f) return nullptr;
     if (f != layout_font_ || text_ != layout_text_ || font_size != layout_size_ || outline_size != layout_outline_ ||
-        f->atlas_generation() != layout_generation_) {
-        layout_ = f->layout(text_, font_size, outline_size);
+        width != layout_width_ || f->atlas_generation() != layout_generation_) {
+        layout_ = f->layout(wrapped(*f), font_size, outline_size);
         layout_font_ = f;
         layout_text_ = text_;
         layout_size_ = font_size;
         layout_outline_ = outline_size;
+        layout_width_ = width;
         layout_generation_ = layout_.atlas_generation;
     }
     return &layout_;
@@ -82,6 +115,7 @@ std::unique_ptr<Node> Label3D::clone_node() const {
     copy->render_priority = render_priority;
     copy->vertical_alignment = vertical_alignment;
     copy->offset = offset;
+    copy->width = width;
     return copy;
 }
 

@@ -8,6 +8,7 @@
 //   tag->pixel_size = 0.0012f;  tag->fixed_size = true;  tag->no_depth_test = true;
 //   tag->vertical_alignment = LabelAlign::bottom;  tag->offset = {0, 27};   // label pixels
 //   tag->set_position({0, height + 0.3f, 0});
+//   bubble->width = 320;                          // words wrap at 320 label pixels
 //
 // One label pixel is pixel_size world units (times the node's scale); with fixed_size it is
 // pixel_size per unit of distance from the camera along its view, so the label keeps its size on
@@ -48,6 +49,7 @@ public:
     int render_priority = 0;
     LabelAlign vertical_alignment = LabelAlign::centre;
     glm::vec2 offset{0.0f};  // label pixels, x right and y up
+    float width = 0.0f;      // label pixels; above 0, words wrap onto new lines at this width
 
     static void set_default_font(std::shared_ptr<LabelFont> font);
     static const std::shared_ptr<LabelFont>& default_font();
@@ -65,12 +67,15 @@ public:
     std::unique_ptr<Node> clone_node() const override;
 
 private:
+    std::string wrapped(LabelFont& f) const;
+
     std::string text_;
     mutable LabelLayout layout_;
     mutable std::string layout_text_;
     mutable const LabelFont* layout_font_ = nullptr;
     mutable int layout_size_ = -1;
     mutable int layout_outline_ = -1;
+    mutable float layout_width_ = 0.0f;
     mutable uint64_t layout_generation_ = 0;
 };
 

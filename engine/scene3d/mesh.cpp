@@ -84,6 +84,7 @@ std::shared_ptr<Mesh> Mesh::copy() const {
     auto out = std::make_shared<Mesh>(name_);
     out->surfaces_ = surfaces_;
     out->aabb_ = aabb_;
+    out->shadow_mesh_ = shadow_mesh_;
     return out;
 }
 

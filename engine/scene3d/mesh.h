@@ -14,6 +14,10 @@
 // smooth ones when it uploads (has_normals() still says false, for shaders that facet instead).
 // Vertex colours are sRGB, straight alpha. joints/weights carry skinning: four joint indices and
 // weights per vertex, used when the instance is given a skin pose.
+//
+// A mesh may carry a shadow mesh: a coarser stand-in, on the same skin, that the shadow pass draws
+// in its place (surface i casts through the shadow mesh's surface i), since a shadow map has no use
+// for small facets and every triangle costs the driver's vertex and set-up work once more.
 #pragma once
 
 #include <cstdint>
@@ -79,8 +83,11 @@ public:
     // Grows by one whenever geometry changes; materials do not count.
     uint64_t revision() const { return revision_; }
 
-    // A new mesh with copies of the arrays; materials are shared.
+    // A new mesh with copies of the arrays; materials and the shadow mesh are shared.
     std::shared_ptr<Mesh> copy() const;
+
+    const Mesh* shadow_mesh() const { return shadow_mesh_.get(); }
+    void set_shadow_mesh(std::shared_ptr<const Mesh> shadow) { shadow_mesh_ = std::move(shadow); }
 
     // The renderer's uploaded copy; not for game code.
     detail::GpuMesh* gpu() const { return gpu_.get(); }
@@ -94,6 +101,7 @@ private:
     std::vector<MeshSurface> surfaces_;
     Aabb aabb_;
     uint64_t revision_ = 1;
+    std::shared_ptr<const Mesh> shadow_mesh_;
     mutable std::unique_ptr<detail::GpuMesh> gpu_;
 };
 

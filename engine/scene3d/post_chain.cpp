@@ -7,6 +7,7 @@
 #include <glm/common.hpp>
 
 #include "engine/gfx/gl_state.h"
+#include "engine/scene3d/colour.h"
 #include "engine/scene3d/environment.h"
 #include "engine/scene3d/glsl_sources.h"
 #include "engine/scene3d/shader_material.h"
@@ -18,7 +19,19 @@ namespace {
 
 constexpr int kGlowLevels = 5;
 
+glm::vec3 hable(const glm::vec3 x) {
+    return (x * (0.15f * x + 0.05f) + 0.004f) / (x * (0.15f * x + 0.5f) + 0.06f) - 0.0667f;
+}
+
 }  // namespace
+
+glm::vec3 display_colour(const glm::vec3 light, const ToneMap curve, const float exposure) {
+    const glm::vec3 x = glm::max(light * exposure, glm::vec3(0.0f));
+    glm::vec3 mapped = x;
+    if (curve == ToneMap::aces) mapped = (x * (2.51f * x + 0.03f)) / (x * (2.43f * x + 0.59f) + 0.14f);
+    if (curve == ToneMap::filmic) mapped = hable(2.0f * x) / hable(glm::vec3(11.2f));
+    return linear_to_srgb(glm::clamp(mapped, 0.0f, 1.0f));
+}
 
 PostChain::PostChain(GpuCommon& common)
     : common_(common),
@@ -30,38 +43,21 @@ PostChain::PostChain(GpuCommon& common)
       easu_("fsr easu", glsl::easu_fragment),
       rcas_("fsr rcas", glsl::rcas_fragment) {}
 
-void PostChain::run(ViewGpu& v, const Environment* env, uint32_t output, glm::ivec2 output_size, double time) {
+void PostChain::run(ViewGpu& v, const Environment* env, uint32_t output, glm::ivec2 output_size, double time,
+                    const Texture* folded) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     apply_blend(BlendMode::none);
-    const Texture& scene = v.scene.colour();
-    const bool glow = env && env->glow.enabled && env->glow.intensity > 0.0f && v.scene.is_hdr();
-    int levels = 0;
-    if (glow) levels = run_glow(v, env, scene);
     const Shader* grade = grade_program(env);
     const bool upscale = v.scene_size != output_size;
-
-    // Tone mapping.
-    const bool tonemap_is_last = !grade && !upscale;
-    if (tonemap_is_last) {
-        bind_output(output, output_size);
-    } else {
-        v.display.bind();
+    const Texture* picture = folded;
+    if (!picture) {
+        const bool tonemap_is_last = !grade && !upscale;
+        tonemap(v, env, tonemap_is_last ? output : v.display.framebuffer_id(), tonemap_is_last ? output_size : v.scene_size);
+        if (tonemap_is_last) return;
+        picture = &v.display.colour();
     }
-    tonemap_.use();
-    common_.samplers.bind(0, scene, SamplerFilter::linear, SamplerWrap::clamp);
-    tonemap_.set("olg_source", 0);
-    common_.samplers.bind(1, levels > 0 ? v.glow[0].colour() : common_.white, SamplerFilter::linear, SamplerWrap::clamp);
-    tonemap_.set("olg_glow", 1);
-    tonemap_.set("olg_glow_intensity", levels > 0 ? env->glow.intensity / float(levels) : 0.0f);
-    tonemap_.set("olg_exposure", env ? env->exposure : 1.0f);
-    tonemap_.set("olg_tonemap", env ? int(env->tonemap) : 0);
-    const AdjustmentSettings adjust = env ? env->adjustment : AdjustmentSettings{};
-    tonemap_.set("olg_adjust", glm::vec4(adjust.brightness, adjust.contrast, adjust.saturation, adjust.enabled ? 1.0f : 0.0f));
-    draw_fullscreen(common_);
-    if (tonemap_is_last) return;
-    const Texture* picture = &v.display.colour();
 
     // The grade pass.
     if (grade) {
@@ -114,6 +110,25 @@ void PostChain::run(ViewGpu& v, const Environment* env, uint32_t output, glm::iv
     common_.samplers.bind(0, v.upscaled.colour(), SamplerFilter::nearest, SamplerWrap::clamp);
     rcas_pass->set("olg_source", 0);
     rcas_pass->set("olg_sharpness", std::exp2(-std::clamp(v.settings.sharpness, 0.0f, 2.0f)));
+    draw_fullscreen(common_);
+}
+
+void PostChain::tonemap(ViewGpu& v, const Environment* env, const uint32_t target, const glm::ivec2 target_size) {
+    const Texture& scene = v.scene.colour();
+    const bool glow = env && env->glow.enabled && env->glow.intensity > 0.0f && v.scene.is_hdr();
+    int levels = 0;
+    if (glow) levels = run_glow(v, env, scene);
+    bind_output(target, target_size);
+    tonemap_.use();
+    common_.samplers.bind(0, scene, SamplerFilter::linear, SamplerWrap::clamp);
+    tonemap_.set("olg_source", 0);
+    common_.samplers.bind(1, levels > 0 ? v.glow[0].colour() : common_.white, SamplerFilter::linear, SamplerWrap::clamp);
+    tonemap_.set("olg_glow", 1);
+    tonemap_.set("olg_glow_intensity", levels > 0 ? env->glow.intensity / float(levels) : 0.0f);
+    tonemap_.set("olg_exposure", env ? env->exposure : 1.0f);
+    tonemap_.set("olg_tonemap", env ? int(env->tonemap) : 0);
+    const AdjustmentSettings adjust = env ? env->adjustment : AdjustmentSettings{};
+    tonemap_.set("olg_adjust", glm::vec4(adjust.brightness, adjust.contrast, adjust.saturation, adjust.enabled ? 1.0f : 0.0f));
     draw_fullscreen(common_);
 }
 

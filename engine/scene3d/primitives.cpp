@@ -167,16 +167,23 @@ std::shared_ptr<Mesh> capsule_mesh(float radius, float height, int radial_segmen
 }
 
 std::shared_ptr<Mesh> sphere_mesh(float radius, int radial_segments, int rings) {
+    return sphere_mesh(radius, 2.0f * radius, radial_segments, rings);
+}
+
+std::shared_ptr<Mesh> sphere_mesh(float radius, float height, int radial_segments, int rings) {
     radial_segments = at_least(radial_segments, 3);
     rings = at_least(rings, 2);
+    const glm::vec3 axes(radius, height * 0.5f, radius);
     SurfaceBuilder b;
     const uint32_t first = b.next();
     for (int i = 0; i <= rings; ++i) {
         const float theta = float(M_PI) * float(i) / float(rings);
         for (int j = 0; j <= radial_segments; ++j) {
             const float a = kTau * float(j) / float(radial_segments);
-            const glm::vec3 n(std::sin(theta) * std::sin(a), std::cos(theta), std::sin(theta) * std::cos(a));
-            b.vertex(n * radius, n, {float(j) / float(radial_segments), float(i) / float(rings)});
+            const glm::vec3 u(std::sin(theta) * std::sin(a), std::cos(theta), std::sin(theta) * std::cos(a));
+            // An ellipsoid's normal is the unit point divided by its axes.
+            const glm::vec3 n = glm::length(u / axes) > 0.0f ? glm::normalize(u / axes) : u;
+            b.vertex(u * axes, n, {float(j) / float(radial_segments), float(i) / float(rings)});
         }
     }
     b.grid(first, rings, radial_segments);

@@ -24,6 +24,8 @@ std::shared_ptr<Mesh> cylinder_mesh(float top_radius, float bottom_radius, float
 // Total height including the two half spheres (at least 2 * radius).
 std::shared_ptr<Mesh> capsule_mesh(float radius, float height, int radial_segments = 32, int rings = 8);
 std::shared_ptr<Mesh> sphere_mesh(float radius, int radial_segments = 32, int rings = 16);
+// An upright ellipsoid: radius across, `height` from bottom to top.
+std::shared_ptr<Mesh> sphere_mesh(float radius, float height, int radial_segments, int rings);
 // Size along X and Z. UV (0, 0) at the -X -Z corner, (1, 1) at +X +Z.
 std::shared_ptr<Mesh> plane_mesh(glm::vec2 size, int subdivide_x = 0, int subdivide_z = 0);
 // Around the Y axis, between the two radii.

@@ -82,7 +82,7 @@ void RenderList::clear() {
     omni_.clear();
     sub_views_.clear();
     environment_ = world_environment_ = nullptr;
-    considered_ = culled_ = 0;
+    considered_ = culled_ = culled_instances_ = 0;
 }
 
 void RenderList::build(const Node& world, const Camera3D& camera) {
@@ -160,7 +160,11 @@ void RenderList::add_geometry(const GeometryInstance3D& node, const glm::mat4& w
                                                     : node.local_aabb().transformed(Transform3D::from_mat4(world));
     ++considered_;
     const bool in_view = frustum.intersects(box);
-    if (!in_view) ++culled_;
+    if (!in_view) {
+        ++culled_;
+        if (const auto* mmi = dynamic_cast<const MultiMeshInstance3D*>(&node); mmi && mmi->multimesh())
+            culled_instances_ += mmi->multimesh()->drawn_count();
+    }
     if (!in_view && !node.cast_shadow()) return;
     RenderItem base;
     base.node = &node;

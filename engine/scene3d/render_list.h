@@ -85,6 +85,8 @@ public:
     // Geometry seen, and how much of it the frustum cut away.
     size_t considered() const { return considered_; }
     size_t culled() const { return culled_; }
+    // Multimesh instances in the sets the frustum cut away whole.
+    size_t culled_instances() const { return culled_instances_; }
 
 private:
     void add_geometry(const GeometryInstance3D& node, const glm::mat4& world, const Frustum& frustum,
@@ -101,6 +103,7 @@ private:
     const Environment* world_environment_ = nullptr;
     size_t considered_ = 0;
     size_t culled_ = 0;
+    size_t culled_instances_ = 0;
 };
 
 }  // namespace olg

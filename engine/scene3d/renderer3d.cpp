@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
@@ -58,8 +59,9 @@ struct SceneBlock {
     glm::vec4 omni_colour[RenderList::kMaxOmni] = {};
     glm::vec4 sun_direction{0.0f};
     glm::vec4 sun_colour{0.0f};
+    glm::vec4 post{1.0f, 0.0f, 0.0f, 0.0f};
 };
-static_assert(sizeof(SceneBlock) == 6 * 64 + 36 * 16, "OlgScene layout");
+static_assert(sizeof(SceneBlock) == 6 * 64 + 37 * 16, "OlgScene layout");
 
 constexpr glm::ivec2 kPanoramaSize{128, 64};
 
@@ -127,13 +129,14 @@ struct Renderer3D::Impl {
     bool valid() const { return common.white.valid() && post.valid() && surfaces_ok; }
     bool surfaces_ok = true;
 
-    const Shader* sky_program(const Environment* env, bool panorama_pass) {
+    const Shader* sky_program(const Environment* env, bool panorama_pass, int tonemap = -1) {
         if (!env || !env->sky || !env->sky->shader()) return nullptr;
         const Shader3D& s = *env->sky->shader();
         if (!s.ok() || s.kind() != ShaderKind::sky) return nullptr;
         auto& cache = panorama_pass ? panorama_programs : sky_programs;
-        auto found = cache.find(s.id());
-        if (found == cache.end()) found = cache.emplace(s.id(), detail::snippet_program(s, panorama_pass)).first;
+        const uint64_t key = (uint64_t(s.id()) << 3) | uint64_t(tonemap + 1);
+        auto found = cache.find(key);
+        if (found == cache.end()) found = cache.emplace(key, detail::snippet_program(s, panorama_pass, tonemap)).first;
         return found->second.get();
     }
 
@@ -143,14 +146,16 @@ struct Renderer3D::Impl {
         const int max_side = gl_caps().max_texture_size;
         const glm::ivec2 scene_size = glm::clamp(glm::ivec2(glm::round(glm::vec2(output_size) * settings.scale)),
                                                  glm::ivec2(1), glm::ivec2(max_side));
-        const bool rebuild = !v.scene.valid() || v.scene_size != scene_size || v.output_size != output_size ||
+        const bool rebuild = !v.display.valid() || v.scene_size != scene_size || v.output_size != output_size ||
                              v.settings.msaa != settings.msaa || v.settings.hdr != settings.hdr ||
                              v.settings.upscale != settings.upscale;
         v.settings = settings;
         if (!rebuild) return;
         v.scene_size = scene_size;
         v.output_size = output_size;
-        v.scene = RenderTarget::create(scene_size.x, scene_size.y, {.hdr = settings.hdr, .samples = settings.msaa});
+        // The colour pass's targets are made when a frame first draws into them.
+        v.scene = RenderTarget();
+        v.folded = RenderTarget();
         v.display = RenderTarget::create(scene_size.x, scene_size.y, {.depth = false});
         v.graded = RenderTarget();
         v.upscaled = RenderTarget();
@@ -189,7 +194,10 @@ struct Renderer3D::Impl {
     // Draws one mesh or multimesh item with the program of its material for the pass.
     void draw_surface(const RenderItem& item, detail::SurfacePass pass, const glm::mat4& view_projection,
                       RenderStats& stats) {
-        const detail::GpuMesh& mesh = detail::upload(*item.mesh);
+        const Mesh* source = item.mesh;
+        if (pass == detail::SurfacePass::depth && item.kind == RenderItem::Kind::mesh && source->shadow_mesh())
+            source = source->shadow_mesh();
+        const detail::GpuMesh& mesh = detail::upload(*source);
         if (item.surface >= mesh.surfaces.size()) return;
         const detail::GpuSurface& surface = mesh.surfaces[item.surface];
         const MeshInstance3D* instance =
@@ -291,7 +299,15 @@ struct Renderer3D::Impl {
         boxes.reserve(list.shadow_casters().size());
         for (const RenderItem& item : list.shadow_casters()) boxes.push_back(item.world_box);
         const glm::vec3 direction = -glm::normalize(glm::vec3(light->world[2]));
-        const ShadowFit fit = fit_shadow(camera, direction, s, size, boxes);
+        // What the view sees bounds where shadows can fall.
+        std::optional<Aabb> seen;
+        for (const auto* items : {&list.opaque(), &list.transparent()}) {
+            for (const RenderItem& item : *items) {
+                if (item.kind != RenderItem::Kind::mesh && item.kind != RenderItem::Kind::multimesh) continue;
+                seen = seen ? seen->merged(item.world_box) : item.world_box;
+            }
+        }
+        const ShadowFit fit = fit_shadow(camera, direction, s, size, boxes, seen ? &*seen : nullptr);
         if (fit.cascades == 0) return;
         const glm::ivec2 atlas_size(size * fit.cascades, size);
         if (!shadow_atlas.valid() || shadow_atlas.size() != atlas_size) {
@@ -385,7 +401,7 @@ struct Renderer3D::Impl {
     }
 
     void draw_sky(const Environment* env) {
-        const Shader* program = sky_program(env, false);
+        const Shader* program = sky_program(env, false, features.tonemap);
         if (!program) return;
         apply_depth_test(true);
         glDepthMask(GL_FALSE);
@@ -415,8 +431,9 @@ struct Renderer3D::Impl {
         camera->set_viewport_size(output_size);
         list.build(world, *camera);
         stats.culled += list.culled();
+        stats.instances_in_culled_sets += list.culled_instances();
         ensure_targets(v, output_size, settings);
-        if (!v.scene.valid()) return;
+        if (!v.display.valid()) return;
         const Environment* env = list.environment();
 
         SceneBlock block;
@@ -441,11 +458,14 @@ struct Renderer3D::Impl {
             if (block.counts.w > 0.0f) block.counts.z = float(shadowed_light);
         }
         if (block.ambient.w > 0.0f) draw_panorama(env, block);
+        const bool fold = folds_tonemap(env, list, transparent);
+        block.post.x = env ? env->exposure : 1.0f;
         upload_block(block);
 
         const bool shadows = block.counts.z >= 0.0f;
         features = {.directional = int(block.counts.x), .omni = int(block.counts.y), .shadow_light = int(block.counts.z),
-                    .cascades = shadows ? int(block.counts.w) : 0, .fog = block.fog.w > 0.0f};
+                    .cascades = shadows ? int(block.counts.w) : 0, .fog = block.fog.w > 0.0f,
+                    .tonemap = fold ? int(env ? env->tonemap : ToneMap::linear) : -1};
         glActiveTexture(GL_TEXTURE0 + glsl::kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadows ? shadow_atlas.depth().id() : common.shadow_placeholder.id());
         glBindSampler(glsl::kShadowUnit, 0);
@@ -455,8 +475,19 @@ struct Renderer3D::Impl {
         // Textures uploaded while drawing bind on the active unit: keep it off the reserved ones.
         glActiveTexture(GL_TEXTURE0);
 
-        v.scene.bind();
-        clear_colour_depth(clear_colour_for(env, transparent), 1.0f);
+        RenderTarget& target = fold ? v.folded : v.scene;
+        if (!target.valid()) {
+            target = RenderTarget::create(v.scene_size.x, v.scene_size.y,
+                                          {.hdr = !fold && v.settings.hdr, .samples = v.settings.msaa});
+            if (!target.valid()) return;
+        }
+        glm::vec4 clear = clear_colour_for(env, transparent);
+        if (fold) {
+            clear = {detail::display_colour(glm::vec3(clear), env ? env->tonemap : ToneMap::linear, block.post.x), 1.0f};
+            ++stats.folded_views;
+        }
+        target.bind();
+        clear_colour_depth(clear, 1.0f);
         glFrontFace(flip ? GL_CW : GL_CCW);
 
         const glm::mat4 vp = block.projection * block.view;
@@ -470,8 +501,18 @@ struct Renderer3D::Impl {
         }
         glFrontFace(GL_CCW);
         glDepthMask(GL_TRUE);
-        v.scene.resolve();
-        post.run(v, env, output, output_size, time);
+        target.resolve();
+        post.run(v, env, output, output_size, time, fold ? &v.folded.colour() : nullptr);
+    }
+
+    // The tone map moves into the colour pass when nothing after it needs the light itself: no
+    // glow and no colour adjustment read it, and no surface blends over another, since blending
+    // tone-mapped colours is not the tone map of the blended light. A transparent view keeps its
+    // premultiplied alpha through the tone-map pass.
+    static bool folds_tonemap(const Environment* env, const RenderList& list, const bool transparent_view) {
+        if (transparent_view || !list.transparent().empty()) return false;
+        if (!env) return true;
+        return !(env->glow.enabled && env->glow.intensity > 0.0f) && !env->adjustment.enabled;
     }
 
     // What the 2D pass expects: no samplers, program or vertex array bound, depth, culling and

@@ -44,6 +44,8 @@ struct RenderStats {
     size_t shadow_draw_calls = 0;
     size_t instances = 0;         // multimesh instances drawn, every pass
     size_t instances_culled = 0;  // left out as their cell is outside the pass's view volume
+    size_t instances_in_culled_sets = 0;  // in multimeshes the camera's frustum cut away whole
+    size_t folded_views = 0;      // views whose colour pass applied the tone map itself
 };
 
 class Renderer3D {

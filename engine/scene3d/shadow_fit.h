@@ -1,10 +1,13 @@
 // Fitting directional shadow maps to a view: one map (orthogonal) or two cascades, each an
 // orthographic box along the light that covers its slice of the camera's view out to the shadow's
-// maximum distance and reaches back to every caster that can throw a shadow into it. The boxes
-// are sized by the slice's bounding sphere and moved in whole texels, so shadows stay still while
-// the camera turns and moves. CPU only; the renderer draws the maps from the result.
+// maximum distance and reaches back to every caster that can throw a shadow into it. Given the box
+// round everything the view sees, a box covers only the part of its slice inside it (a view down
+// onto flat ground sees a thin layer of its slice), so fewer casters reach it and its texels are
+// finer; else, or when that is no smaller, it is sized by the slice's bounding sphere, which keeps
+// the texel size while the camera turns. Boxes move in whole texels and their sides change in whole
+// steps, so shadows stay still while the camera moves. CPU only; the renderer draws the maps.
 //
-//   ShadowFit fit = fit_shadow(camera, light_direction, sun->shadow, 2048, caster_boxes);
+//   ShadowFit fit = fit_shadow(camera, light_direction, sun->shadow, 2048, caster_boxes, &seen_box);
 //   for (int c = 0; c < fit.cascades; ++c) if (fit.cascade[c].covers(box)) draw(...);
 #pragma once
 
@@ -41,6 +44,6 @@ struct ShadowFit {
 };
 
 ShadowFit fit_shadow(const Camera3D& camera, glm::vec3 light_direction, const DirectionalShadow& settings,
-                     int map_size, std::span<const Aabb> caster_boxes);
+                     int map_size, std::span<const Aabb> caster_boxes, const Aabb* seen = nullptr);
 
 }  // namespace olg

@@ -42,6 +42,7 @@ std::string defines_for(const Material& m, SurfacePass pass, bool skinned, const
     if (m.fog && scene.fog && colour) add("OLG_FOG");
     if (colour) {
         d += fmt::format("#define OLG_DIR_COUNT {}\n#define OLG_OMNI_COUNT {}\n", scene.directional, scene.omni);
+        if (scene.tonemap >= 0) d += fmt::format("#define OLG_TONEMAP {}\n", scene.tonemap);
         if (scene.shadow_light >= 0 && scene.cascades > 0) {
             d += fmt::format("#define OLG_SHADOW_LIGHT {}\n#define OLG_SHADOW_CASCADES {}\n", scene.shadow_light,
                              scene.cascades);

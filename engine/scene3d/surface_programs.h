@@ -30,6 +30,7 @@ struct SceneFeatures {
     int shadow_light = -1;  // the directional light with a shadow map, -1: none this frame
     int cascades = 0;
     bool fog = false;
+    int tonemap = -1;  // the ToneMap folded into the pass, -1: the pass writes linear light
     bool operator==(const SceneFeatures&) const = default;
 };
 

@@ -17,6 +17,7 @@ struct ViewGpu {
     RenderSettings settings;
     RenderTarget scene;                  // HDR colour and depth, maybe multisampled
     std::vector<RenderTarget> glow;      // half size and down
+    RenderTarget folded;                 // display sRGB and depth drawn with the tone map folded in, maybe multisampled
     RenderTarget display;                // tone-mapped sRGB at the scene size
     RenderTarget graded;                 // after the grade pass
     RenderTarget upscaled;               // FSR 1 first pass, at the output size

@@ -32,6 +32,7 @@ SubViewport::SubViewport(const glm::ivec2 screen_size, std::string name)
     : Control(std::move(name)), screen_size_(glm::max(screen_size, glm::ivec2(1))) {
     if (screen_size.x < 1 || screen_size.y < 1)
         logf_error("SubViewport {}: screen size {}x{} raised to at least 1x1", this->name(), screen_size.x, screen_size.y);
+    screen_tree_.set_host(this);
     screen_layer_ = screen_tree_.root()->make_child<CanvasLayer>("Screen");
     set_focus_mode(FocusMode::click);
     // Touches are no pointer events for the router: they are caught in the early pass.

@@ -24,13 +24,14 @@
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
 #include "engine/core/weak.h"
+#include "game/hero_session.h"
 #include "game/hero_view.h"
 
 namespace olg::game {
 
 class Api;
 
-class Hero : public Node {
+class Hero : public Node, public HeroSession {
 public:
     static constexpr double PULSE_SEC = 60.0;
     static constexpr double IDLE_SEC = 120.0;
@@ -85,7 +86,7 @@ public:
 
     Task<bool> refresh();
     // a: a ServerAction [name, args]. False at once while another request runs or for an empty a.
-    Task<bool> act(nlohmann::json a);
+    Task<bool> act(nlohmann::json a) override;
     Task<bool> guild(std::string route, nlohmann::json body);
     // Merges a partial view (a finished fight's "hv"); nothing before the first view.
     void patch(const nlohmann::json& d);
@@ -93,13 +94,9 @@ public:
     // Whether the window has the input focus; without a query the window counts as focused.
     void set_focus_query(std::function<bool()> has_focus) { has_focus_ = std::move(has_focus); }
 
-    HeroView v;
     const std::string char_id;
     bool busy = false;
     std::string view_error;  // why the last view read failed ("net", "forbidden" ...); "" after a good one
-
-    Signal<const HeroView&> changed;
-    Signal<const std::string&, bool> said;  // text, err
 
 protected:
     void ready() override;

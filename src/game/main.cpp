@@ -27,6 +27,7 @@
 #include "game/world/world.h"
 #include "ui/game_theme.h"
 #include "ui/parts/gold_button.h"
+#include "ui/parts/item_art.h"
 #include "ui/parts/modal.h"
 #include "ui/t.h"
 
@@ -61,6 +62,15 @@ Main* Main::of(const Node* any) {
     const Node* root = any;
     while (root->parent()) root = root->parent();
     return dynamic_cast<Main*>(root->find_child("Main"));
+}
+
+HeroSession* Main::hero_session() const { return hero.get(); }
+
+ui::ItemArt Main::item_art() const { return ui::ItemArt::of(art); }
+
+WinHost* Main::win_host() const {
+    const World* w = world.get();
+    return w ? w->hud() : nullptr;
 }
 
 float Main::interface_scale(float screen_scale, float dpi, bool mobile) {

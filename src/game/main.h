@@ -18,6 +18,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/task.h"
+#include "game/ui/win_services.h"
 
 namespace olg {
 class CanvasLayer;
@@ -38,7 +39,7 @@ class Models;
 class World;
 class WorldNet;
 
-class Main : public Node {
+class Main : public Node, public WinServices {
 public:
     static constexpr double CATALOGUE_RETRY_S = 3.0;  // also the pause before any failed entry step again
     static constexpr double RESET_PAUSE_S = 2.5;
@@ -62,6 +63,11 @@ public:
     // a reset that arrives while a logout runs is left to the logout.
     Task<void> after_reset();
     Task<void> logout();
+
+    // What windows look up: the hero session, the texture cache and the world's HUD.
+    HeroSession* hero_session() const override;
+    ui::ItemArt item_art() const override;
+    WinHost* win_host() const override;
 
     // Shared objects, read by every part of the client.
     std::string server;

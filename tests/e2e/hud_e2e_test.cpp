@@ -161,7 +161,7 @@ TEST(HudE2e, DesktopShowsTheTopBarRightColumnAndSectionBarWhereReported) {
     EXPECT_GT(dot, 40) << "the right column's connection dot";
 }
 
-TEST(HudE2e, EscapeAndTheBarsMenuOpenSettingsAndTheBagIsRefused) {
+TEST(HudE2e, EscapeAndTheBarsMenuOpenSettingsAndIOpensTheBag) {
     E2eHarness run(e2e_paths());
     const OutputOnFailure dump{run};
     enter(run, {"--size=1280x720"});
@@ -172,8 +172,10 @@ TEST(HudE2e, EscapeAndTheBarsMenuOpenSettingsAndTheBagIsRefused) {
     run.drive("key Escape");
     ASSERT_TRUE(under(run, *menu, "/Hud/Bar/Grid/Menu")) << "Escape closed the window";
     run.drive("key I");
-    ASSERT_TRUE(run.wait_line("^G1 win refused bag: no content yet$"));
-    EXPECT_FALSE(run.client().has_line("^G1 win bag$"));
+    ASSERT_TRUE(run.wait_line("^G1 win bag$"));
+    EXPECT_FALSE(run.client().has_line("^G1 win refused bag"));
+    run.drive("key Escape");
+    ASSERT_TRUE(under(run, *menu, "/Hud/Bar/Grid/Menu")) << "Escape closed the bag";
     click(run, *menu);
     ASSERT_TRUE(run.wait_line("^G1 win settings$"));
 }
@@ -244,7 +246,7 @@ TEST(HudE2e, AFightShutsTheWindowHidesTheBarAndItsEndBringsItBack) {
         const Image during = read_png(shot(run, "fight"));
         return light_pixels(during, bag->x - 25, bag->y - 25, 50, 50) < light_pixels(before, bag->x - 25, bag->y - 25, 50, 50);
     }, 3000)) << "the section bar hides";
-    EXPECT_FALSE(run.client().has_line("^G1 win refused bag")) << "I is inert in a fight";
+    EXPECT_FALSE(run.client().has_line("^G1 win bag$")) << "I is inert in a fight";
     ASSERT_TRUE(run.ctl({{"fight_end", "h1"}, {"res", "win"}}));
     ASSERT_TRUE(eventually([&] {
         const Image after = read_png(shot(run, "after_fight"));

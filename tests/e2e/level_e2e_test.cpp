@@ -57,7 +57,7 @@ protected:
 
     // The class of the pixel where a map point shows, and the pixel itself for the message.
     static std::pair<char, std::string> class_at(const Image& shot, glm::vec2 hero, glm::vec2 cell, float height = 0) {
-        const glm::vec2 p = world_point(hero, cell + 0.5f, height);
+        const glm::vec2 p = camera_px(hero, cell + 0.5f, height, kWorldView);
         const glm::u8vec4 c = pixel(shot, int(p.x), int(p.y));
         return {ground_class(c), at_px(p) + ": " + std::to_string(c.r) + " " + std::to_string(c.g) + " " +
                                      std::to_string(c.b)};
@@ -98,7 +98,7 @@ TEST_F(LevelE2e, ASavedSpotByTheBridgeShowsTheRiverAndTheDeckOverIt) {
     }
     // The deck lies over the road's cells where they cross the river: wood, neither road nor water.
     for (const glm::ivec2 cell : {glm::ivec2(53, 30), glm::ivec2(54, 29), glm::ivec2(54, 31)}) {
-        const glm::vec2 p = world_point(at, glm::vec2(cell) + 0.5f, 0.3f);
+        const glm::vec2 p = camera_px(at, glm::vec2(cell) + 0.5f, 0.3f, kWorldView);
         const glm::u8vec4 c = pixel(bridge, int(p.x), int(p.y));
         EXPECT_EQ(ground_class(c), '?') << "the deck at " << at_px(p);
         EXPECT_GT(int(c.r), int(c.b) + 60) << "a wooden deck at " << at_px(p);

@@ -46,6 +46,8 @@ std::string shot(E2eHarness& run, const std::string& name) {
     return path;
 }
 
+glm::vec2 project(glm::vec2 hero, glm::vec2 p, float height = 0.0f) { return camera_px(hero, p, height, kView); }
+
 // The stand-in's town: the cell's mask character.
 char town_cell(int i, int j) {
     std::ifstream in(std::string(OLG_SOURCE_DIR) + "/tools/standin/data/scenes/city.json");
@@ -113,18 +115,24 @@ TEST_F(WorldE2e, TheTownComesUpAroundTheHeroAfterALogin) {
     const Image town = read_png(shot(run, "town"));
     ASSERT_EQ(town.width, int(kView.x));
     // Without models the town is its ground alone: cells around the hero, inside blocks of their
-    // own kind, show their kind's colour, and the ground fills the view above the hero.
+    // own kind, show their kind's colour, and the ground fills the view above the hero. The chat
+    // panel covers the bottom left at its default size.
+    const auto under_chat = [](const glm::vec2 p) { return p.x >= 10 && p.x < 370 && p.y >= 510 && p.y < 710; };
+    int cells = 0;
     for (const glm::ivec2 cell : {glm::ivec2(25, 52), glm::ivec2(26, 48), glm::ivec2(32, 46), glm::ivec2(37, 53),
                                   glm::ivec2(40, 45), glm::ivec2(21, 47), glm::ivec2(32, 40), glm::ivec2(26, 40)}) {
-        const glm::vec2 p = world_point(kSpawn, glm::vec2(cell) + 0.5f);
+        const glm::vec2 p = project(kSpawn, glm::vec2(cell) + 0.5f);
+        if (under_chat(p)) continue;
+        ++cells;
         const glm::u8vec4 c = pixel(town, int(p.x), int(p.y));
         EXPECT_EQ(ground_class(c), ground_class_of(town_cell(cell.x, cell.y)))
             << "cell " << cell.x << "," << cell.y << " at " << at_px(p) << ": " << int(c.r) << " " << int(c.g) << " "
             << int(c.b);
     }
+    EXPECT_GE(cells, 7);
     EXPECT_GT(ground_share(town, {240, 0}, {1040, 300}), 0.9);
     // The hero stands at the centre: its body is none of the ground's colours.
-    const glm::vec2 body = world_point(kSpawn, kSpawn, 0.9f);
+    const glm::vec2 body = project(kSpawn, kSpawn, 0.9f);
     const glm::u8vec4 c = pixel(town, int(body.x), int(body.y));
     EXPECT_EQ(ground_class(c), '?') << "the hero at " << at_px(body) << ": " << int(c.r) << " " << int(c.g) << " "
                                     << int(c.b);
@@ -163,7 +171,7 @@ TEST_F(WorldE2e, AClickATapAndAHeldButtonWalkToTheGroundUnderThePointer) {
     glm::vec2 hero = kSpawn;
     for (const auto& [command, goal] : {std::pair{"click", glm::vec2(32.3f, 46.0f)}, std::pair{"tap", glm::vec2(32.6f, 42.0f)}}) {
         SCOPED_TRACE(command);
-        run.drive(std::string(command) + " " + at_px(world_point(hero, goal)));
+        run.drive(std::string(command) + " " + at_px(project(hero, goal)));
         const auto end = settled(run);
         ASSERT_TRUE(end);
         EXPECT_LE(glm::distance(*end, goal), 0.1f) << end->x << "," << end->y;
@@ -173,7 +181,7 @@ TEST_F(WorldE2e, AClickATapAndAHeldButtonWalkToTheGroundUnderThePointer) {
     // A held button steers towards the pointer while the camera follows: the hero goes on past
     // the pressed point, on the line towards it, and stops when the button is let go.
     const glm::vec2 pressed{32.0f, 40.0f};
-    run.drive("hold " + at_px(world_point(hero, pressed)) + " 1500");
+    run.drive("hold " + at_px(project(hero, pressed)) + " 1500");
     const auto end = settled(run);
     ASSERT_TRUE(end);
     EXPECT_LT(end->y, pressed.y - 0.4f) << "past the point a click would have walked to";

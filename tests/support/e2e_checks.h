@@ -11,11 +11,26 @@
 #include <thread>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
 #include "tests/support/e2e_harness.h"
 
 namespace olg::test {
+
+// Where the camera, resting behind the hero at zoom 1, shows a map point at a height, in window
+// pixels of a view of this size.
+inline glm::vec2 camera_px(glm::vec2 hero, glm::vec2 p, float height, glm::vec2 view) {
+    const glm::vec3 at(hero.x, 0.0f, hero.y);
+    const glm::vec3 eye = at + glm::vec3(0.0f, 13.0f, 10.5f);
+    const glm::mat4 look = glm::lookAt(eye, at + glm::vec3(0, 1, 0), glm::vec3(0, 1, 0));
+    const glm::mat4 proj = glm::perspective(glm::radians(40.0f), view.x / view.y, 0.1f, 220.0f);
+    const glm::vec4 c = proj * look * glm::vec4(p.x, height, p.y, 1.0f);
+    const glm::vec2 ndc = glm::vec2(c) / c.w;
+    return {(ndc.x * 0.5f + 0.5f) * view.x, (0.5f - ndc.y * 0.5f) * view.y};
+}
 
 inline bool eventually(const std::function<bool()>& ok, int timeout_ms = 20000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);

@@ -10,6 +10,8 @@
 //   ASSERT_TRUE(run.wait_line("^Pr1 ok 1$"));
 //   const nlohmann::json seen = run.seen();             // what the client sent
 //   run.ctl({{"fail", "/api/client"}, {"n", 1}});       // a fault switch
+//   ASSERT_TRUE(run.start_second({"--nopck"}));         // a second client: own folder and drive file
+//   run.drive_second("tap 10 20");   run.wait_second("^G4 inv yes ");
 // Both programs are stopped (SIGTERM, then SIGKILL) when the harness goes.
 #pragma once
 
@@ -71,6 +73,15 @@ public:
     E2eHttpReply http(const std::string& method, const std::string& target, const std::string& body = "",
                       const std::vector<std::string>& headers = {});
 
+    // A second client program against the same server, with its own per-user folder and drive
+    // file, for tests of two players in one room.
+    bool start_second(const std::vector<std::string>& extra_args = {});
+    bool drive_second(const std::string& command);
+    std::optional<std::string> wait_second(const std::string& pattern, int timeout_ms = 15000);
+    const std::filesystem::path& second_home() const { return second_home_; }
+    E2eProcess& second() { return second_; }
+    void stop_second(int grace_ms = 2000);
+
     // SIGTERM, then SIGKILL after grace_ms.
     void stop_client(int grace_ms = 2000);
     void stop_server(int grace_ms = 2000);
@@ -84,6 +95,9 @@ private:
     std::string drive_file_;
     E2eProcess server_;
     E2eProcess client_;
+    std::filesystem::path second_home_;
+    std::string second_drive_;
+    E2eProcess second_;
     int port_ = 0;
 };
 

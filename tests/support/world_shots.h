@@ -1,7 +1,7 @@
-// Reading the world's 3D view on a shot of the client: where the resting camera shows a map point,
-// what kind of ground a pixel shows, and how much of a region is plain ground or scenery.
+// Reading the world's 3D view on a shot of the client: what kind of ground a pixel shows, and how
+// much of a region is plain ground or scenery (camera_px of e2e_checks.h says where a map point is).
 //
-//   const glm::vec2 p = olg::test::world_point({32, 50}, {25.5f, 52.5f});   // hero, map point
+//   const glm::vec2 p = olg::test::camera_px({32, 50}, {25.5f, 52.5f}, 0, olg::test::kWorldView);
 //   EXPECT_EQ(olg::test::ground_class(olg::test::pixel(shot, int(p.x), int(p.y))), '#');
 //   EXPECT_GT(olg::test::edge_share(shot, {240, 0}, {1040, 300}), 0.02);     // scenery stands there
 #pragma once
@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/vec2.hpp>
 
 #include "tests/support/image_check.h"
@@ -19,18 +18,6 @@
 namespace olg::test {
 
 inline constexpr glm::vec2 kWorldView{1280, 720};
-
-// Where the camera, resting behind the hero at zoom 1 in a 1280 × 720 window, shows a map point
-// at a height.
-inline glm::vec2 world_point(const glm::vec2 hero, const glm::vec2 p, const float height = 0.0f) {
-    const glm::vec3 at(hero.x, 0.0f, hero.y);
-    const glm::vec3 eye = at + glm::vec3(0.0f, 13.0f, 10.5f);
-    const glm::mat4 view = glm::lookAt(eye, at + glm::vec3(0, 1, 0), glm::vec3(0, 1, 0));
-    const glm::mat4 proj = glm::perspective(glm::radians(40.0f), kWorldView.x / kWorldView.y, 0.1f, 220.0f);
-    const glm::vec4 c = proj * view * glm::vec4(p.x, height, p.y, 1.0f);
-    const glm::vec2 ndc = glm::vec2(c) / c.w;
-    return {(ndc.x * 0.5f + 0.5f) * kWorldView.x, (0.5f - ndc.y * 0.5f) * kWorldView.y};
-}
 
 inline std::string at_px(const glm::vec2 p) {
     return std::to_string(int(std::lround(p.x))) + " " + std::to_string(int(std::lround(p.y)));

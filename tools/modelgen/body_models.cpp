@@ -2,6 +2,8 @@
 // build, colours and features (ears, snout, tusks, beard, tail) so each is told apart at a glance.
 #include "tools/modelgen/models.h"
 
+#include <cmath>
+
 #include "tools/modelgen/gltf_builder.h"
 #include "tools/modelgen/humanoid_gltf.h"
 #include "tools/modelgen/humanoid_motion.h"
@@ -48,6 +50,14 @@ constexpr std::uint32_t kBelt = 0x2a1e14;
 constexpr std::uint32_t kEye = 0x1c1c1c;
 constexpr std::uint32_t kBeard = 0x8a4a20;
 
+// Few facets: software GL pays per triangle, twice (colour and shadow), for every hero on screen.
+constexpr int kSides = 6;                 // limbs, neck, ears, tusks, tail
+constexpr int kHeadRings = 6, kHeadSegments = 10;
+constexpr int kRoundRings = 4, kRoundSegments = 6;  // shoulders, ears, snout, beard
+constexpr int kSmallRings = 3, kSmallSegments = 5;  // human ears
+constexpr int kDotRings = 2, kDotSegments = 4;      // eyes and nose tips
+const glm::quat kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
+
 std::uint32_t darker(const std::uint32_t rgb, const float k) {
     const auto ch = [&](const int shift) {
         return static_cast<std::uint32_t>(static_cast<float>((rgb >> shift) & 0xffu) * k) << shift;
@@ -62,33 +72,37 @@ void add_head(ShapeMesh& m, const HumanRig& rig, const Race& race, const float h
     const Weights w = Weights::rigid(kHead);
     const Paint skin = Paint::of(race.skin, 0.7f);
     const Paint dark = Paint::of(kEye, 0.4f);
-    m.ellipsoid(hc, {r * 0.92f, r * 1.08f, r}, skin, w, glm::quat(1, 0, 0, 0), 10, 16);
+    m.ellipsoid(hc, {r * 0.92f, r * 1.08f, r}, skin, w, kNoTurn, kHeadRings, kHeadSegments);
     for (const float s : {1.0f, -1.0f}) {
-        m.ellipsoid(hc + glm::vec3(s * 0.36f * r, 0.12f * r, 0.86f * r), glm::vec3(0.13f * r), dark, w);
+        m.ellipsoid(hc + glm::vec3(s * 0.36f * r, 0.12f * r, 0.86f * r), glm::vec3(0.13f * r), dark, w, kNoTurn,
+                    kDotRings, kDotSegments);
         switch (race.ears) {
         case Ears::human:
-            m.ellipsoid(hc + glm::vec3(s * 0.92f * r, 0.0f, 0.0f), {0.12f * r, 0.25f * r, 0.18f * r}, skin, w);
+            m.ellipsoid(hc + glm::vec3(s * 0.92f * r, 0.0f, 0.0f), {0.12f * r, 0.25f * r, 0.18f * r}, skin, w, kNoTurn,
+                        kSmallRings, kSmallSegments);
             break;
         case Ears::pointy_side:
             m.tube(hc + glm::vec3(s * 0.85f * r, 0.05f * r, 0.0f), hc + glm::vec3(s * 1.5f * r, 0.35f * r, -0.1f * r),
-                   0.2f * r, 0.0f, skin, w, 6);
+                   0.2f * r, 0.0f, skin, w, kSides, false);
             break;
         case Ears::pointy_top:
             m.tube(hc + glm::vec3(s * 0.5f * r, 0.7f * r, 0.0f), hc + glm::vec3(s * 0.66f * r, 1.5f * r, -0.05f * r),
-                   0.28f * r, 0.0f, skin, w, 6);
+                   0.28f * r, 0.0f, skin, w, kSides, false);
             m.tube(hc + glm::vec3(s * 0.62f * r, 1.3f * r, -0.04f * r),
-                   hc + glm::vec3(s * 0.66f * r, 1.52f * r, -0.05f * r), 0.08f * r, 0.0f, dark, w, 6);
+                   hc + glm::vec3(s * 0.66f * r, 1.52f * r, -0.05f * r), 0.08f * r, 0.0f, dark, w, kSides, false);
             break;
         case Ears::round_top:
             m.ellipsoid(hc + glm::vec3(s * 0.55f * r, 0.85f * r, -0.05f * r), {0.25f * r, 0.25f * r, 0.1f * r},
-                        Paint::of(darker(race.skin, 0.6f)), w);
+                        Paint::of(darker(race.skin, 0.6f)), w, kNoTurn, kRoundRings, kRoundSegments);
             break;
         }
     }
     if (race.snout) {
         const Paint muzzle = Paint::of(race.muzzle ? race.muzzle : race.skin, 0.7f);
-        m.ellipsoid(hc + glm::vec3(0.0f, -0.28f * r, 0.82f * r), {0.36f * r, 0.28f * r, 0.45f * r}, muzzle, w);
-        m.ellipsoid(hc + glm::vec3(0.0f, -0.14f * r, 1.26f * r), glm::vec3(0.1f * r), dark, w);
+        m.ellipsoid(hc + glm::vec3(0.0f, -0.28f * r, 0.82f * r), {0.36f * r, 0.28f * r, 0.45f * r}, muzzle, w, kNoTurn,
+                    kRoundRings, kRoundSegments);
+        m.ellipsoid(hc + glm::vec3(0.0f, -0.14f * r, 1.26f * r), glm::vec3(0.1f * r), dark, w, kNoTurn, kDotRings,
+                    kDotSegments);
     } else {
         m.box(hc + glm::vec3(0.0f, -0.1f * r, 0.98f * r), {0.2f * r, 0.28f * r, 0.22f * r},
               Paint::of(darker(race.skin, 0.9f)), w);
@@ -98,8 +112,48 @@ void add_head(ShapeMesh& m, const HumanRig& rig, const Race& race, const float h
     if (race.tusks) {
         for (const float s : {1.0f, -1.0f})
             m.tube(hc + glm::vec3(s * 0.3f * r, -0.58f * r, 0.82f * r), hc + glm::vec3(s * 0.36f * r, -0.2f * r, 0.98f * r),
-                   0.08f * r, 0.0f, Paint::of(0xf2ecd8, 0.5f), w, 6);
+                   0.08f * r, 0.0f, Paint::of(0xf2ecd8, 0.5f), w, kSides, false);
     }
+}
+
+// The body's outline for the sun's shadow map: trunk, head and limbs as a few boxes and open
+// four-sided tubes on the same bones, about a sixth of the body's triangles.
+ShapeMesh shadow_caster(const HumanRig& rig, const BodyProportions& build, const bool female, const bool tail) {
+    const auto at = [&](const int bone) { return rig.global(bone); };
+    const float g = build.girth;
+    const Paint flat = Paint::of(0x000000);
+    constexpr int kShadowSides = 4;
+    ShapeMesh m;
+    const glm::vec3 hips = at(kHips);
+    m.box(hips, {0.3f * build.hips * g, 0.2f, 0.19f * g}, flat, Weights::rigid(kHips));
+    m.box((at(kSpine) + at(kNeck)) * 0.5f, {0.34f * build.shoulders * g, at(kNeck).y - at(kSpine).y + 0.04f, 0.2f * g},
+          flat, Weights::blend(kSpine, kSpine2, at(kSpine), at(kSpine2)));
+    const float r = 0.11f * build.head;
+    m.box(at(kHead) + glm::vec3(0.0f, r, 0.01f), {r * 1.84f, r * 2.16f, r * 2.0f}, flat, Weights::rigid(kHead));
+    for (const float s : {1.0f, -1.0f}) {
+        const int arm = s > 0 ? kLeftArm : kRightArm;
+        const glm::vec3 sh = at(arm), el = at(arm + 1), wr = at(arm + 2), fi = at(arm + 3);
+        m.tube(sh, el, 0.058f * g, 0.05f * g, flat, Weights::blend(arm, arm + 1, el - glm::vec3(s * 0.04f, 0, 0), el),
+               kShadowSides, false);
+        m.tube(el, fi, 0.047f * g, 0.035f, flat, Weights::blend(arm + 1, arm + 2, wr - glm::vec3(s * 0.03f, 0, 0), wr),
+               kShadowSides, false);
+        const int up = s > 0 ? kLeftUpLeg : kRightUpLeg;
+        const glm::vec3 hp = at(up), kn = at(up + 1), an = at(up + 2), to = at(up + 3);
+        m.tube(hp + glm::vec3(0, 0.04f, 0), kn, 0.085f * g, 0.062f * g, flat,
+               Weights::blend(up, up + 1, kn + glm::vec3(0, 0.05f, 0), kn - glm::vec3(0, 0.05f, 0)), kShadowSides, false);
+        m.tube(kn, an, 0.062f * g, 0.048f * g, flat, Weights::blend(up + 1, up + 2, an + glm::vec3(0, 0.08f, 0), an),
+               kShadowSides, false);
+        m.box({(an.x + to.x) * 0.5f, an.y - 0.02f, (an.z + to.z) * 0.5f + 0.02f}, {0.11f * g, 0.1f, to.z - an.z + 0.14f},
+              flat, Weights::rigid(up + 2));
+    }
+    if (female)
+        m.tube(hips + glm::vec3(0, 0.06f, 0), hips - glm::vec3(0, 0.36f * build.legs, 0), 0.17f * build.hips * g,
+               0.25f * build.hips * g, flat, Weights::rigid(kHips), 6, false);
+    if (tail) {
+        const glm::vec3 base = hips + glm::vec3(0, -0.04f, -0.1f);
+        m.tube(base, base + glm::vec3(0, -0.2f, -0.54f), 0.06f, 0.05f, flat, Weights::rigid(kHips), kShadowSides, false);
+    }
+    return m;
 }
 
 std::vector<std::uint8_t> body_glb(const Race& race, const bool female) {
@@ -131,36 +185,37 @@ std::vector<std::uint8_t> body_glb(const Race& race, const bool female) {
     m.box(chest, {0.36f * build.shoulders * g, at(kNeck).y - at(kSpine1).y + 0.02f, 0.21f * g}, shirt,
           Weights::blend(kSpine1, kSpine2, at(kSpine1), at(kSpine2)));
     m.tube(at(kNeck) - glm::vec3(0, 0.02f, 0), at(kHead) + glm::vec3(0, 0.03f, 0), 0.05f * g, 0.045f * g, skin,
-           Weights::blend(kNeck, kHead, at(kNeck), at(kHead)));
+           Weights::blend(kNeck, kHead, at(kNeck), at(kHead)), kSides, false);
     add_head(m, rig, race, build.head);
     if (race.beard && !female)
         m.ellipsoid(at(kHead) + glm::vec3(0, 0.02f, 0.08f) * build.head, glm::vec3(0.075f, 0.07f, 0.05f) * build.head,
-                    Paint::of(kBeard), Weights::rigid(kHead));
+                    Paint::of(kBeard), Weights::rigid(kHead), kNoTurn, kRoundRings, kRoundSegments);
 
     for (const float s : {1.0f, -1.0f}) {
         const int arm = s > 0 ? kLeftArm : kRightArm;
         const glm::vec3 sh = at(arm), el = at(arm + 1), wr = at(arm + 2), fi = at(arm + 3);
-        m.ellipsoid(sh, glm::vec3(0.075f * g), shirt, Weights::blend(arm - 1, arm, sh - glm::vec3(s * 0.06f, 0, 0), sh));
+        m.ellipsoid(sh, glm::vec3(0.075f * g), shirt, Weights::blend(arm - 1, arm, sh - glm::vec3(s * 0.06f, 0, 0), sh),
+                    kNoTurn, kSmallRings, kRoundSegments);
         m.tube(sh, el, 0.058f * g, 0.05f * g, shirt,
-               Weights::blend(arm, arm + 1, el - glm::vec3(s * 0.04f, 0, 0), el + glm::vec3(s * 0.04f, 0, 0)));
+               Weights::blend(arm, arm + 1, el - glm::vec3(s * 0.04f, 0, 0), el + glm::vec3(s * 0.04f, 0, 0)), kSides, false);
         m.tube(el, wr, 0.047f * g, 0.038f * g, skin,
-               Weights::blend(arm + 1, arm + 2, wr - glm::vec3(s * 0.03f, 0, 0), wr + glm::vec3(s * 0.02f, 0, 0)));
-        m.box(wr + glm::vec3(s * 0.045f, 0, 0.005f), {0.09f, 0.035f, 0.075f}, skin, Weights::rigid(arm + 2));
-        m.box(fi + glm::vec3(s * 0.03f, -0.003f, 0.005f), {0.07f, 0.028f, 0.07f}, skin, Weights::rigid(arm + 3));
-        m.box(wr + glm::vec3(s * 0.03f, -0.01f, 0.045f), {0.05f, 0.025f, 0.03f}, skin, Weights::rigid(arm + 2));
+               Weights::blend(arm + 1, arm + 2, wr - glm::vec3(s * 0.03f, 0, 0), wr + glm::vec3(s * 0.02f, 0, 0)), kSides, false);
+        // Palm and fingers in one block: at a hero's size on screen the fingers' bend does not show.
+        m.box({(wr.x + fi.x) * 0.5f + s * 0.0325f, wr.y - 0.002f, wr.z + 0.005f},
+              {std::abs(fi.x - wr.x) + 0.065f, 0.032f, 0.075f}, skin, Weights::rigid(arm + 2));
 
         const int up = s > 0 ? kLeftUpLeg : kRightUpLeg;
         const glm::vec3 hp = at(up), kn = at(up + 1), an = at(up + 2), to = at(up + 3);
         m.tube(hp + glm::vec3(0, 0.04f, 0), kn, 0.085f * g, 0.062f * g, trousers,
-               Weights::blend(up, up + 1, kn + glm::vec3(0, 0.05f, 0), kn - glm::vec3(0, 0.05f, 0)));
+               Weights::blend(up, up + 1, kn + glm::vec3(0, 0.05f, 0), kn - glm::vec3(0, 0.05f, 0)), kSides, false);
         m.tube(kn, an + glm::vec3(0, 0.05f, 0), 0.062f * g, 0.048f * g, trousers,
-               Weights::blend(up + 1, up + 2, an + glm::vec3(0, 0.08f, 0), an));
+               Weights::blend(up + 1, up + 2, an + glm::vec3(0, 0.08f, 0), an), kSides, false);
         m.box({an.x, an.y - 0.01f, an.z + 0.02f}, {0.11f * g, 0.12f, 0.17f}, boots, Weights::rigid(up + 2));
         m.box({to.x, to.y + 0.02f, to.z + 0.02f}, {0.1f * g, 0.06f, 0.1f}, boots, Weights::rigid(up + 3));
     }
     if (female) {
         m.tube(hips + glm::vec3(0, 0.06f, 0), hips - glm::vec3(0, 0.36f * build.legs, 0), 0.17f * build.hips * g,
-               0.25f * build.hips * g, shirt, Weights::rigid(kHips), 14);
+               0.25f * build.hips * g, shirt, Weights::rigid(kHips), 8);
     }
     if (race.tail) {
         const glm::vec3 base = hips + glm::vec3(0, -0.04f, -0.1f);
@@ -168,16 +223,19 @@ std::vector<std::uint8_t> body_glb(const Race& race, const bool female) {
         const glm::vec3 tip = mid + glm::vec3(0, 0.02f, -0.26f);
         const Paint fur = Paint::of(race.skin, 0.9f);
         const Paint band = Paint::of(race.striped_tail ? 0x2a2a2a : (race.muzzle ? race.muzzle : race.skin), 0.9f);
-        m.tube(base, mid, 0.05f, 0.075f, fur, Weights::rigid(kHips));
-        m.tube(mid, mid + (tip - mid) * 0.5f, 0.075f, 0.07f, race.striped_tail ? band : fur, Weights::rigid(kHips));
-        m.tube(mid + (tip - mid) * 0.5f, tip, 0.07f, 0.0f, band, Weights::rigid(kHips));
+        m.tube(base, mid, 0.05f, 0.075f, fur, Weights::rigid(kHips), kSides, false);
+        m.tube(mid, mid + (tip - mid) * 0.5f, 0.075f, 0.07f, race.striped_tail ? band : fur, Weights::rigid(kHips), kSides, false);
+        m.tube(mid + (tip - mid) * 0.5f, tip, 0.07f, 0.0f, band, Weights::rigid(kHips), kSides, false);
     }
 
     GltfBuilder b;
     const int armature = b.add_node("Armature");
     const auto joints = add_humanoid_joints(b, armature, rig);
     const int body = b.add_node("Body", armature);
-    b.set_mesh(body, b.add_mesh("Body", m, MeshPaint::vertex_colours, true));
+    const int mesh = b.add_mesh("Body", m, MeshPaint::vertex_colours, true);
+    b.set_shadow_mesh(mesh, b.add_mesh("Body_Shadow", shadow_caster(rig, build, female, race.tail),
+                                       MeshPaint::vertex_colours, true));
+    b.set_mesh(body, mesh);
     b.set_skin(body, b.add_skin("Rig", std::vector<int>(joints.begin(), joints.end())));
     return b.glb();
 }

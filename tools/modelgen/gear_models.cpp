@@ -21,10 +21,10 @@ ShapeMesh long_sword(const bool gilded) {
     const Weights w = Weights::none();
     const Paint steel = gilded ? Paint::glow(0xf0c850, 0x6a4a08) : Paint::metal(0x5a6068, 0.3f);
     const Paint guard = gilded ? Paint::metal(0xf0c850, 0.25f) : Paint::metal(0x2a2c30, 0.4f);
-    m.tube({0, 0.0f, 0}, {0, 0.05f, 0}, 0.07f, 0.07f, guard, w, 12);
-    m.tube({0, 0.05f, 0}, {0, 0.32f, 0}, 0.04f, 0.045f, Paint::of(0xa02820, 0.7f), w, 8);
+    m.tube({0, 0.0f, 0}, {0, 0.05f, 0}, 0.07f, 0.07f, guard, w, 8);
+    m.tube({0, 0.05f, 0}, {0, 0.32f, 0}, 0.04f, 0.045f, Paint::of(0xa02820, 0.7f), w, 8, false);
     m.box({0, 0.35f, 0}, {0.36f, 0.06f, 0.08f}, guard, w);
-    for (const float s : {1.0f, -1.0f}) m.ellipsoid({s * 0.2f, 0.38f, 0}, glm::vec3(0.04f), guard, w);
+    for (const float s : {1.0f, -1.0f}) m.ellipsoid({s * 0.2f, 0.38f, 0}, glm::vec3(0.04f), guard, w, glm::quat(1, 0, 0, 0), 4, 6);
     m.box({0, 0.38f + 0.55f, 0}, {0.1f, 1.1f, 0.03f}, steel, w);
     m.box({0, 0.38f + 0.5f, 0.016f}, {0.025f, 0.95f, 0.004f}, Paint::of(gilded ? 0xfff0a0 : 0x202226), w);
     m.prism({0, 0.38f + 1.1f + 0.09f, 0}, {0.1f, 0.18f, 0.03f}, steel, w);
@@ -75,18 +75,18 @@ ShapeMesh fox_mesh(const FoxRig& r) {
     m.ellipsoid(at[kFBody] + glm::vec3(0, -0.04f, 0.06f), {0.07f, 0.06f, 0.12f}, white, Weights::rigid(kFBody), glm::quat(1, 0, 0, 0), 4, 7);
     const glm::vec3 h = at[kFHead] + glm::vec3(0, 0.04f, 0.04f);
     m.ellipsoid(h, {0.1f, 0.09f, 0.09f}, fur, Weights::rigid(kFHead), glm::quat(1, 0, 0, 0), 4, 7);
-    m.tube(h + glm::vec3(0, -0.02f, 0.06f), h + glm::vec3(0, -0.03f, 0.17f), 0.05f, 0.015f, white, Weights::rigid(kFHead), 5);
-    m.ellipsoid(h + glm::vec3(0, -0.03f, 0.17f), glm::vec3(0.018f), dark, Weights::rigid(kFHead), glm::quat(1, 0, 0, 0), 4, 7);
+    m.tube(h + glm::vec3(0, -0.02f, 0.06f), h + glm::vec3(0, -0.03f, 0.17f), 0.05f, 0.015f, white, Weights::rigid(kFHead), 5, false);
+    m.ellipsoid(h + glm::vec3(0, -0.03f, 0.17f), glm::vec3(0.018f), dark, Weights::rigid(kFHead), glm::quat(1, 0, 0, 0), 2, 4);
     for (const float s : {1.0f, -1.0f}) {
         m.tube(h + glm::vec3(s * 0.05f, 0.06f, 0), h + glm::vec3(s * 0.08f, 0.17f, -0.01f), 0.035f, 0.0f, fur,
                Weights::rigid(kFHead), 4);
-        m.ellipsoid(h + glm::vec3(s * 0.045f, 0.02f, 0.08f), glm::vec3(0.015f), dark, Weights::rigid(kFHead), glm::quat(1, 0, 0, 0), 4, 7);
+        m.ellipsoid(h + glm::vec3(s * 0.045f, 0.02f, 0.08f), glm::vec3(0.015f), dark, Weights::rigid(kFHead), glm::quat(1, 0, 0, 0), 2, 4);
     }
     m.tube(at[kFTail], at[kFTail] + glm::vec3(0, 0.06f, -0.2f), 0.05f, 0.07f, fur, Weights::rigid(kFTail), 5);
     m.ellipsoid(at[kFTail] + glm::vec3(0, 0.07f, -0.25f), glm::vec3(0.05f), white, Weights::rigid(kFTail), glm::quat(1, 0, 0, 0), 4, 7);
     for (const int leg : {kFLegFL, kFLegFR, kFLegBL, kFLegBR}) {
         m.tube(at[leg] + glm::vec3(0, 0.04f, 0), at[leg] + glm::vec3(0, -0.22f, 0), 0.03f, 0.025f, fur,
-               Weights::rigid(leg), 4);
+               Weights::rigid(leg), 4, false);
         m.box(at[leg] + glm::vec3(0, -0.225f, 0.01f), {0.05f, 0.03f, 0.06f}, dark, Weights::rigid(leg));
     }
     return m;

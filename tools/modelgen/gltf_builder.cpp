@@ -190,6 +190,11 @@ int GltfBuilder::add_mesh(const std::string& name, const ShapeMesh& shapes, cons
     return static_cast<int>(model_->meshes.size() - 1);
 }
 
+void GltfBuilder::set_shadow_mesh(const int mesh, const int shadow) {
+    model_->meshes[static_cast<size_t>(mesh)].extras =
+        tinygltf::Value(tinygltf::Value::Object{{"shadow_mesh", tinygltf::Value(shadow)}});
+}
+
 int GltfBuilder::add_skin(const std::string& name, const std::vector<int>& joints) {
     std::vector<glm::mat4> inverse_binds;
     for (const int j : joints) inverse_binds.push_back(glm::inverse(global_transform(j)));

@@ -55,6 +55,9 @@ public:
     glm::mat4 global_transform(int node) const;
 
     int add_mesh(const std::string& name, const ShapeMesh& shapes, MeshPaint paint, bool skinned);
+    // A coarser mesh on the same skin that the client's shadow pass draws in the mesh's place
+    // (the mesh's extra "shadow_mesh"); no node shows it.
+    void set_shadow_mesh(int mesh, int shadow);
     // Joints in skin order; the inverse bind matrices are taken from the joints' rest transforms.
     int add_skin(const std::string& name, const std::vector<int>& joints);
     void add_animation(const std::string& name, const std::vector<Channel>& channels);

@@ -70,10 +70,10 @@ ShapeMesh mount_mesh(const MountRig& r, const Animal& a) {
     const float y = at[kMTorso2].y;
     m.ellipsoid({0.0f, y, -0.2f}, {0.3f, 0.3f, 0.55f}, coat, Weights::blend(kMHips, kMTorso2, at[kMHips], at[kMTorso2]), glm::quat(1, 0, 0, 0), 5, 9);
     m.ellipsoid({0.0f, y + 0.01f, 0.2f}, {0.3f, 0.31f, 0.53f}, coat,
-                Weights::blend(kMTorso2, kMChest, at[kMTorso2], at[kMChest]));
+                Weights::blend(kMTorso2, kMChest, at[kMTorso2], at[kMChest]), glm::quat(1, 0, 0, 0), 5, 9);
     const glm::vec3 neck0 = at[kMChest] + glm::vec3(0, 0.08f, 0.08f);
     const glm::vec3 head = at[kMHead];
-    m.tube(neck0, head, 0.17f, 0.12f, coat, Weights::blend(kMNeck, kMHead, at[kMNeck], head), 7);
+    m.tube(neck0, head, 0.17f, 0.12f, coat, Weights::blend(kMNeck, kMHead, at[kMNeck], head), 7, false);
     m.box((neck0 + head) * 0.5f + glm::vec3(0, 0.12f, -0.1f), {0.06f, 0.62f, 0.12f}, mane,
           Weights::blend(kMNeck, kMHead, at[kMNeck], head), rot_x(34.0f));
     const glm::quat nod = rot_x(35.0f);
@@ -81,15 +81,15 @@ ShapeMesh mount_mesh(const MountRig& r, const Animal& a) {
     m.box(head + nod * glm::vec3(0, -0.02f, 0.45f), {0.2f, 0.2f, 0.1f}, Paint::of(0x3a2a22, 0.7f), Weights::rigid(kMHead),
           nod);
     for (const float s : {1.0f, -1.0f}) {
-        m.ellipsoid(head + nod * glm::vec3(s * 0.11f, 0.06f, 0.08f), glm::vec3(0.035f), dark, Weights::rigid(kMHead), glm::quat(1, 0, 0, 0), 5, 9);
+        m.ellipsoid(head + nod * glm::vec3(s * 0.11f, 0.06f, 0.08f), glm::vec3(0.035f), dark, Weights::rigid(kMHead), glm::quat(1, 0, 0, 0), 2, 4);
         m.tube(head + glm::vec3(s * 0.07f, 0.1f, -0.04f), head + glm::vec3(s * 0.1f, 0.1f + 0.18f * a.ears, -0.08f),
                0.04f, 0.0f, coat, Weights::rigid(kMHead), 4);
     }
-    m.tube(at[kMTail], at[kMTail] + glm::vec3(0, -0.45f, -0.2f), 0.07f, 0.03f, mane, Weights::rigid(kMTail), 5);
+    m.tube(at[kMTail], at[kMTail] + glm::vec3(0, -0.45f, -0.2f), 0.07f, 0.03f, mane, Weights::rigid(kMTail), 5, false);
     for (const int upper : {kFLUpper, kFRUpper, kBLUpper, kBRUpper}) {
         const glm::vec3 p0 = at[upper] + glm::vec3(0, 0.1f, 0), p1 = at[upper + 1], p2 = at[upper + 2];
-        m.tube(p0, p1, 0.09f, 0.06f, coat, Weights::blend(upper, upper + 1, p1 + glm::vec3(0, 0.05f, 0), p1), 6);
-        m.tube(p1, p2, 0.06f, 0.05f, coat, Weights::blend(upper + 1, upper + 2, p2 + glm::vec3(0, 0.05f, 0), p2), 6);
+        m.tube(p0, p1, 0.09f, 0.06f, coat, Weights::blend(upper, upper + 1, p1 + glm::vec3(0, 0.05f, 0), p1), 6, false);
+        m.tube(p1, p2, 0.06f, 0.05f, coat, Weights::blend(upper + 1, upper + 2, p2 + glm::vec3(0, 0.05f, 0), p2), 6, false);
         m.box(p2 + glm::vec3(0, -0.04f, 0.01f), {0.12f, 0.08f, 0.13f}, Paint::of(a.hoof, 0.5f), Weights::rigid(upper + 2));
     }
     // The saddle sits on the middle of the back.

@@ -76,7 +76,7 @@ void ShapeMesh::box(const glm::vec3 centre, const glm::vec3 size, const Paint& p
 }
 
 void ShapeMesh::tube(const glm::vec3 p0, const glm::vec3 p1, const float r0, const float r1, const Paint& paint,
-                     const Weights& weights, const int sides) {
+                     const Weights& weights, const int sides, const bool caps) {
     const glm::vec3 span = p1 - p0;
     const float length = glm::length(span);
     if (length < 1e-6f || sides < 3) return;
@@ -95,6 +95,7 @@ void ShapeMesh::tube(const glm::vec3 p0, const glm::vec3 p1, const float r0, con
         top.push_back(add_vertex(p1 + dir * r1, n, paint, weights));
     }
     for (int i = 0; i < sides; ++i) add_quad(bottom[i], bottom[i + 1], top[i + 1], top[i]);
+    if (!caps) return;
 
     if (r0 > 1e-5f) {
         const std::uint32_t c = add_vertex(p0, -axis, paint, weights);

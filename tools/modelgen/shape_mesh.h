@@ -62,9 +62,10 @@ public:
     // Axis-aligned box around `centre`, turned by `turn` about its centre.
     void box(glm::vec3 centre, glm::vec3 size, const Paint& paint, const Weights& weights,
              glm::quat turn = glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    // A capped tube (cylinder or cone frustum) from p0 to p1.
+    // A tube (cylinder or cone frustum) from p0 to p1, capped unless its ends are hidden inside
+    // other solids.
     void tube(glm::vec3 p0, glm::vec3 p1, float r0, float r1, const Paint& paint, const Weights& weights,
-              int sides = 10);
+              int sides = 10, bool caps = true);
     // Ellipsoid with radii along its own axes, turned by `turn`.
     void ellipsoid(glm::vec3 centre, glm::vec3 radii, const Paint& paint, const Weights& weights,
                    glm::quat turn = glm::quat(1.0f, 0.0f, 0.0f, 0.0f), int rings = 8, int segments = 12);

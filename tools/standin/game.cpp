@@ -61,7 +61,43 @@ Game::Game(std::unique_ptr<Catalogue> catalogue, GameClock& clock, LinkSink& sin
       accounts_(settings.kdf_rounds),
       actions_(*catalogue_),
       rooms_(*catalogue_, heroes_, sink),
-      fights_(*catalogue_, actions_, rooms_, heroes_) {}
+      fights_(*catalogue_, actions_, rooms_, heroes_),
+      bots_(*catalogue_, rooms_, *this),
+      parties_(*this),
+      loot_(*this) {
+    rooms_.extra_heroes = [this](const std::string& id) -> const HeroState* { return bots_.find(id); };
+    rooms_.bags = [this](const std::string& hero, const std::string& scene) {
+        return loot_.in_scene(scene, hero, clock_.now());
+    };
+    if (settings.bots > 0) {
+        rooms_.wander = true;
+        bots_.add(settings.bots, "city", clock_.now());
+    }
+}
+
+HeroState* Game::hero(const std::string& id) {
+    if (HeroState* h = heroes_.find(id)) return h;
+    return bots_.find(id);
+}
+
+const RoomMember* Game::where(const std::string& id) const { return rooms_.where(id); }
+
+void Game::tell(const std::string& id, const Json& message) { push(id, message); }
+
+int Game::power(const HeroState& hero) const { return hero.power(catalogue_->items()); }
+
+bool Game::give(const std::string& id, const std::string& tpl) {
+    HeroState* h = heroes_.find(id);
+    if (!h) return bots_.find(id) != nullptr;  // a bot's bag is bottomless
+    if (!actions_.give_item(*h, tpl)) return false;
+    dirty_ = true;
+    return true;
+}
+
+std::string Game::item_name(const std::string& tpl) const {
+    const ItemTemplate* t = catalogue_->items().item(tpl);
+    return t ? t->name : tpl;
+}
 
 bool Game::seed(const std::string& data_dir, std::string& error) {
     Json seed;
@@ -295,6 +331,10 @@ HttpAnswer Game::act(const HttpCall& call, const Json& body) {
     ActResult r;
     if (name == "plantGatherGo") {
         r = fights_.running(hero->id) ? ActResult{409, "in_fight", {}} : gather(*hero, args);
+    } else if (name == "lootTakeGo") {
+        if (args.size() < 2 || !args[0].is_number() || !args[1].is_number()) return HttpAnswer::error(400, "bad_args");
+        const std::string code = loot_.take(hero->id, jint(args[0], -1), jint(args[1], -1), clock_.now());
+        if (!code.empty()) return HttpAnswer::error(409, code);
     } else if (actions_.handles(name)) {
         r = actions_.apply(*hero, name, args, fights_.running(hero->id));
     } else {
@@ -439,8 +479,13 @@ void Game::link_text(LinkId link, const std::string& text) {
         rooms_.set_pk(link, static_cast<int>(jnum(m, "on", 0)));
     } else if (type == "ride") {
         if (const HeroState* hero = heroes_.find(state.hero)) rooms_.set_ride(link, static_cast<int>(jnum(m, "on", 0)), *hero);
-    } else if (type == "away" || type == "fps") {
-        // Reports the stand-in takes without acting on them.
+    } else if (type == "pinv" || type == "pyes" || type == "pno" || type == "pkick" || type == "pleave") {
+        const std::string code = parties_.request(state.hero, type, jstr(m, "id", ""), clock_.real_ms());
+        if (!code.empty()) send(link, Json{{"t", "err"}, {"e", code}});
+    } else if (type == "lroll") {
+        loot_.vote(state.hero, jnum(m, "b", -1), jnum(m, "j", -1), static_cast<int>(jnum(m, "v", 0)), clock_.now());
+    } else if (type == "away" || type == "fps" || type == "chal" || type == "tom" || type == "watch") {
+        // Reports and requests the stand-in takes (the seen log keeps them) without acting on them.
     } else {
         send(link, Json{{"t", "err"}, {"e", "unknown"}, {"why", type}});
     }
@@ -604,6 +649,7 @@ bool Game::control(const Json& sw, std::string& error) {
         rooms_.update(*hero);
         return true;
     }
+    if (crowd_control(sw, error)) return true;
     if (sw.contains("send")) {
         const Json& m = jat(sw, "send");
         if (!m.is_object() || !jat(m, "t").is_string())
@@ -615,9 +661,80 @@ bool Game::control(const Json& sw, std::string& error) {
     return false;
 }
 
+bool Game::crowd_control(const Json& sw, std::string& error) {
+    const int64_t now = clock_.now();
+    const auto ids = [](const Json& list) {
+        std::vector<std::string> out;
+        for (const Json& v : list) {
+            if (v.is_string()) out.push_back(v.get<std::string>());
+        }
+        return out;
+    };
+    if (sw.contains("bots")) {
+        const std::string scene = jstr(sw, "scene", "city");
+        const int64_t n = jnum(sw, "bots", 0);
+        if (n < 1 || n > 50 || !catalogue_->scene(scene)) {
+            error = "\"bots\" takes 1 to 50 and a catalogue \"scene\"";
+            return true;
+        }
+        rooms_.wander = true;
+        bots_.add(static_cast<int>(n), scene, now);
+        return true;
+    }
+    if (sw.contains("bot")) {
+        const std::string id = jstr(sw, "bot", "");
+        const std::string what = jstr(sw, "do", "");
+        const std::string other = jstr(sw, "hero", "");
+        if (!bots_.find(id)) {
+            error = "\"bot\" names no bot";
+        } else if (what == "invite" || what == "yes" || what == "no") {
+            const std::string type = what == "invite" ? "pinv" : what == "yes" ? "pyes" : "pno";
+            const std::string code = parties_.request(id, type, other, clock_.real_ms());
+            if (!code.empty()) error = "refused: " + code;
+        } else if (!bots_.act(id, what, jstr(sw, "text", ""))) {
+            error = "\"do\" must be leave, stale, drop, say, invite, yes or no";
+        }
+        return true;
+    }
+    if (sw.contains("party")) {
+        const std::vector<std::string> members = ids(jarr(sw, "party"));
+        if (members.size() < 2 || members.size() > Parties::kMax) {
+            error = "\"party\" takes 2 to 5 hero ids";
+            return true;
+        }
+        for (const std::string& id : members) {
+            if (!hero(id)) {
+                error = "\"party\" names no hero " + id;
+                return true;
+            }
+        }
+        parties_.form(members, jstr(sw, "lead", members.front()));
+        return true;
+    }
+    if (sw.contains("kick")) {
+        if (!parties_.remove(jstr(sw, "kick", ""), "kick")) error = "\"kick\" names no hero in a party";
+        return true;
+    }
+    if (sw.contains("loot")) {
+        const std::string owner = jstr(sw, "loot", "");
+        const RoomMember* at = rooms_.where(owner);
+        if (!hero(owner) || !at) {
+            error = "\"loot\" names no hero in the world";
+            return true;
+        }
+        std::vector<std::string> voters = ids(jarr(sw, "voters"));
+        loot_.drop(at->scene, jreal(sw, "x", at->x), jreal(sw, "y", at->y), jarr(sw, "items"), owner, voters,
+                   jnum(sw, "roll_ms", 30000), now);
+        return true;
+    }
+    return false;
+}
+
 void Game::pulse() {
     const int64_t now = clock_.now();
     rooms_.pulse(now);
+    bots_.pulse(now);
+    loot_.pulse(now);
     std::vector<std::string> changed = fights_.pulse(now);
     if (!changed.empty()) dirty_ = true;
     for (auto& [id, hero] : heroes_.all()) {

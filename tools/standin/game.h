@@ -13,6 +13,8 @@
 #include <string>
 
 #include "tools/standin/accounts.h"
+#include "tools/standin/bots.h"
+#include "tools/standin/crowd_host.h"
 #include "tools/standin/catalogue.h"
 #include "tools/standin/fight_service.h"
 #include "tools/standin/game_clock.h"
@@ -21,6 +23,8 @@
 #include "tools/standin/hero_book.h"
 #include "tools/standin/http_types.h"
 #include "tools/standin/link_sink.h"
+#include "tools/standin/loot_bags.h"
+#include "tools/standin/parties.h"
 #include "tools/standin/rooms.h"
 
 namespace olg::standin {
@@ -28,9 +32,10 @@ namespace olg::standin {
 struct GameSettings {
     bool test_banner = false;
     int kdf_rounds = 200000;
+    int bots = 0;  // bot heroes in town from the start
 };
 
-class Game {
+class Game : private CrowdHost {
 public:
     Game(std::unique_ptr<Catalogue> catalogue, GameClock& clock, LinkSink& sink, const GameSettings& settings);
 
@@ -48,7 +53,10 @@ public:
     // Plays what is due on the fight clock: fights, respawns, regrowth; pushes fight views.
     void pulse();
     // The test control's game switches {"fight": HERO}, {"fight_end": HERO, "res": R} and
-    // {"send": MESSAGE, "hero": HERO}; false when the object holds none, error set when one is wrong.
+    // {"send": MESSAGE, "hero": HERO}, and the crowd's: {"bots": N, "scene": S}, {"bot": ID, "do":
+    // "leave" | "stale" | "drop" | "say" | "invite" | "yes" | "no", "text": T, "hero": H},
+    // {"party": [IDS], "lead": ID}, {"kick": HERO}, {"loot": HERO, "x", "y", "items": [{"tpl",
+    // "roll"}], "voters": [IDS], "roll_ms"}; false when the object holds none, error set when one is wrong.
     bool control(const Json& sw, std::string& error);
 
     Json save() const;
@@ -103,6 +111,14 @@ private:
     void on_pos(LinkId link, const Link& state, const Json& m);
     void on_say(LinkId link, const Json& m);
     void on_fight_op(LinkId link, Link& state, const Json& m);
+    bool crowd_control(const Json& sw, std::string& error);
+    // ---- CrowdHost ----
+    HeroState* hero(const std::string& id) override;
+    const RoomMember* where(const std::string& id) const override;
+    void tell(const std::string& id, const Json& message) override;
+    int power(const HeroState& hero) const override;
+    bool give(const std::string& id, const std::string& tpl) override;
+    std::string item_name(const std::string& tpl) const override;
     // The ops answered over the session's link for the hero (its closed one until it joins again).
     AnsweredOps* answered_ops(const std::string& token, const std::string& hero);
     static const AnsweredOp* find_op(const AnsweredOps& ops, int64_t n);
@@ -123,6 +139,9 @@ private:
     Rooms rooms_;
     FightService fights_;
     Guilds guilds_;
+    Bots bots_;
+    Parties parties_;
+    LootBags loot_;
     std::map<LinkId, Link> links_;
     // A fight op sent over a link that then died comes again over POST /fight with its number.
     std::map<SessionHero, AnsweredOps> closed_ops_;

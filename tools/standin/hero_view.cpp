@@ -75,7 +75,10 @@ Json HeroView::item_record(const HeroState& hero, const ItemInstance& item, cons
            {"txt", t->text}};
     if (worn_slot.empty()) {
         const ItemTemplate* now_worn = hero.worn_template(t->slot, items);
-        r["up"] = !now_worn || t->power > now_worn->power;
+        // Put-on-best leaves the off hand alone beside a two-handed or paired weapon, so "up" does too.
+        const ItemTemplate* weapon = hero.worn_template("weapon", items);
+        const bool hand_taken = t->slot == "offhand" && weapon && (weapon->hand == "2h" || weapon->hand == "pair");
+        r["up"] = !hand_taken && (!now_worn || t->power > now_worn->power);
         r["eq"] = false;
         r["on"] = Json{"equipGo", Json{item.uid}};
         r["sell"] = Json{"sellGo", Json{item.uid}};

@@ -21,14 +21,15 @@ bool parse_uint(std::string_view text, uint64_t max, uint64_t& out) {
 
 const char* usage_text() {
     return "usage: olgrima-standin [--port=N] [--ctl] [--test-banner] [--state=FILE] [--data=DIR] [--pack-dir=DIR]\n"
-           "                      [--models=DIR]\n"
+           "                      [--models=DIR] [--bots=N]\n"
            "  --port=N        loopback port to listen on (0: any free port; default 8765)\n"
            "  --ctl           enable the test control endpoint /_ctl\n"
            "  --test-banner   the catalogue announces a test server\n"
            "  --state=FILE    keep accounts and heroes in FILE across restarts\n"
            "  --data=DIR      folder of the world's data files\n"
            "  --pack-dir=DIR  serve DIR/pck.json and its pack under /app/\n"
-           "  --models=DIR    offer the models DIR/models.json lists, served from DIR\n";
+           "  --models=DIR    offer the models DIR/models.json lists, served from DIR\n"
+           "  --bots=N        N bot heroes (0 to 50) walk the town\n";
 }
 
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
@@ -58,6 +59,12 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 error = "--models= needs a folder";
                 return std::nullopt;
             }
+        } else if (starts_with(a, "--bots=")) {
+            if (!parse_uint(a.substr(7), 50, number)) {
+                error = "bad bot count (0 to 50): " + arg;
+                return std::nullopt;
+            }
+            options.bots = static_cast<int>(number);
         } else if (a == "--help" || a == "-h") {
             options.help = true;
         } else {

@@ -20,6 +20,7 @@ struct Options {
     std::string pack_dir;         // "" answers 404 for the content pack
     std::string models_dir;       // a folder with models.json and the generated models; "" offers none
     int kdf_rounds = 200000;      // PBKDF2 rounds for new password hashes
+    int bots = 0;                 // bot heroes walking the town
     bool help = false;
 };
 

@@ -1,5 +1,6 @@
 #include "tools/standin/rooms.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/standin/hero_view.h"
@@ -20,7 +21,7 @@ Rooms::SceneLive& Rooms::live(const std::string& scene) {
     if (it != scenes_.end()) return it->second;
     SceneLive s;
     if (const SceneData* data = catalogue_.scene(scene)) {
-        for (const MonsterSpot& spot : data->monsters) s.monsters.push_back({spot.x, spot.y, 0, 0, "", 100, 0});
+        for (const MonsterSpot& spot : data->monsters) s.monsters.push_back({spot.x, spot.y, 0, 0, "", 100, 0, spot.x, spot.y, 0});
         s.plants.assign(data->plants.size(), 0);
     }
     return scenes_[scene] = std::move(s);
@@ -46,8 +47,8 @@ Json Rooms::player_record(const HeroState& hero, const RoomMember* where) const 
                 {"r", where ? where->r : hero.r},
                 {"w", HeroView::look(hero, items)},
                 {"pk", where ? where->pk : 0},
-                {"nc", 0},
-                {"nk", ""},
+                {"nc", where ? where->nc : 0},
+                {"nk", where ? where->nk : ""},
                 {"rd", where ? where->rd : 0},
                 {"gz", hero.power(items)}};
 }
@@ -62,7 +63,7 @@ void Rooms::join(LinkId link, const HeroState& hero, const std::string& scene, d
     Json who = Json::array();
     for (const auto& [other_link, other] : members_) {
         if (other.scene != scene) continue;
-        if (const HeroState* h = heroes_.find(other.hero)) who.push_back(player_record(*h, &other));
+        if (const HeroState* h = find_hero(other.hero)) who.push_back(player_record(*h, &other));
     }
     Json mon = Json::array();
     for (size_t i = 0; i < s.monsters.size(); ++i) mon.push_back(monster_state(static_cast<int>(i), s.monsters[i]));
@@ -72,9 +73,31 @@ void Rooms::join(LinkId link, const HeroState& hero, const std::string& scene, d
                     {"who", who},
                     {"mon", mon},
                     {"plant", plant_states(s)},
-                    {"loot", Json::array()},
+                    {"loot", bags ? bags(hero.id, scene) : Json::array()},
                     {"duels", Json::array()}});
     broadcast(scene, Json{{"t", "in"}, {"p", player_record(hero, &members_[link])}}, link);
+}
+
+const HeroState* Rooms::find_hero(const std::string& id) const {
+    if (const HeroState* h = heroes_.find(id)) return h;
+    return extra_heroes ? extra_heroes(id) : nullptr;
+}
+
+void Rooms::drop(LinkId link) { members_.erase(link); }
+
+void Rooms::place(LinkId link, double x, double y, double r) {
+    const auto it = members_.find(link);
+    if (it == members_.end()) return;
+    it->second.x = x;
+    it->second.y = y;
+    it->second.r = r;
+}
+
+void Rooms::set_rank(LinkId link, int nc, const std::string& nk) {
+    const auto it = members_.find(link);
+    if (it == members_.end()) return;
+    it->second.nc = nc;
+    it->second.nk = nk;
 }
 
 void Rooms::leave(LinkId link) {
@@ -109,7 +132,7 @@ void Rooms::set_pk(LinkId link, int pk) {
     const auto it = members_.find(link);
     if (it == members_.end()) return;
     it->second.pk = pk != 0 ? 1 : 0;
-    if (const HeroState* h = heroes_.find(it->second.hero)) update(*h);
+    if (const HeroState* h = find_hero(it->second.hero)) update(*h);
 }
 
 void Rooms::set_ride(LinkId link, int rd, const HeroState& hero) {
@@ -181,8 +204,43 @@ void Rooms::pick_plant(const std::string& scene, int index, int64_t now) {
     broadcast(scene, Json{{"t", "plant"}, {"p", plant_states(s)}}, 0);
 }
 
+// Each monster that is not busy walks to a point near home, rests, and picks another; the room
+// hears the moved ones in one "mon" every half second.
+void Rooms::wander_step(const std::string& scene, SceneLive& s, int64_t now) {
+    const SceneData* data = catalogue_.scene(scene);
+    if (!data || !data->land) return;
+    const double dt = std::clamp(static_cast<double>(now - wander_at_) / 1000.0, 0.0, 0.5);
+    const bool batch = now - batch_at_ >= kMonBatchMs;
+    Json moved = Json::array();
+    for (size_t i = 0; i < s.monsters.size() && i < data->monsters.size(); ++i) {
+        MonsterLive& m = s.monsters[i];
+        const MonsterSpot& home = data->monsters[i];
+        if (m.state != 0 || (home.kind && home.kind->dummy) || now < m.rest_until) continue;
+        const double dx = m.gx - m.x, dy = m.gy - m.y, d = std::hypot(dx, dy);
+        if (d < 0.05) {
+            seed_ = seed_ * 1103515245u + 12345u;
+            const double a = (seed_ >> 8) % 6283 / 1000.0, r = ((seed_ >> 4) % 1000) / 1000.0 * kWanderR;
+            const double gx = home.x + std::sin(a) * r, gy = home.y + std::cos(a) * r;
+            if (data->walkable(gx, gy)) {
+                m.gx = gx;
+                m.gy = gy;
+            }
+            m.rest_until = now + 1500 + static_cast<int64_t>(seed_ % 2000);
+            continue;
+        }
+        const double step = std::min(d, kWanderSpeed * dt);
+        m.x += dx / d * step;
+        m.y += dy / d * step;
+        m.yaw = std::atan2(dx, dy);
+        if (batch) moved.push_back(monster_state(static_cast<int>(i), m));
+    }
+    if (!moved.empty()) broadcast(scene, Json{{"t", "mon"}, {"m", moved}}, 0);
+}
+
 void Rooms::pulse(int64_t now) {
+    const bool batch = now - batch_at_ >= kMonBatchMs;
     for (auto& [scene, s] : scenes_) {
+        if (wander) wander_step(scene, s, now);
         Json back = Json::array();
         for (size_t i = 0; i < s.monsters.size(); ++i) {
             MonsterLive& m = s.monsters[i];
@@ -203,6 +261,8 @@ void Rooms::pulse(int64_t now) {
         }
         if (regrown) broadcast(scene, Json{{"t", "plant"}, {"p", plant_states(s)}}, 0);
     }
+    wander_at_ = now;
+    if (batch) batch_at_ = now;
 }
 
 }  // namespace olg::standin

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct RoomMember {
     double r = 0;
     int pk = 0;
     int rd = 0;
+    int nc = 0;          // arena rank colour
+    std::string nk;      // the line under the name
 };
 
 struct MonsterLive {
@@ -37,6 +40,8 @@ struct MonsterLive {
     std::string with;    // the hero it fights
     int hp = 100;        // percent
     int64_t back_at = 0;  // when a dead monster comes back
+    double gx = 0, gy = 0;  // where it wanders to
+    int64_t rest_until = 0;
 };
 
 class Rooms {
@@ -47,6 +52,11 @@ public:
     void join(LinkId link, const HeroState& hero, const std::string& scene, double x, double y, double r, int pk,
               int rd);
     void leave(LinkId link);
+    // Gone without a word: the room hears no "out" (a link that died unnoticed).
+    void drop(LinkId link);
+    // Moves the member without telling the room (bots tell it in "ps" batches).
+    void place(LinkId link, double x, double y, double r);
+    void set_rank(LinkId link, int nc, const std::string& nk);
     void move(LinkId link, double x, double y, double r);
     void say(LinkId link, const std::string& text);
     void set_pk(LinkId link, int pk);
@@ -70,6 +80,16 @@ public:
     void broadcast(const std::string& scene, const Json& message, LinkId except);
 
     static constexpr int64_t kRegrowMs = 45000;
+    static constexpr double kWanderR = 2.5;       // from home
+    static constexpr double kWanderSpeed = 1.2;   // m/s
+    static constexpr int64_t kMonBatchMs = 500;
+
+    // Heroes that HeroBook does not hold (the bots); null for an unknown id.
+    std::function<const HeroState*(const std::string&)> extra_heroes;
+    // The scene's loot bags as a hero sees them, for its "room".
+    std::function<Json(const std::string& hero, const std::string& scene)> bags;
+    // Land monsters that are not busy wander near home (with bots about).
+    bool wander = false;
 
 private:
     struct SceneLive {
@@ -80,12 +100,17 @@ private:
     Json monster_state(int index, const MonsterLive& m) const;
     Json plant_states(const SceneLive& s) const;
     void send(LinkId link, const Json& message);
+    const HeroState* find_hero(const std::string& id) const;
+    void wander_step(const std::string& scene, SceneLive& s, int64_t now);
 
     const Catalogue& catalogue_;
     HeroBook& heroes_;
     LinkSink& sink_;
     std::map<LinkId, RoomMember> members_;
     std::map<std::string, SceneLive> scenes_;
+    int64_t wander_at_ = 0;
+    int64_t batch_at_ = 0;
+    uint32_t seed_ = 77;
 };
 
 }  // namespace olg::standin

@@ -200,7 +200,7 @@ bool Server::start(std::string& error) {
     if (!catalogue) return false;
     if (!s.options.models_dir.empty() && !catalogue->add_models(s.options.models_dir, error)) return false;
     s.game = std::make_unique<Game>(std::move(catalogue), s.clock, s,
-                                    GameSettings{s.options.test_banner, s.options.kdf_rounds});
+                                    GameSettings{s.options.test_banner, s.options.kdf_rounds, s.options.bots});
     if (!s.options.state_file.empty()) s.state = std::make_unique<StateFile>(s.options.state_file);
     if (s.state && s.state->exists()) {
         Json saved;

@@ -5,6 +5,7 @@
 
 #include "engine/app/key_names.h"
 #include "engine/app/window.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/io/json_read.h"
 #include "engine/ui/box_container.h"
@@ -23,13 +24,23 @@
 #include "game/launch_options.h"
 #include "game/launch_string.h"
 #include "game/main.h"
+#include "game/net/world_net.h"
 #include "game/prefs.h"
 #include "game/world/world_model.h"
 #include "game/view_read.h"
+#include "game/ui/bag.h"
+#include "game/ui/hero_win.h"
 #include "game/ui/settings.h"
+#include "game/world/chat_box.h"
+#include "game/world/chat_strip.h"
+#include "game/world/chat_win.h"
+#include "game/world/hero_menu.h"
 #include "game/world/hud_layout.h"
 #include "game/world/joystick.h"
+#include "game/world/loot_roll.h"
 #include "game/world/minimap.h"
+#include "game/world/party_panel.h"
+#include "game/world/watch_row.h"
 #include "game/world/win_manager.h"
 #include "game/world/world.h"
 #include "ui/parts/badge.h"
@@ -97,6 +108,9 @@ void put_at(Control* c, const glm::vec2 at) {
 void register_contents() {
     static const bool done = [] {
         WinManager::set_maker("settings", [](const nlohmann::json&) { return std::make_unique<Settings>(); });
+        WinManager::set_maker("bag", [](const nlohmann::json&) { return std::make_unique<Bag>(); });
+        WinManager::set_maker("hero", [](const nlohmann::json&) { return std::make_unique<HeroWin>(); });
+        WinManager::set_maker("chat", [](const nlohmann::json&) { return std::make_unique<ChatWin>(); });
         return true;
     }();
     (void)done;
@@ -154,10 +168,17 @@ void Hud::build() {
     act_btn_->button_down.connect(act_btn_, [b = act_btn_] { ui::Fx::press(b); });
     act_btn_->pressed.connect(this, [this] { act_press(); });
     act_btn_->hide();
+    build_social();
+    strip_ = make_child<ChatStrip>();
+    auto box = std::make_unique<ChatBox>();
+    box->set_hud(this);
+    chatbox_ = add_child(std::move(box));
+    strip_->set_box(chatbox_);
     // Windows cover the furniture above and its key caps (z 1); the head and dock (z 6), modals
     // and toasts stay over them.
     wins_ = make_child<WinManager>();
     wins_->set_z_index(2);
+    build_roll();
     toasts_ = make_child<ui::Toast>();
 }
 
@@ -312,6 +333,33 @@ void Hud::build_side() {
     side_->hide();
 }
 
+void Hud::build_social() {
+    party_ = make_child<PartyPanel>();
+    party_->answered.connect(this, [this](const bool yes) { inv_ans(yes); });
+    party_->leave.connect(this, [this] {
+        spawn(this, [](Weak<Hud> self) -> Task<void> {
+            Hud* h = self.get();
+            if (!h) co_return;
+            Task<bool> q = h->ask("Выйти из группы?", "Напарники останутся в группе без вас.", "Выйти");
+            const bool yes = co_await q;
+            if (Hud* still = self.get(); still && yes)
+                if (World* w = still->world()) w->party_send("pleave", "");
+        }(this));
+    });
+}
+
+// Over the windows: a vote runs out whether a window is open or not.
+void Hud::build_roll() {
+    roll_ = make_child<LootRoll>();
+    roll_->set_z_index(2);
+    roll_->vote.connect(this, [this](const int64_t b, const int j, const int v) {
+        if (World* w = world_.get())
+            if (WorldNet* n = w->net()) n->send({{"t", "lroll"}, {"b", b}, {"j", j}, {"v", v}});
+    });
+    roll_->visibility_changed.connect(this, [this] { roll_at(); });
+    roll_->minimum_size_changed.connect(this, [this] { roll_at(); });
+}
+
 void Hud::connect_sessions() {
     const Main* main = Main::of(this);
     if (!main) return;
@@ -352,12 +400,168 @@ void Hud::venue_refresh() { wins_->venue_refresh(); }
 bool Hud::selling() const { return wins_->selling(); }
 bool Hud::covered() const { return wins_ && wins_->covered(); }
 void Hud::belt_pick(const std::string& slot) { wins_->belt_pick(slot); }
-ui::ItemDialog* Hud::item_dialog(const nlohmann::json& e, Art* art, const std::string& slot_name) {
+ui::ItemDialog* Hud::item_dialog(const nlohmann::json& e, const ui::ItemArt& art, const std::string& slot_name) {
     return wins_->item_dialog(e, art, slot_name);
 }
 void Hud::tip_item(const nlohmann::json& e, const glm::vec2 at, const bool cmp) { wins_->tip_item(e, at, cmp); }
 void Hud::tip_hide() { wins_->tip_hide(); }
 void Hud::go_door(const std::string& id, const std::string& title) { wins_->go_door(id, title); }
+
+// ---- chat, party and loot ----
+
+void Hud::chat_add(const std::string& n, const std::string& t, const bool me) {
+    chat_.push_back(ChatLine{n, t, me});
+    while (chat_.size() > size_t(T::CHAT_MAX)) chat_.pop_front();
+    chat_changed.emit();
+}
+
+std::string Hud::chat_trim(const std::string& t) {
+    const size_t a = t.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return "";
+    return t.substr(a, t.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+bool Hud::say(const std::string& t) {
+    const std::string line = chat_trim(t);
+    if (line.empty()) return false;
+    World* w = world_.get();
+    WorldNet* n = w ? w->net() : nullptr;
+    return n && n->send({{"t", "say"}, {"text", line}});
+}
+
+void Hud::party_invite(const nlohmann::json& m) {
+    if (!party_->invite(m, clock().ticks_ms())) return;
+    toast(fmt::format("{} зовёт вас в группу — ответ в панели слева", party_->inv()->name));
+    party_draw();
+    spawn(this, report_up(party_->yes(), "G4 inv yes"));
+}
+
+void Hud::inv_ans(const bool yes) {
+    const auto a = party_->answer(yes);
+    if (!a) return;
+    if (World* w = world_.get()) w->party_send(a->t, a->id);
+}
+
+void Hud::party_draw() {
+    const World* w = world_.get();
+    const Main* main = Main::of(this);
+    const PartyPanel::SceneName scene_name = [this](const std::string& id) {
+        World* world = world_.get();
+        return world ? str(world->scene_of(id), "name") : std::string();
+    };
+    party_->draw(w ? w->party() : nlohmann::json::object(), w ? w->scene_id() : std::string(),
+                 main ? main->char_id : std::string(), scene_name, clock().ticks_ms());
+}
+
+void Hud::chat_place() {
+    if (phone() && strip_) strip_put(true);
+}
+
+void Hud::strip_put(const bool on) {
+    const glm::vec2 view = ui::Screen::size(this);
+    const bool sideways = land();
+    const glm::vec2 at = ChatStrip::place(view, T::SAFE, sideways, ChatStrip::fallback_box(view, dock_top()));
+    strip_->put(on, covered(), at);
+}
+
+void Hud::hero_menu(const std::string& id) {
+    World* w = world_.get();
+    if (!w) return;
+    const auto it = w->others().find(id);
+    if (it == w->others().end()) return;
+    if (ui::Modal* open = menu_.get()) open->queue_free();
+    const Main* main = Main::of(this);
+    const nlohmann::json& party = w->party();
+    const HeroMenu::Facts facts{
+        .mate = w->mate(id),
+        .lead = !arr(party, "m").empty() && main && id_text(party, "lead") == main->char_id,
+        .party = int(arr(party, "m").size()),
+        .scene = w->scene_id(),
+        .pvp = num(obj(w->sc(), "land"), "pvp", 0)};
+    const nlohmann::json& rec = it->second.p;
+    logf("G4 menu {}", escape_log(id));
+    auto modal = HeroMenu::make(str(rec, "name", "Герой"), HeroMenu::text(num(rec, "gz", 0), facts.mate),
+                                HeroMenu::buttons(facts), [self = Weak<Hud>(this), id](HeroMenu::Act a, int) {
+                                    Hud* h = self.get();
+                                    World* world = h ? h->world() : nullptr;
+                                    if (!world) return;
+                                    if (a == HeroMenu::Act::invite) world->party_send("pinv", id);
+                                    if (a == HeroMenu::Act::kick) world->party_send("pkick", id);
+                                    if (a == HeroMenu::Act::challenge) h->chal_menu(id);
+                                    if (a == HeroMenu::Act::duel) world->attack(id);
+                                });
+    menu_ = add_child(std::move(modal));
+    spawn(menu_.get(), report_menu(menu_));
+}
+
+void Hud::chal_menu(const std::string& id) {
+    auto modal = HeroMenu::make(HeroMenu::CHAL_TITLE, HeroMenu::CHAL_TEXT, HeroMenu::stakes(),
+                                [self = Weak<Hud>(this), id](HeroMenu::Act a, const int bet) {
+                                    Hud* h = self.get();
+                                    World* world = h ? h->world() : nullptr;
+                                    if (a != HeroMenu::Act::stake || !world || !world->net()) return;
+                                    world->net()->send({{"t", "chal"}, {"id", id}, {"bet", bet}});
+                                });
+    add_child(std::move(modal));
+}
+
+Task<void> Hud::report_menu(Weak<ui::Modal> menu) {
+    co_await wait(UP_REPORT_SEC);
+    ui::Modal* m = menu.get();
+    if (!m || !m->is_visible_in_tree()) co_return;
+    for (const char* name : {"Invite", "Kick", "Chal", "Duel"}) {
+        const Control* b = Control::cast(m->box()->find_child(name));
+        if (!b) continue;
+        const auto [x, y] = centre_px(b);
+        logf("{} {} {}", as_str(b->meta("tag"), ""), x, y);
+    }
+}
+
+void Hud::watch_set(const nlohmann::json& a, const nlohmann::json& b) {
+    watch_clear();
+    auto row = std::make_unique<WatchRow>(a, b);
+    const auto send = [this](const nlohmann::json& m) {
+        if (World* w = world_.get())
+            if (WorldNet* n = w->net()) n->send(m);
+    };
+    row->tomato.connect(this, [send](const std::string& id) { send({{"t", "tom"}, {"id", id}}); });
+    row->leave.connect(this, [send] { send({{"t", "watch"}, {"on", 0}}); });
+    WatchRow* r = add_child(std::move(row));
+    put_at(r, WatchRow::place(ui::Screen::size(this).x, T::SAFE));
+    watch_ = r;
+}
+
+ui::Modal* Hud::menu() const { return menu_.get(); }
+WatchRow* Hud::watch_row() const { return watch_.get(); }
+
+void Hud::watch_clear() {
+    if (WatchRow* r = watch_.get()) r->queue_free();
+    watch_.reset();
+}
+
+void Hud::roll_bag(const nlohmann::json& b) { roll_->bag(b); }
+
+void Hud::roll_at() {
+    if (!roll_ || !roll_->is_visible()) return;
+    const glm::vec2 view = ui::Screen::size(this);
+    const float w = std::min(T::FT_W, view.x - 2.0f * T::GAP);
+    const float h = roll_->combined_minimum_size().y;
+    // Sideways the rail stands at the left edge: the vote stands right of it, as the party does.
+    const glm::vec2 at = phone() ? glm::vec2(T::GAP + T::SAFE.left + rail_reserve(), top_h() + T::PHONE_MINI + T::GAP)
+                                 : glm::vec2((view.x - w) / 2.0f, top_h() + T::GAP);
+    roll_->set_position(at);
+    roll_->set_size({w, h});
+    spawn(roll_, report_roll(++roll_n_));
+}
+
+float Hud::rail_reserve() const { return land() && dock_ ? dock_->combined_minimum_size().x + T::GAP : 0.0f; }
+
+Task<void> Hud::report_roll(const uint64_t n) {
+    co_await wait(ROLL_REPORT_SEC);
+    if (n != roll_n_ || !roll_->is_visible_in_tree()) co_return;
+    const auto [x, y] = centre_px(roll_->button(LootRoll::NEED));
+    logf("3D30v4b need {} {}", x, y);
+}
 
 // ---- queries ----
 
@@ -394,7 +598,9 @@ float Hud::right_bottom() const {
 glm::vec2 Hud::skill_at(const glm::vec2 bar) const {
     std::optional<float> section_x;
     if (bar_ && bar_->is_visible_in_tree()) section_x = bar_->screen_rect().position.x;
-    return HudLayout::skill_at(ui::Screen::size(this), bar, std::nullopt, section_x);
+    std::optional<Rect2> chat;
+    if (chatbox_ && chatbox_->is_visible_in_tree()) chat = chatbox_->screen_rect();
+    return HudLayout::skill_at(ui::Screen::size(this), bar, chat, section_x);
 }
 
 float Hud::act_d() const { return T::LAND_ACT_D; }
@@ -479,6 +685,13 @@ void Hud::layout_pc() {
     }
     right_vis(fon_);
     map_look();
+    strip_put(false);
+    chatbox_->show();
+    const glm::vec2 chat = chatbox_->wh();
+    chatbox_->set_position({T::GAP, HudLayout::chat_y(view, chat, bar_->is_visible() ? bar_size.x : 0.0f, {})});
+    chatbox_->set_size(chat);
+    put_at(party_, {T::GAP, top_h() + T::GAP});
+    roll_at();
 }
 
 void Hud::layout_phone() {
@@ -522,6 +735,7 @@ void Hud::layout_phone() {
     fps_->set_size(fps_size);
 
     map_look();
+    strip_put(true);
 
     if (sideways) {
         const float edge = HudLayout::land_edge(safe);
@@ -557,6 +771,8 @@ void Hud::layout_phone() {
     else
         side_->set_position({view.x - safe.right - T::SIDE_BTN - T::GAP, right_top + right_size.y + T::GAP * 0.5f});
     side_->set_size(side_size);
+    put_at(party_, {safe.left + T::GAP + rail_reserve(), top_h()});
+    roll_at();
     refresh_act();
 }
 
@@ -770,9 +986,16 @@ bool Hud::key(const InputEvent& e) {
                      key_b = scancode_of("B"), key_n = scancode_of("N");
     const int k = e.scancode;
     if (k == 0) return false;
-    if (k == enter || k == pad_enter) return true;  // the chat's input takes the focus once it exists
+    if (k == enter || k == pad_enter) {
+        if (!phone()) chatbox_->focus_edit();
+        return true;
+    }
     if (k == escape) {
-        if (covered())
+        if (ui::Modal* m = menu_.get()) {
+            m->queue_free();
+            m->hide();
+            menu_.reset();
+        } else if (covered())
             close_win();
         else if (!phone())
             open("settings");
@@ -837,6 +1060,7 @@ void Hud::process(const double dt) {
     t_ += dt;
     if (t_ < TICK_SEC || !world_.get()) return;
     t_ = 0.0;
+    party_draw();
     if (phone()) refresh_act();
 }
 
@@ -936,6 +1160,10 @@ void Hud::report() {
             const Rect2 r = m->screen_rect();
             logf("L11v mini {} {} {}", px(r.position.x), px(r.position.y), px(r.size.x));
         }
+        if (chatbox_->is_visible_in_tree()) {
+            const Rect2 r = chatbox_->screen_rect();
+            logf("L11v chat {} {}", px(r.center().x), px(r.end().y - 2.0f * T::GAP));
+        }
         return;
     }
     for (const Button* b : {side_settings_, side_menu_}) {
@@ -951,6 +1179,10 @@ void Hud::report() {
     if (head_->is_visible_in_tree()) {
         const auto [x, y] = centre_px(head_);
         logf("L11b dock hero {} {}", x, y);
+    }
+    if (strip_->is_visible_in_tree()) {
+        const auto [x, y] = centre_px(strip_);
+        logf("L11b dock chat {} {}", x, y);
     }
     logf("L13 safe {} {} {} {}", px(T::SAFE.left), px(T::SAFE.top), px(T::SAFE.right), px(T::SAFE.bottom));
     const std::pair<const char*, const Control*> parts[] = {

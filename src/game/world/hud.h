@@ -15,6 +15,7 @@
 // "L11e title"; the window manager's lines are listed in win_manager.h.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "engine/core/signal.h"
 #include "engine/core/task.h"
 #include "engine/ui/control.h"
+#include "game/ui/win_host.h"
 #include "ui/t.h"
 
 namespace olg {
@@ -50,20 +52,33 @@ class Toast;
 namespace olg::game {
 
 class Art;
+class ChatBox;
+class ChatStrip;
 class FightView;
 class HeroView;
 class Joystick;
+class LootRoll;
 class Minimap;
+class PartyPanel;
+class WatchRow;
 class WinManager;
 class World;
 
-class Hud : public Control {
+// One stored chat line: the speaker's name as shown, the line, and whether the player said it.
+struct ChatLine {
+    std::string n;
+    std::string t;
+    bool me = false;
+};
+
+class Hud : public Control, public WinHost {
 public:
     static constexpr float ASK_W = 420.0f;
     static constexpr double ASK_ARM_SEC = 0.5;     // a question's buttons take no press before this
     static constexpr double TICK_SEC = 0.25;
     static constexpr double REPORT_SEC = 1.0;      // the position report after a new viewport size
     static constexpr double UP_REPORT_SEC = 0.5;   // a control's centre after it comes up
+    static constexpr double ROLL_REPORT_SEC = 0.3;
     static constexpr float RIGHT_W = 200.0f;
     // Section-bar buttons and their key caps, in the bar's order.
     struct SecKey {
@@ -77,11 +92,11 @@ public:
     ~Hud() override;
 
     // ---- toasts and the question ----
-    void toast(const std::string& text, bool err = false, double sec = ui::T::TOAST_SEC);
+    void toast(const std::string& text, bool err = false, double sec = ui::T::TOAST_SEC) override;
     // True for the gold button, false for "Отмена" or when a newer question replaces it. The
     // buttons take no press for the first half second, so a tap meant for an older question
     // cannot answer its replacement.
-    Task<bool> ask(std::string title, std::string text, std::string btn);
+    Task<bool> ask(std::string title, std::string text, std::string btn) override;
     Signal<bool> answered;
 
     // "--ui=" wins over "#u=" at the very start of "--hash="; "" when neither names a window.
@@ -96,13 +111,14 @@ public:
     void close_win();
     void refresh_wins();
     void after_fight();
-    void venue_refresh();
-    bool selling() const;
+    void venue_refresh() override;
+    bool selling() const override;
     bool covered() const;
-    void belt_pick(const std::string& slot);
-    ui::ItemDialog* item_dialog(const nlohmann::json& e, Art* art, const std::string& slot_name = "");
-    void tip_item(const nlohmann::json& e, glm::vec2 at, bool cmp = true);
-    void tip_hide();
+    void belt_pick(const std::string& slot) override;
+    ui::ItemDialog* item_dialog(const nlohmann::json& e, const ui::ItemArt& art,
+                                const std::string& slot_name = "") override;
+    void tip_item(const nlohmann::json& e, glm::vec2 at, bool cmp = true) override;
+    void tip_hide() override;
     void go_door(const std::string& id, const std::string& title);
     WinManager* wins() const { return wins_; }
 
@@ -120,6 +136,38 @@ public:
     bool phone() const;
     bool land() const;
     void card_shown(bool on);
+
+    // ---- chat, party and loot ----
+    // Appends a line to the chat, dropping the oldest beyond CHAT_MAX, and emits chat_changed.
+    void chat_add(const std::string& n, const std::string& t, bool me);
+    const std::deque<ChatLine>& chat() const { return chat_; }
+    Signal<> chat_changed;
+    // Sends a line as "say", trimmed; a blank one sends nothing. True when the frame went out, so a
+    // field can keep a line typed while the link is down.
+    bool say(const std::string& t);
+    // The line without spaces at either end.
+    static std::string chat_trim(const std::string& t);
+    // "pinv" {"from", "name", "gz"}: kept 60 s, toasted, answered from the party panel.
+    void party_invite(const nlohmann::json& m);
+    // The invitation's answer ("pyes" or "pno" to the inviter); nothing without one.
+    void inv_ans(bool yes);
+    // A loot bag for the loot-roll panel, whose votes go out as "lroll".
+    void roll_bag(const nlohmann::json& b);
+    ChatBox* chatbox() const { return chatbox_; }
+    ChatStrip* chat_strip() const { return strip_; }
+    // Re-places the phone chat strip (the fight HUD calls it after its layouts).
+    void chat_place();
+    // The chat strip in its phone state (on) or out of it (desktop).
+    void strip_put(bool on);
+    // Another hero's menu (invite or kick, challenge, attack); nothing when it has no actor here.
+    void hero_menu(const std::string& id);
+    ui::Modal* menu() const;
+    // The spectator row for fighters a and b ({"id", "name"}), and its removal.
+    void watch_set(const nlohmann::json& a, const nlohmann::json& b);
+    void watch_clear();
+    WatchRow* watch_row() const;
+    PartyPanel* party_panel() const { return party_; }
+    LootRoll* loot_roll() const { return roll_; }
 
     // ---- geometry that the fight HUD and windows read ----
     float top_h() const;
@@ -168,6 +216,15 @@ private:
     void build_head();
     void build_side();
     void connect_sessions();
+    void build_social();
+    void build_roll();
+    void party_draw();
+    void chal_menu(const std::string& id);
+    Task<void> report_menu(Weak<ui::Modal> menu);
+    void roll_at();
+    // Room the sideways rail takes at the left edge (0 elsewhere).
+    float rail_reserve() const;
+    Task<void> report_roll(uint64_t n);
     void write_safe();
     void layout_pc();
     void layout_phone();
@@ -230,6 +287,14 @@ private:
     Button* side_menu_ = nullptr;
     Button* act_btn_ = nullptr;
 
+    PartyPanel* party_ = nullptr;
+    LootRoll* roll_ = nullptr;
+    ChatStrip* strip_ = nullptr;
+    ChatBox* chatbox_ = nullptr;
+    Weak<ui::Modal> menu_;
+    Weak<WatchRow> watch_;
+    std::deque<ChatLine> chat_;
+
     Weak<ui::Modal> question_;
     std::shared_ptr<Completion<bool>> answer_;
 
@@ -247,6 +312,7 @@ private:
     nlohmann::json act_ = nlohmann::json::object();
     std::string act_sig_;
     uint64_t report_n_ = 0;
+    uint64_t roll_n_ = 0;  // the loot panel's last placing
     std::optional<glm::ivec2> hp_;  // the last health and its maximum
     float rail_h_ = 0.0f;
     bool phone_styled_ = false;  // the head has its phone margins

@@ -17,6 +17,7 @@
 #include "engine/scene3d/shader_material.h"
 #include "engine/scene3d/standard_material.h"
 #include "game/world/actor.h"
+#include "game/world/decor.h"
 #include "game/world/gr.h"
 #include "game/world/models.h"
 #include "game/world/world_shaders.h"
@@ -133,6 +134,10 @@ Task<void> Level::build(Models* models, nlohmann::json sc, nlohmann::json look, 
             }
         }
     }
+    if (Gr::on()) {
+        decor_ = make_child<Decor>();
+        decor_->build(sc_, look_);
+    }
     upload_info();
     built_ = true;
 }
@@ -151,14 +156,16 @@ void Level::make_ground() {
         ground_->set("city", maps_->options().city);
         for (size_t i = 0; i < GroundMaps::GR_TEX.size(); ++i) {
             const std::string key = GroundMaps::GR_TEX[i].key;
-            static std::map<std::string, std::shared_ptr<ImageTexture>> pictures;
-            auto& picture = pictures[key];
-            if (!picture) {
+            // Decoded once per run; each level uploads its own copy, as a GL texture belongs to
+            // the context it was made in and a new window brings a new one.
+            static std::map<std::string, std::optional<Image>> pictures;
+            auto [found, first] = pictures.try_emplace(key);
+            if (first) {
                 const auto bytes = ContentFs::read("game/world/tex/gr_" + key + ".png");
-                if (bytes) picture = ImageTexture::decode(*bytes);
-                if (!picture) logf_error("G0 ground picture gr_{} is missing", key);
+                if (bytes) found->second = decode_image(*bytes);
+                if (!found->second) logf_error("G0 ground picture gr_{} is missing", key);
             }
-            if (picture) ground_->set("t_" + key, picture);
+            if (found->second) ground_->set("t_" + key, ImageTexture::create(*found->second));
             ground_->set("m_" + key, maps_->reference(i));
         }
     }
@@ -196,6 +203,8 @@ void Level::make_ground() {
     outer->set_cast_shadow(false);
 }
 
+Decor* Level::decor() const { return decor_.get(); }
+
 void Level::upload_info() { ground_->set("info_tex", data_texture(maps_->info_image())); }
 
 std::shared_ptr<const Shader3D> Level::ground_shader(const bool hi) {
@@ -207,6 +216,7 @@ void Level::set_q(const int lv) {
         ground_->set("hi", lv >= 1);
         ground_->set_shader(ground_shader(lv >= 1));
     }
+    if (Decor* d = decor_.get()) d->set_q(lv);
     for (auto& [key, s] : sway_) s.material->set("amp", lv >= 1 ? s.amp : 0.0f);
 }
 

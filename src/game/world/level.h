@@ -37,6 +37,7 @@ class ShaderMaterial;
 
 namespace olg::game {
 
+class Decor;
 class Models;
 
 class Level : public Node3D {
@@ -67,6 +68,8 @@ public:
 
     const GroundMaps* maps() const { return maps_.get(); }
     bool built() const { return built_; }
+    // The ground props, on the fuller graphics path only.
+    Decor* decor() const;
     // The sets of tree instances, for tests and the fight map.
     const std::vector<std::shared_ptr<MultiMesh>>& tree_sets() const { return tree_sets_; }
 
@@ -121,6 +124,7 @@ private:
     std::map<std::string, Sway> sway_;
     std::vector<std::shared_ptr<MultiMesh>> tree_sets_;
     std::vector<Hidden> hidden_;
+    Weak<Decor> decor_;
     bool built_ = false;
 };
 

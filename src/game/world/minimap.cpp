@@ -223,14 +223,11 @@ Minimap::Snapshot Minimap::snapshot() const {
     s.pos = m->pos;
     s.rot = m->rot;
     s.path = m->path;
-    const json& entries = arr(m->sc, "mon");
-    for (const auto& [i, state] : m->mons) {
-        // [i, x, y, yaw, state, w, hp]; state 5 is dead
-        if (!state.is_array() || state.size() < 5 || as_num(state[4], 0) == 5) continue;
-        const bool boss = i >= 0 && size_t(i) < entries.size() && num(entries[size_t(i)], "b", 0) == 1;
-        s.mons.push_back({{as_num(state[1], 0.0f), as_num(state[2], 0.0f)}, boss});
+    for (const auto& [i, mon] : m->mons) {
+        if (mon.s == 5 || !mon.shown) continue;
+        s.mons.push_back({{mon.at.x, mon.at.y}, num(mon.entry, "b", 0) == 1});
     }
-    for (const auto& [id, p] : m->others) s.others.push_back({point_of(p), w->mate(id)});
+    for (const auto& [id, o] : m->others) s.others.push_back({point_of(o.p), w->mate(id)});
     if (const Main* main = Main::of(this); main && main->hero.get()) {
         const HeroView& v = main->hero.get()->v;
         s.goal = obj(v.raw(), "goal");

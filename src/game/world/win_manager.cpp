@@ -538,12 +538,12 @@ Task<void> WinManager::belt_choose(std::string slot, std::string id, Weak<Contro
 
 // ---- the item dialog and the tooltip ----
 
-ui::ItemDialog* WinManager::item_dialog(const nlohmann::json& e, Art* art, const std::string& slot_name) {
+ui::ItemDialog* WinManager::item_dialog(const nlohmann::json& e, const ui::ItemArt& art, const std::string& slot_name) {
     if (ui::ItemDialog* old = dialog_.get()) old->queue_free();
     Hud* h = hud();
     Control* host = h ? static_cast<Control*>(h) : this;
     auto* d = host->make_child<ui::ItemDialog>();
-    d->open(e, ui::ItemArt::of(art), slot_name);
+    d->open(e, art, slot_name);
     dialog_ = d;
     d->pick.connect(this, [this, w = Weak<ui::ItemDialog>(d)](const nlohmann::json& a) { spawn(this, dialog_pick(w, a)); });
     return d;

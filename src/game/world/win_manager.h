@@ -29,6 +29,7 @@
 #include "engine/ui/control.h"
 
 namespace olg::ui {
+class ItemArt;
 class ItemDialog;
 class ItemTip;
 class Modal;
@@ -155,7 +156,7 @@ public:
 
     // ---- dialogs ----
     void belt_pick(const std::string& slot);
-    ui::ItemDialog* item_dialog(const nlohmann::json& e, Art* art, const std::string& slot_name = "");
+    ui::ItemDialog* item_dialog(const nlohmann::json& e, const ui::ItemArt& art, const std::string& slot_name = "");
     void tip_item(const nlohmann::json& e, glm::vec2 at, bool cmp = true);
     void tip_hide();
     ui::Modal* belt_win() const;

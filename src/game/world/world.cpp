@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/app/window.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/io/content_fs.h"
 #include "engine/io/json_read.h"
 #include "engine/io/user_dir.h"
 #include "engine/scene3d/camera3d.h"
@@ -31,6 +34,7 @@
 #include "game/main.h"
 #include "game/net/world_net.h"
 #include "engine/scene3d/label3d.h"
+#include "engine/scene3d/label_font.h"
 #include "game/world/actor.h"
 #include "game/world/atmo.h"
 #include "game/world/gr.h"
@@ -39,6 +43,9 @@
 #include "game/world/mount.h"
 #include "game/world/pet.h"
 #include "game/world/hud.h"
+#include "game/world/loot_view.h"
+#include "game/world/plants_view.h"
+#include "game/world/room_view.h"
 #include "game/world/minimap.h"
 #include "game/world/quality.h"
 #include "game/world/world_model.h"
@@ -52,6 +59,22 @@ using nlohmann::json;
 const json& empty_object() {
     static const json e = json::object();
     return e;
+}
+
+constexpr const char* LABEL_FONT = "fonts/PTS55F.ttf";
+constexpr const char* LABEL_FALLBACK = "fonts/DejaVuSans.ttf";
+
+// Name tags, bubbles and bag labels in the world draw with the interface's font; loaded once.
+void label_font() {
+    if (Label3D::default_font()) return;
+    const auto main = ContentFs::read(LABEL_FONT);
+    if (!main) {
+        log_error(fmt::format("G0 no label font {}", LABEL_FONT));
+        return;
+    }
+    std::vector<std::vector<uint8_t>> fallbacks;
+    if (auto extra = ContentFs::read(LABEL_FALLBACK)) fallbacks.push_back(std::move(*extra));
+    Label3D::set_default_font(LabelFont::create(*main, std::move(fallbacks)));
 }
 
 Task<void> tick(Weak<Fight> fight) {
@@ -94,18 +117,27 @@ const std::string& World::in_door() const {
     return model_ ? model_->in_door : none;
 }
 const json& World::me() const { return model_ ? model_->me : empty_object(); }
-const std::map<std::string, json>& World::others() const {
-    static const std::map<std::string, json> none;
+const std::map<std::string, WorldModel::Other>& World::others() const {
+    static const std::map<std::string, WorldModel::Other> none;
     return model_ ? model_->others : none;
 }
-const json& World::party() const { return empty_object(); }
+const json& World::party() const { return model_ ? model_->party : empty_object(); }
 glm::vec2 World::pos() const { return model_ ? model_->pos : glm::vec2(0.0f); }
 const json& World::target() const { return empty_object(); }
 bool World::riding() const { return model_ && model_->riding; }
 bool World::fight_end() const { return model_ && model_->fight_end; }
-bool World::mate(const std::string&) const { return false; }
+bool World::mate(const std::string& id) const { return model_ && model_->mate(id); }
 
 // ---- operations ----
+
+void World::party_send(const std::string& t, const std::string& id) {
+    if (model_) model_->party_send(t, id);
+}
+
+void World::attack(const std::string& id) {
+    logf("G4 attack {}", escape_log(id));
+    toast("Сейчас нельзя", true, ui::T::TOAST_SEC);
+}
 
 const json& World::scene_of(const std::string& id) { return model_ ? model_->scene_of(id) : empty_object(); }
 
@@ -159,7 +191,7 @@ void World::ready() {
     const LaunchOptions& options = launch_options();
     const LaunchString ls = LaunchString::parse(options.hash);
     model_ = std::make_unique<WorldModel>(static_cast<WorldOut&>(*this), main->data, main->char_id,
-                                          WorldModel::Options{.calm = ls.calm, .demo = options.g0_demo,
+                                          WorldModel::Options{.calm = ls.calm, .demo = options.g0_demo, .reports = ls.reports,
                                                               .save_path = user_path(SavedSpot::FILE)});
     auto* quality = make_child<Quality>();
     quality->set_rate_source([this] { return rate_.fps(); });
@@ -190,6 +222,7 @@ void World::ready() {
 }
 
 void World::make_surroundings() {
+    label_font();
     auto* atmo = make_child<Atmo>();
     if (const Quality* q = quality_.get()) atmo->set_q(q->get_q());
     atmo_ = atmo;
@@ -211,6 +244,8 @@ void World::make_surroundings() {
     ring->set_material_override(mark_look_);
     ring->hide();
     mark_ = ring;
+    room_ = make_child<RoomView>();
+    loot_ = make_child<LootView>();
 }
 
 Task<void> World::start() {
@@ -237,6 +272,10 @@ void World::scene_entered(uint64_t n) {
     level_.reset();
     if (Actor* old = sage_.get()) old->queue_free();
     sage_.reset();
+    if (PlantsView* old = plants_.get()) old->queue_free();
+    auto* bushes = make_child<PlantsView>();
+    bushes->build(model_->plants);
+    plants_ = bushes;
     auto* level = make_child<Level>();
     level_ = level;
     if (!hero_) make_hero();
@@ -321,16 +360,35 @@ bool World::sage_at(const glm::vec2 window_pt) const {
 
 void World::on_message(const json& m) {
     if (!model_) return;
-    model_->on_msg(m);
+    const size_t heroes = model_->others.size();
     const std::string t = str(m, "t");
-    if ((t == "room" && str(m, "scene") == model_->scene_id) || t == "in") spawn(this, report_later());
+    const bool room = t == "room" && str(m, "scene") == model_->scene_id;
+    model_->on_msg(m);
+    if (room || (t == "in" && model_->others.size() > heroes)) spawn(this, report_later(model_->entry()));
 }
 
-Task<void> World::report_later() {
+// Screen points are whole window pixels; a point behind the camera or off the view is none.
+bool World::on_screen(const glm::vec3 p, glm::vec2& at) const {
+    const Camera3D* cam = cam_.get();
+    if (!cam || cam->is_behind(p)) return false;
+    at = cam->world_to_screen(p);
+    const glm::vec2 size = viewport();
+    return at.x >= 0.0f && at.y >= 0.0f && at.x < size.x && at.y < size.y;
+}
+
+// The lines belong to the scene they were asked for: a newer entry drops them.
+Task<void> World::report_later(const uint64_t entry) {
     co_await wait(REPORT_S);
     const Camera3D* cam = cam_.get();
-    if (!cam || !model_) co_return;
-    for (const auto& [id, p] : model_->others) {
+    if (!cam || !model_ || model_->entry() != entry) co_return;
+    for (size_t i = 0; i < model_->plants.size(); ++i) {
+        glm::vec2 s;
+        const glm::vec2 b = model_->plants.at(int(i));
+        if (model_->plants.up(int(i)) && on_screen({b.x, Plants::PICK_UP, b.y}, s))
+            logf("G4 bush {} {} {}", i, int(std::lround(s.x)), int(std::lround(s.y)));
+    }
+    for (const auto& [id, o] : model_->others) {
+        const json& p = o.p;
         const glm::vec2 s = cam->world_to_screen({num(p, "x", 0.0f), OTHER_MID, num(p, "y", 0.0f)});
         logf("G4 oth {} {} {}", escape_log(id), int(std::lround(s.x)), int(std::lround(s.y)));
     }
@@ -379,6 +437,8 @@ void World::process(double dt) {
     sync_riders(capped);
     const WorldModel::Frame f = model_->step(capped, direction());
     sync_views(capped, f == WorldModel::Frame::walk);
+    sync_room(capped);
+    mon_report(capped);
     services(capped);
 }
 
@@ -466,6 +526,35 @@ void World::sync_pet(const std::string& id, Actor* host, const json& look, const
     logf("G6 pet {} {}", role, escape_log(key));
 }
 
+void World::sync_room(const double dt) {
+    Main* main = main_.get();
+    const json& dress = obj(model_->data, "dress");
+    if (RoomView* room = room_.get()) {
+        room->sync(*model_, main ? main->models : nullptr, dress, hero_.get());
+        for (const auto& [id, o] : model_->others) {
+            if (Actor* a = room->hero_of(id)) sync_pet(id, a, obj(o.p, "w"), "oth");
+        }
+    }
+    if (PlantsView* p = plants_.get()) p->sync(model_->plants);
+    if (LootView* l = loot_.get()) l->sync(model_->loot, dt);
+}
+
+void World::mon_report(const double dt) {
+    if (!model_->options().reports) return;
+    mon_report_t_ += dt;
+    if (mon_report_t_ < 1.0) return;
+    mon_report_t_ = 0.0;
+    const RoomView* room = room_.get();
+    for (const auto& [i, m] : model_->mons) {
+        const Actor* a = room ? room->mon_of(i) : nullptr;
+        glm::vec2 s;
+        if (!a || !m.shown || m.s == 5 || !on_screen(a->position() + glm::vec3(0.0f, m.height * 0.5f, 0.0f), s)) continue;
+        const float d = glm::distance(glm::vec2(a->position().x, a->position().z), model_->pos);
+        const bool moving = glm::distance(a->position(), a->target()) > 0.05f;
+        logf("G3 mon {} {} {} {:.1f} s{}", i, int(std::lround(s.x)), int(std::lround(s.y)), d, moving ? 9 : m.s);
+    }
+}
+
 void World::sync_views(double dt, bool walking) {
     place_hero();
     hero_->move_anim(walking && model_->running ? model_->hv : 0.0f);
@@ -521,6 +610,7 @@ void World::tap(glm::vec2 window_pt) {
     if (!model_ || model_->taps_off()) return;
     const Camera3D* cam = cam_.get();
     if (!cam) return;
+    if (model_->tap_pickup(window_pt)) return;
     if (sage_at(window_pt)) {
         if (Hud* h = hud_.get()) h->open_section("svod");
         return;
@@ -635,6 +725,39 @@ void World::zero_joy() { input_.zero_joy(); }
 
 void World::hide_mark() {
     if (MeshInstance3D* ring = mark_.get()) ring->hide();
+}
+
+void World::chat_add(const std::string& n, const std::string& t, bool me) {
+    if (Hud* h = hud_.get()) h->chat_add(n, t, me);
+}
+
+void World::party_invite(const json& m) {
+    if (Hud* h = hud_.get()) h->party_invite(m);
+}
+
+void World::roll_bag(const json& b) {
+    if (Hud* h = hud_.get()) h->roll_bag(b);
+}
+
+void World::hero_one(const std::string& clip, double sec, const std::string& fallback) {
+    if (Actor* a = hero_.get()) a->one(clip, sec, fallback);
+}
+
+std::optional<glm::vec2> World::project(const glm::vec3 p) const {
+    const Camera3D* cam = cam_.get();
+    if (!cam || cam->is_behind(p)) return std::nullopt;
+    return cam->world_to_screen(p);
+}
+
+int World::hero_limit() const {
+    const Quality* q = quality_.get();
+    return q ? q->get_q().heroes : WorldModel::HEROES_DEFAULT;
+}
+
+std::string World::hero_name() const {
+    const Main* main = main_.get();
+    const Hero* h = main ? main->hero.get() : nullptr;
+    return h ? h->v.name() : "";
 }
 
 void World::log(const std::string& line, bool err) {

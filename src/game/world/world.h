@@ -29,6 +29,7 @@
 #include "engine/scene3d/render_settings.h"
 #include "game/world/camera_rig.h"
 #include "game/world/world_input.h"
+#include "game/world/world_model.h"
 #include "game/world/world_out.h"
 
 namespace olg {
@@ -44,10 +45,12 @@ class Atmo;
 class Level;
 class Mount;
 class Pet;
+class LootView;
+class PlantsView;
+class RoomView;
 class Hud;
 class Main;
 class Quality;
-class WorldModel;
 class WorldNet;
 
 class World : public Node, private WorldOut, private WorldInput::Host {
@@ -75,7 +78,7 @@ public:
     const nlohmann::json& sc() const;
     const std::string& in_door() const;
     const nlohmann::json& me() const;
-    const std::map<std::string, nlohmann::json>& others() const;
+    const std::map<std::string, WorldModel::Other>& others() const;
     const nlohmann::json& party() const;  // {} outside a party
     Quality* quality() const;
     Atmo* atmo() const;
@@ -107,6 +110,11 @@ public:
     std::optional<glm::vec2> mouse_ground() const;
     // That hero is in the player's party or arena team (parties come with their own world part).
     bool mate(const std::string& id) const;
+    // A party request {"t", "id"}; while the link is down only the error toast "Нет связи с миром".
+    void party_send(const std::string& t, const std::string& id = "");
+    // An attack on another hero from its menu. Hero fights come with their own world part; until
+    // then every attack is refused with the reason.
+    void attack(const std::string& id);
 
     // The "g" of the "fps" report: engine, system and adapter, cut to G_CHARS characters.
     static std::string g_text(const std::string& os, const std::string& gpu);
@@ -134,6 +142,13 @@ private:
     void zero_joy() override;
     void hide_mark() override;
     void log(const std::string& line, bool err) override;
+    void chat_add(const std::string& n, const std::string& t, bool me) override;
+    void party_invite(const nlohmann::json& m) override;
+    void roll_bag(const nlohmann::json& b) override;
+    void hero_one(const std::string& clip, double sec, const std::string& fallback) override;
+    std::optional<glm::vec2> project(glm::vec3 p) const override;
+    int hero_limit() const override;
+    std::string hero_name() const override;
 
     // ---- WorldInput::Host ----
     void tap(glm::vec2 window_pt) override;
@@ -146,7 +161,12 @@ private:
 
     Task<void> start();
     Task<void> build_level(uint64_t n);
-    Task<void> report_later();
+    Task<void> report_later(uint64_t entry);
+    // The room's views after the model's step; other heroes' pets as World 4 made them.
+    void sync_room(double dt);
+    // "&r=1": "G3 mon" for every monster on screen, once a second.
+    void mon_report(double dt);
+    bool on_screen(glm::vec3 p, glm::vec2& at) const;
     void on_message(const nlohmann::json& m);
     glm::vec2 direction();
     glm::vec2 viewport() const;
@@ -180,6 +200,10 @@ private:
     Weak<Actor> hero_;
     Weak<Mount> parked_;  // the view of the model's parked mount
     Weak<Actor> sage_;
+    Weak<RoomView> room_;
+    Weak<PlantsView> plants_;
+    Weak<LootView> loot_;
+    double mon_report_t_ = 0.0;
     std::map<std::string, Weak<Pet>> pets_;  // hero id → its pet
     Weak<MeshInstance3D> mark_;
     std::shared_ptr<StandardMaterial> mark_look_;

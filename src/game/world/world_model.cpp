@@ -159,6 +159,11 @@ uint64_t WorldModel::enter_scene(const std::string& id, const glm::vec2 at, cons
     path.clear();
     others.clear();
     mons.clear();
+    pick_ = -1;
+    bag_ = -1;
+    bag_reports_.clear();
+    plants.build(arr(sc, "plant"));
+    loot.clear();
     grid_.build(arr(sc, "mask"));
     tour_.reset();
     away_sent_ = (cave_idle() || calm_) ? 1 : 0;
@@ -168,6 +173,7 @@ uint64_t WorldModel::enter_scene(const std::string& id, const glm::vec2 at, cons
              {"pk", pk},     {"away", options_.calm ? away_sent_ : 0},
              {"rd", riding ? 1 : 0}};
     out_.send(join_);
+    joining_ = true;
     const uint64_t n = ++entry_;
     out_.scene_entered(n);
     away_ = 0;
@@ -185,11 +191,42 @@ void WorldModel::entered(const uint64_t n) {
 
 void WorldModel::on_msg(const nlohmann::json& m) {
     const std::string t = str(m, "t");
+    // Until the "room" that answers the last "join", these can only be the old scene's.
+    if (joining_ && scene_bound(t) && !(t == "upd" && id_text(obj(m, "p"), "id") == char_id)) return;
     if (t == "room") {
         on_room(m);
+    } else if (t == "in") {
+        const nlohmann::json& p = obj(m, "p");
+        if (id_text(p, "id").empty()) return bad(t, "no id");
+        on_other(p);
+        log("G0 in " + escape_log(str(p, "name")));
+    } else if (t == "out") {
+        others.erase(id_text(m, "id"));
+    } else if (t == "pos") {
+        on_pos(m);
+    } else if (t == "ps") {
+        on_ps(m);
     } else if (t == "upd") {
         const nlohmann::json& p = obj(m, "p");
-        if (id_text(p, "id") == char_id) on_me(p);
+        const std::string id = id_text(p, "id");
+        if (id.empty()) return bad(t, "no id");
+        if (id == char_id) {
+            on_me(p);
+        } else {
+            on_other(p);
+        }
+    } else if (t == "mon") {
+        for (const auto& v : arr(m, "m")) on_mon(v, false);
+    } else if (t == "plant") {
+        plants.set_up(arr(m, "p"), false);
+    } else if (t == "loot") {
+        bag_got(obj(m, "b"));
+    } else if (t == "lwin") {
+        on_lwin(m);
+    } else if (t == "party" || t == "pinv" || t == "pinvd" || t == "pno") {
+        on_party(m);
+    } else if (t == "say") {
+        on_say(m);
     } else if (t == "fix") {
         on_fix(m);
     } else if (t == "cb") {
@@ -203,16 +240,6 @@ void WorldModel::on_msg(const nlohmann::json& m) {
     } else if (t == "bye") {
         on_bye(m);
     }
-}
-
-void WorldModel::on_room(const nlohmann::json& m) {
-    if (str(m, "scene") != scene_id) return;
-    const std::string me_id = id_text(m, "me");
-    const nlohmann::json& who = arr(m, "who");
-    for (const auto& p : who) {
-        if (!me_id.empty() && id_text(p, "id") == me_id) on_me(p);
-    }
-    log(fmt::format("G0 room {} {} {}", escape_log(scene_id), who.size(), arr(m, "mon").size()));
 }
 
 void WorldModel::on_me(const nlohmann::json& p) {
@@ -279,6 +306,7 @@ void WorldModel::link_state(const bool up) {
     // The link replays the entry's "join" on reconnecting; the next "pos" must tell the server
     // where the hero really is, moved or not.
     if (up) sent_.reset();
+    if (up && !join_.empty()) joining_ = true;
     // The replayed "join" carries the riding of its own time.
     if (up && riding) out_.send({{"t", "ride"}, {"on", 1}});
     out_.set_net(up);
@@ -290,17 +318,23 @@ WorldModel::Frame WorldModel::step(const double raw_dt, const glm::vec2 dir) {
     const double wall = std::max(0.0, raw_dt);
     if (rejoin_t_ >= 0.0) {
         rejoin_t_ -= wall;
-        if (rejoin_t_ < 0.0) out_.send(join_);
+        if (rejoin_t_ < 0.0) {
+            out_.send(join_);
+            joining_ = true;
+        }
     }
     tour_step(wall);
     run_acts();
     if (scene_id.empty()) return Frame::none;
     const double dt = std::min(wall, DT_MAX);
+    room_step(dt);
+    take_step(dt);
     if (!in_door.empty() || fight_end || busy) {
         running = false;
         return Frame::halt;
     }
     move(dt, dir);
+    reach();
     exits();
     doors();
     save_t_ += dt;
@@ -444,15 +478,21 @@ std::string WorldModel::pet_key(const nlohmann::json& look) const {
     return Dress::flag(look, "pe") ? id + ":ev" : id;
 }
 
-void WorldModel::life(double) {
+void WorldModel::life(const double dt) {
     if (scene_id.empty()) return;
+    cull_t_ += std::max(0.0, dt);
+    if (cull_t_ >= CULL_S) {
+        cull_t_ = 0.0;
+        cull();
+    }
     if (riding && (out_.fighting() || fight_end || !cave_d.empty())) ride_set(false, true);
     mount_id = ride_id_of(obj(me, "w"), true);
     if (parked && glm::distance(parked->at, pos) > T::MNT_GONE) parked.reset();
     pets.clear();
     rides.clear();
     if (const std::string k = pet_key(obj(me, "w")); !k.empty()) pets[char_id] = k;
-    for (const auto& [id, rec] : others) {
+    for (const auto& [id, o] : others) {
+        const nlohmann::json& rec = o.p;
         if (const std::string m = ride_id_of(obj(rec, "w"), false, rec); !m.empty()) rides[id] = m;
         if (const std::string k = pet_key(obj(rec, "w")); !k.empty()) pets[id] = k;
     }
@@ -463,10 +503,14 @@ void WorldModel::send_pos(const double dt) {
     if (pos_t_ < POS_S) return;
     const glm::vec3 now{pos.x, pos.y, rot};
     if (sent_ && glm::distance(now, *sent_) <= POS_EPS) return;
+    send_pos_now();
+}
+
+void WorldModel::send_pos_now() {
     pos_t_ = 0.0;
     const nlohmann::json m = {{"t", "pos"}, {"x", hundredths(pos.x)}, {"y", hundredths(pos.y)}, {"r", hundredths(rot)}};
     // Only a frame that went out counts: one dropped while the link is down is sent again later.
-    if (out_.send(m)) sent_ = now;
+    if (out_.send(m)) sent_ = glm::vec3(pos.x, pos.y, rot);
 }
 
 void WorldModel::frame_rate(const double dt, const double fps, const int q, const int m, const std::string& g) {
@@ -484,6 +528,7 @@ void WorldModel::frame_rate(const double dt, const double fps, const int q, cons
 
 void WorldModel::walk_to(const glm::vec2 p) {
     if (!in_door.empty() || busy || fight_end) return;
+    pick_ = -1;
     path = path_to(p);
 }
 
@@ -498,6 +543,7 @@ bool WorldModel::taps_off() const { return fight_end || !in_door.empty() || busy
 
 bool WorldModel::tap_ground(const glm::vec2 p) {
     if (taps_off()) return false;
+    pick_ = -1;
     path = path_to(p);
     return !path.empty();
 }

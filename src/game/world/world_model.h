@@ -26,7 +26,10 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/canvas.h"
 #include "game/launch_string.h"
+#include "game/world/loot.h"
+#include "game/world/plants.h"
 #include "game/world/saved_spot.h"
 #include "game/world/scene_book.h"
 #include "game/world/start_keys.h"
@@ -60,6 +63,7 @@ public:
     struct Options {
         bool calm = false;       // "&calm=1": calm start, away messages on
         bool demo = false;       // "--g0-demo": the door tour after each entry
+        bool reports = false;    // "&r=1": coordinate report lines for the input driver
         std::string save_path;   // "at.json"; "" saves nothing
     };
 
@@ -84,6 +88,7 @@ public:
     // an older one: `entered` of the older number does nothing.
     uint64_t enter_scene(const std::string& id, glm::vec2 at, float r);
     uint64_t entry() const { return entry_; }
+    const Options& options() const { return options_; }
     // The level of entry n is built: log, save the spot, start the door tour.
     void entered(uint64_t n);
     const nlohmann::json& last_join() const { return join_; }
@@ -146,6 +151,95 @@ public:
     // the mounts and pets of every hero on the map.
     void life(double dt);
 
+    // ---- the room: other heroes, monsters, bubbles, culling ----
+    static constexpr double BUBBLE_S = 5.0;
+    static constexpr double CULL_S = 0.5;
+    static constexpr int HEROES_DEFAULT = 30;
+    static constexpr double DEATH_HIDE_S = 2.0;
+    static constexpr float DUMMY_H = 1.9f;
+    static constexpr std::array<const char*, 4> MON_KIT = {"kk_skel_minion", "kk_skel_warrior", "kk_skel_rogue",
+                                                           "kk_skel_mage"};
+    static constexpr const char* MON_FALLBACK = "kk_skel_minion";
+    static constexpr const char* DUMMY_KEY = "dummy";
+
+    struct Tag {
+        std::string text;
+        Color colour;
+        std::string sub;
+        bool operator==(const Tag&) const = default;
+    };
+    // A chat bubble over an actor: its text until `left` runs out ("" for none).
+    struct Bubble {
+        std::string text;
+        uint64_t n = 0;     // raised by every new bubble
+        double left = 0.0;
+    };
+    struct Other {
+        nlohmann::json p;   // the PlayerRecord; "x", "y", "r" follow "pos" and "ps"
+        uint64_t gen = 0;   // the actor made for it: a hero that comes again gets a new one
+        uint64_t rev = 0;   // raised when its look or tag may have changed
+        bool shown = true;  // culling
+        Bubble bubble;
+    };
+    struct Monster {
+        nlohmann::json entry = nlohmann::json::object();  // the scene's entry, {} beyond the list
+        uint64_t gen = 0;
+        std::string key;       // the model, with MON_FALLBACK when it can't be loaded
+        float height = DUMMY_H;
+        Tag tag;
+        glm::vec3 at{0.0f};    // x, y, yaw
+        int s = 0;
+        std::string w;
+        float hpf = 1.0f;
+        bool threat = false;
+        bool dead = false;     // the actor holds its clip instead of walking ones
+        bool shown = true;
+        std::string clip;      // the clip its state plays: "death", "attack", or "" for the walking ones
+        double hide_in = -1.0; // seconds until a death hides it; < 0 none
+        bool bar = false;      // the idle health bar shows `hpf`
+    };
+
+    const std::map<std::string, Other>& room() const { return others; }
+    // The tag over another hero: name, colour by mate, foe and rank, and the small line.
+    Tag tag_of(const nlohmann::json& p) const;
+    // The current land's hero-fight rule: 0 none, 1 both consent, 2 free; 0 off the lands.
+    int pvp_zone() const;
+    // Whether the player may fight a hero whose consent flag is `their_pk` here.
+    bool pvp_ok(int their_pk) const;
+    // Runs the culling pass now.
+    void cull();
+    const Bubble& my_bubble() const { return my_bubble_; }
+    // The model, height and tag of monster entry e.
+    Monster mon_look(const nlohmann::json& e) const;
+
+    // ---- the party ----
+    bool mate(const std::string& id) const;
+    bool is_lead() const;
+    // A party request; refused with a toast while the link is down.
+    void party_send(const std::string& t, const std::string& id = "");
+
+    // ---- pickups ----
+    static constexpr float PLANT_REACH = 1.4f;
+    static constexpr float BAG_REACH = 1.6f;
+    static constexpr int TAKE_MAX = 12;
+    static constexpr double TAKE_PAUSE = 0.15;
+    static constexpr double PICK_WAIT = 0.2;
+    static constexpr double PICK_CLIP_S = 1.1;
+    static constexpr double BAG_REPORT_S = 0.4;
+    static constexpr float BAG_UP = 0.35f;  // the bag's report point above the ground
+    int plant_near(float r) const;
+    void plant_go(int i);
+    // A tap at a window point that a bag or bush takes (walk there and pick it up); false when
+    // neither is under it.
+    bool tap_pickup(glm::vec2 sp);
+    void bag_go(int64_t id);
+    // A bag's window point, or (-1, -1) without it.
+    glm::vec2 bag_screen(int64_t id) const;
+    int pick_i() const { return pick_; }
+    int64_t bag_i() const { return bag_; }
+    Plants plants;
+    Loot loot;
+
     // ---- away ----
     void set_away(int a, bool nc = false);
     // The hero view changed: its "cave" may have made the current cave idle or active.
@@ -158,8 +252,10 @@ public:
     std::string scene_id;
     nlohmann::json sc = nlohmann::json::object();
     nlohmann::json me = nlohmann::json::object();
-    std::map<std::string, nlohmann::json> others;  // hero id → PlayerRecord
-    std::map<int, nlohmann::json> mons;            // monster index → MonsterState
+    std::map<std::string, Other> others;  // hero id → its record and its actor's state
+    std::map<int, Monster> mons;          // monster index → its state
+    std::map<std::string, std::string> sn; // short number → hero id (`_sn`)
+    nlohmann::json party = nlohmann::json::object();  // the last "party", {} outside one
     glm::vec2 pos{0.0f};
     float rot = 0.0f;
     std::vector<glm::vec2> path;
@@ -197,6 +293,27 @@ private:
 
     void on_room(const nlohmann::json& m);
     void on_me(const nlohmann::json& p);
+    // The types a late message of the old scene may carry; dropped from a "join" to its "room".
+    static bool scene_bound(const std::string& t);
+    void on_other(const nlohmann::json& p);
+    void on_pos(const nlohmann::json& m);
+    void on_ps(const nlohmann::json& m);
+    void on_mon(const nlohmann::json& v, bool first);
+    void on_say(const nlohmann::json& m);
+    void on_party(const nlohmann::json& m);
+    void on_lwin(const nlohmann::json& m);
+    void bag_got(const nlohmann::json& b);
+    void bubble(Bubble& b, const std::string& text);
+    void bad(const std::string& t, const std::string& why);
+    void retag();
+    void room_step(double dt);
+    void plant_go_(int i);
+    void reach();
+    void take_start(bool bag, int64_t id, glm::vec2 at);
+    void take_step(double dt);
+    void take_request();
+    void take_end();
+    void send_pos_now();
     void on_fix(const nlohmann::json& m);
     void on_err(const nlohmann::json& m);
     void on_bye(const nlohmann::json& m);
@@ -238,6 +355,28 @@ private:
     int64_t exit_say_ = -100000;  // the last hit-wait toast
     int away_ = 0;
     int away_sent_ = 0;
+    bool joining_ = false;   // a "join" went out and its "room" has not come
+    uint64_t made_ = 0;      // actors made for heroes and monsters
+    double cull_t_ = 0.0;
+    Bubble my_bubble_;
+    int pick_ = -1;          // the bush walked to
+    int64_t bag_ = -1;       // the bag walked to
+    struct Take {
+        bool bag = false;
+        int64_t id = 0;
+        std::string scene;   // the scene it began in: a teleport ends it
+        double wait = 0.0;   // seconds until the next request; < 0 while one runs
+        int n = 0;
+        int j = -1;
+        uint64_t serial = 0;
+    };
+    std::optional<Take> take_;
+    uint64_t takes_ = 0;
+    struct BagReport {
+        int64_t id;
+        double wait;         // < 0: not checked yet (the end of its frame)
+    };
+    std::vector<BagReport> bag_reports_;
     bool calm_ = false;
 };
 

@@ -8,8 +8,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
 namespace olg::game {
@@ -31,6 +34,8 @@ public:
     virtual bool fighting() const { return false; }
     // The hero view's "cave": the scene id of the hero's active cave run, "" without one.
     virtual std::string hero_cave() const { return ""; }
+    // The hero view's "name".
+    virtual std::string hero_name() const { return ""; }
     virtual void close_link() {}
     // The server reset the test world: hand over to the main node, which frees the world.
     virtual void after_reset() {}
@@ -39,6 +44,12 @@ public:
     virtual void toast(const std::string& text, bool err, double sec) { (void)text; (void)err; (void)sec; }
     virtual void open_venue(const std::string& id, const std::string& title) { (void)id; (void)title; }
     virtual void set_net(bool on) { (void)on; }
+    // A chat line {n, t, me} for the HUD's chat list.
+    virtual void chat_add(const std::string& n, const std::string& t, bool me) { (void)n; (void)t; (void)me; }
+    // An invitation {"from", "name", "gz"} for the party panel.
+    virtual void party_invite(const nlohmann::json& m) { (void)m; }
+    // A loot bag for the loot-roll panel, which queues what the player can still vote on.
+    virtual void roll_bag(const nlohmann::json& b) { (void)b; }
 
     // ---- the view ----
     // A scene entry began (entry number n): free the old population and level, snap the camera,
@@ -49,6 +60,14 @@ public:
     // Door moves and the stand zero the joystick; the stand and hold-to-walk hide the walk marker.
     virtual void zero_joy() {}
     virtual void hide_mark() {}
+    // A one-shot clip of the hero's actor ("PickUp" for a pickup), with its fallback kind.
+    virtual void hero_one(const std::string& clip, double sec, const std::string& fallback) {
+        (void)clip; (void)sec; (void)fallback;
+    }
+    // A map point at a height in window pixels; none behind the camera or without one.
+    virtual std::optional<glm::vec2> project(glm::vec3 p) const { (void)p; return std::nullopt; }
+    // How many other heroes the quality level shows at most.
+    virtual int hero_limit() const { return 30; }
 
     // ---- the log ----
     virtual void log(const std::string& line, bool err) { (void)line; (void)err; }

@@ -48,7 +48,8 @@ void Tabs::set_items(const std::vector<std::string>& names, const int cur,
         auto* tab = grid_->make_child<Button>(names[size_t(i)], "Tab");
         tab->set_toggle_mode(true);
         tab->set_focus_mode(FocusMode::keep);
-        tab->set_ellipsis(true);
+        // A text tab among circular ones keeps its whole caption: cut, it would shrink to nothing.
+        tab->set_ellipsis(!with_icons);
         if (phone) tab->set_font_size(T::TAB_FONT_PHONE);
         const bool icon_only = with_icons && icons[size_t(i)];
         if (icon_only) {

@@ -186,7 +186,7 @@ TEST_F(HudShellTest, KeysByFormFightAndTextFocus) {
         {"H in a fight opens the compendium", {1280, 720}, true, false, "H", true, "|"},
         {"Escape opens settings on desktop", {1280, 720}, false, false, "Escape", true, "settings|"},
         {"Escape does nothing on a phone", {390, 844}, false, false, "Escape", true, "|"},
-        {"C on a phone opens the hero window (refused: no content)", {390, 844}, false, false, "C", true, "|"},
+        {"C on a phone opens the hero window", {390, 844}, false, false, "C", true, "hero|"},
         {"typing I into a field opens nothing", {1280, 720}, false, true, "I", false, "|"},
         {"other keys pass", {1280, 720}, false, false, "K", false, "|"},
     };

@@ -2,11 +2,14 @@
 
 #include "tests/unit/level/source_json.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "engine/io/content_fs.h"
 #include "engine/scene3d/camera3d.h"
+#include "engine/scene3d/environment.h"
+#include "engine/scene3d/light3d.h"
 #include "engine/scene3d/renderer3d.h"
 #include "game/world/atmo.h"
 #include "tests/unit/scene3d/gl_fixture.h"
@@ -16,7 +19,12 @@
 #include "engine/scene3d/multimesh_instance3d.h"
 #include "engine/scene3d/shader_material.h"
 #include "engine/scene3d/standard_material.h"
+#include "game/launch_options.h"
+#include "game/world/decor.h"
+#include "game/world/gr.h"
+#include "game/world/grass.h"
 #include "game/world/level.h"
+#include "game/world/quality_params.h"
 #include "tests/unit/actor/registry_fixture.h"
 
 namespace olg::game {
@@ -66,6 +74,27 @@ TEST_F(LevelTest, TownBuildsItsGroundWaterAndScenery) {
     for (int py = 0; py < 256; ++py)
         for (int px = 0; px < 256; ++px) shadowed += level->maps()->shadow_at(px, py);
     EXPECT_GT(shadowed, 500);
+}
+
+TEST_F(LevelTest, PropsComeOnlyOnTheFullerGraphicsPathAndFollowTheLevel) {
+    Level* level = build("land_les", nullptr);
+    ASSERT_TRUE(level->decor()) << "--gr=1";
+    for (const int lv : {0, 1, 2}) {
+        level->set_q(lv);
+        for (const Decor::Set& s : level->decor()->sets()) {
+            const size_t full = s.mm->instance_count();
+            EXPECT_EQ(s.mm->drawn_count(), lv == 0 ? 0 : lv == 1 ? full / 2 : full);
+        }
+    }
+    set_launch_options(LaunchOptions::parse(std::vector<std::string>{"olgrima", "--gr=0"}));
+    Gr::reset_for_tests();
+    Level* plain = build("land_les", nullptr);
+    EXPECT_FALSE(plain->decor()) << "--gr=0: no props";
+    EXPECT_FALSE(plain->get_node("Decor"));
+    const nlohmann::json sc = source_json("tools/standin/data/scenes/land_les.json");
+    const Grass* grass = Grass::regrow(nullptr, *plain, sc, looks_["look"]["forest"], QualityParams::of(2, false).grass);
+    ASSERT_TRUE(grass) << "the graphics switch does not touch the grass";
+    EXPECT_EQ(grass->placed(), 55000u);
 }
 
 TEST_F(LevelTest, WithoutTheModelsTheGroundStillComesUp) {
@@ -192,6 +221,107 @@ TEST_F(LevelTest, TownScreenshotsAtEachQualityLevel) {
         return int(p.r) + p.g + p.b;
     };
     EXPECT_LT(corner(shots[2]), corner(shots[0]));
+}
+
+// The same town with the graphics switch off: plain cell colours without the ground pictures, so
+// neighbouring pixels of the ground differ far less; still mostly ground-coloured.
+TEST_F(LevelTest, TownWithTheGraphicsSwitchOffShowsPlainGround) {
+    std::optional<test::GlLeakExemption> exempt;
+    exempt.emplace();
+    if (!test::shared_test_window()) GTEST_SKIP() << "no GL context";
+    Models* models = registry({"m3_city2"});
+    const glm::ivec2 size(480, 300);
+    auto shot_with = [&](const char* gr) {
+        set_launch_options(LaunchOptions::parse(std::vector<std::string>{"olgrima", gr}));
+        Gr::reset_for_tests();
+        auto* stage = tree_.root()->make_child<Node3D>("Stage");
+        auto* atmo = stage->make_child<Atmo>();
+        atmo->set_look(looks_["look"]["city"]);
+        atmo->set_q(QualityParams::of(1, false));
+        const nlohmann::json sc = source_json("tools/standin/data/scenes/city.json");
+        auto* level = stage->make_child<Level>();
+        spawn(level, level->build(models, sc, looks_["look"]["city"], looks_["nat"]));
+        run_until([&] { return level->built(); });
+        EXPECT_TRUE(level->built());
+        level->set_q(1);
+        auto* cam = stage->make_child<Camera3D>();
+        cam->set_fov(40);
+        cam->set_far(220);
+        cam->look_at_from_position({32, 11, 57}, {32, 1, 45});
+        cam->make_current();
+        atmo->frame(0.016, 15.6f);
+        EXPECT_EQ(atmo->env()->tonemap, Gr::on() ? ToneMap::aces : ToneMap::linear);
+        const Image shot = test::render_shot(*stage, size, atmo->render_settings());
+        stage->queue_free();
+        frames(1);
+        return shot;
+    };
+    const Image on = shot_with("--gr=1");
+    const Image off = shot_with("--gr=0");
+    test::save_shot(off, "level_town_gr_off");
+    struct Measure {
+        double ground = 0, detail = 0;
+    };
+    auto measure = [&](const Image& shot) {
+        Measure m;
+        int n = 0;
+        for (int y = size.y / 2; y < size.y; y += 3)
+            for (int x = 0; x + 1 < size.x; x += 3, ++n) {
+                const glm::u8vec4 p = pixel_at(shot, x, y), q = pixel_at(shot, x + 1, y);
+                m.ground += p.g > p.b && p.g + 8 >= p.r;
+                m.detail += std::abs(int(p.g) - int(q.g));
+            }
+        m.ground /= n;
+        m.detail /= n;
+        return m;
+    };
+    const Measure m_on = measure(on), m_off = measure(off);
+    EXPECT_GT(m_off.ground, 0.35) << "the lower half is mostly ground";
+    EXPECT_LT(m_off.detail, m_on.detail * 0.7) << "no ground pictures: " << m_off.detail << " against " << m_on.detail;
+}
+
+// A sky-less cave look (fogged in the default "sky" colour): the torch on the hero lights the
+// ground round him warm and bright; without it the same spot is dark.
+TEST_F(LevelTest, SkyLessLookShowsTheTorchRoundTheHero) {
+    std::optional<test::GlLeakExemption> exempt;
+    exempt.emplace();
+    if (!test::shared_test_window()) GTEST_SKIP() << "no GL context";
+    auto* atmo = tree_.root()->make_child<Atmo>();
+    atmo->set_q(QualityParams::of(1, false));
+    Level* level = build("cave", nullptr);
+    ASSERT_TRUE(level->built());
+    auto* hero = tree_.root()->make_child<Node3D>("Hero");
+    const glm::vec3 at(32.5f, 0.0f, 50.5f);
+    hero->set_position(at);
+    atmo->attach(hero);
+    auto* cam = tree_.root()->make_child<Camera3D>();
+    cam->set_fov(40);
+    cam->set_far(220);
+    const glm::vec3 eye = at + glm::vec3(0, 13, 10.5f);
+    cam->look_at_from_position(eye, at + glm::vec3(0, 1, 0));
+    cam->make_current();
+    const glm::ivec2 size(480, 300);
+    cam->set_viewport_size(size);
+    auto shot_of = [&](const nlohmann::json& look) {
+        atmo->set_look(look);
+        atmo->frame(0.016, glm::distance(eye, at + glm::vec3(0, 1, 0)));
+        return test::render_shot(*tree_.root(), size, atmo->render_settings());
+    };
+    nlohmann::json dark = looks_["look"]["caves"];
+    dark["torch"] = 0;
+    const Image lit = shot_of(looks_["look"]["caves"]);
+    EXPECT_TRUE(atmo->torch()->visible());
+    const Image unlit = shot_of(dark);
+    EXPECT_FALSE(atmo->torch()->visible());
+    test::save_shot(lit, "level_cave_torch");
+    const glm::vec2 foot = cam->world_to_screen(at + glm::vec3(0.8f, 0, 0.8f));
+    const glm::vec2 far = cam->world_to_screen(at + glm::vec3(0, 0, -14));
+    const glm::u8vec4 near_lit = pixel_at(lit, int(foot.x), int(foot.y));
+    const glm::u8vec4 near_dark = pixel_at(unlit, int(foot.x), int(foot.y));
+    const glm::u8vec4 far_lit = pixel_at(lit, int(far.x), int(far.y));
+    EXPECT_GT(int(near_lit.r), int(near_dark.r) + 25) << "the torch's light at the hero's feet";
+    EXPECT_GT(int(near_lit.r) - near_dark.r, int(near_lit.b) - near_dark.b + 10) << "it adds warm light";
+    EXPECT_GT(int(near_lit.r) + near_lit.g, int(far_lit.r) + far_lit.g + 30) << "brighter than beyond its reach";
 }
 
 }  // namespace

@@ -42,20 +42,7 @@ std::string describe(const Scatter::Plan& plan) {
     return out;
 }
 
-// The plan against its golden file; OLG_UPDATE_GOLDEN=1 writes the file instead.
-void expect_golden(const Scatter::Plan& plan, const std::string& name) {
-    const std::string path = std::string(OLG_SOURCE_DIR) + "/tests/unit/level/golden/" + name + ".txt";
-    const std::string got = describe(plan);
-    if (std::getenv("OLG_UPDATE_GOLDEN")) {
-        std::ofstream(path) << got;
-        return;
-    }
-    std::ifstream in(path);
-    ASSERT_TRUE(in) << path;
-    std::stringstream want;
-    want << in.rdbuf();
-    EXPECT_EQ(got, want.str()) << name << " differs from its golden list";
-}
+void expect_golden(const Scatter::Plan& plan, const std::string& name) { test_support::expect_golden(describe(plan), name); }
 
 const Scatter::Many* many_of(const Scatter::Plan& plan, const std::string& name) {
     for (const Scatter::Step& s : plan) {

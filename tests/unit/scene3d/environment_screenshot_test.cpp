@@ -107,6 +107,40 @@ TEST_F(EnvironmentScreenshot, FilmicCurveIsTellableFromLinearAndAces) {
     }
 }
 
+// The tone map moves into the colour pass when nothing blends: the picture is the same as the
+// tone-map pass gives. A half-transparent black pane over white must blend the light before the
+// ACES curve (sRGB 206); blending the curve's outputs would give 170.
+TEST_F(EnvironmentScreenshot, TransparentSurfacesBlendTheirLightBeforeTheToneMap) {
+    env_->tonemap = ToneMap::aces;
+    add(box_mesh({4.0f, 3.0f, 0.1f}), {0, 0, -1}, flat({1, 1, 1, 1}));
+    const float grey = linear_to_srgb(0.18f);
+    add(box_mesh({0.8f, 0.8f, 0.1f}), {-1.2f, 0.6f, 0}, flat({grey, grey, grey, 1}));
+    auto pane_material = flat({0, 0, 0, 0.5f});
+    pane_material->transparency = Transparency::alpha_blend;
+    const glm::vec3 white_spot(1.7f, 0.9f, -0.94f), grey_spot(-1.2f, 0.6f, 0.06f), pane_spot(0.6f, -0.6f, 0.06f);
+    for (const int msaa : {1, 4}) {
+        SCOPED_TRACE(testing::Message() << "msaa " << msaa);
+        RenderStats stats;
+        const Image opaque = test::render_shot(world_, {320, 240}, {.msaa = msaa}, &stats);
+        EXPECT_EQ(stats.folded_views, 1u) << "nothing blends: folded";
+        EXPECT_NEAR(at(opaque, white_spot).g, 232, 2) << "linear 1 through ACES";
+        EXPECT_NEAR(at(opaque, grey_spot).g, 141, 2);
+
+        auto* pane = add(box_mesh({1.6f, 1.0f, 0.1f}), pane_spot - glm::vec3(0, 0, 0.06f), pane_material);
+        const Image blended = test::render_shot(world_, {320, 240}, {.msaa = msaa}, &stats);
+        test::save_shot(blended, "tonemap_under_pane_msaa" + std::to_string(msaa));
+        EXPECT_EQ(stats.folded_views, 0u) << "a blending surface in view keeps the tone-map pass";
+        EXPECT_NEAR(at(blended, pane_spot).g, 206, 2);
+        for (const glm::vec3& p : {white_spot, grey_spot}) {
+            const glm::u8vec4 a = at(opaque, p), b = at(blended, p);
+            EXPECT_NEAR(a.r, b.r, 1);
+            EXPECT_NEAR(a.g, b.g, 1);
+            EXPECT_NEAR(a.b, b.b, 1);
+        }
+        pane->parent()->remove_child(pane);
+    }
+}
+
 TEST_F(EnvironmentScreenshot, GlowSpreadsOnlyLightAboveTheThreshold) {
     auto bright = std::make_shared<StandardMaterial>();
     bright->albedo = {0, 0, 0, 1};

@@ -7,10 +7,12 @@
 
 namespace olg::test {
 
-Image render_shot(const Node& world, const glm::ivec2 size, const RenderSettings& settings, RenderStats* const stats) {
+Image render_shot(const Node& world, const glm::ivec2 size, const RenderSettings& settings, RenderStats* const stats,
+                  const double time) {
     Renderer3D renderer;
     EXPECT_TRUE(renderer.valid());
     renderer.set_settings(settings);
+    renderer.set_time(time);
     RenderTarget target = RenderTarget::create(size.x, size.y, {.depth = false});
     renderer.render_to(world, target);
     if (stats) *stats = renderer.stats();

@@ -35,8 +35,9 @@ private:
 
 // Draws `world` with a fresh renderer into a colour-only target of `size` and reads it back;
 // `stats`, when given, receives the renderer's counts of that drawing.
+// `time` is the shaders' TIME.
 Image render_shot(const Node& world, glm::ivec2 size, const RenderSettings& settings = {},
-                  RenderStats* stats = nullptr);
+                  RenderStats* stats = nullptr, double time = 0.0);
 
 // Writes the picture under the build folder (test_shots/scene3d/<name>.png); the path written.
 std::string save_shot(const Image& image, const std::string& name);

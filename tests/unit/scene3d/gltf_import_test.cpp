@@ -98,6 +98,14 @@ TEST(GltfImportModels, HumanoidBodyHasTheRigAsOneSkinnedSkeleton) {
     const auto* paint = dynamic_cast<const StandardMaterial*>(mesh->mesh()->surface_material(0).get());
     ASSERT_NE(paint, nullptr);
     EXPECT_TRUE(paint->vertex_colour_as_albedo);
+    // The shadow pass draws a coarse stand-in on the same skin: a few boxes and tubes for the sun's map.
+    const Mesh* stand_in = mesh->mesh()->shadow_mesh();
+    ASSERT_NE(stand_in, nullptr);
+    ASSERT_EQ(stand_in->surface_count(), 1u);
+    EXPECT_TRUE(stand_in->surface(0).is_skinned());
+    EXPECT_LT(stand_in->surface(0).element_count() * 4, mesh->mesh()->surface(0).element_count());
+    for (const glm::u16vec4& j : stand_in->surface(0).joints)
+        EXPECT_LT(size_t(std::max({j.x, j.y, j.z, j.w})), mesh->skin()->bind_count());
     // At rest every joint matrix is the identity: the mesh is drawn where it was modelled.
     ASSERT_EQ(mesh->skin_pose().size(), mesh->skin()->bind_count());
     for (const glm::mat4& m : mesh->skin_pose())

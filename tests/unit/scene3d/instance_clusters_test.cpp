@@ -47,7 +47,10 @@ TEST(InstanceClusters, SortsEveryDrawnInstanceIntoCellsWhoseBoxesHoldThem) {
 
 TEST(InstanceClusters, SmallOrBoxlessSetsStayWhole) {
     const auto instances = field(10, 1.0f);
-    EXPECT_TRUE(InstanceClusters::build(instances, 100, Aabb{{0, 0, 0}, {1, 1, 1}}).clusters.empty());
+    EXPECT_TRUE(InstanceClusters::build(instances, InstanceClusters::MIN_INSTANCES - 1, Aabb{{0, 0, 0}, {1, 1, 1}})
+                    .clusters.empty());
+    // A town's set of trees is enough to be worth culling.
+    EXPECT_FALSE(InstanceClusters::build(instances, 73, Aabb{{0, 0, 0}, {1, 1, 1}}).clusters.empty());
     const auto many = field(30, 1.0f);
     EXPECT_TRUE(InstanceClusters::build(many, 900, Aabb{{0, 0, 0}, {INFINITY, 1, 1}}).clusters.empty());
     auto odd = many;

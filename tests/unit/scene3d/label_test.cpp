@@ -84,6 +84,27 @@ TEST_F(LabelTest, LabelAlignsItsBlockAndCachesTheLayout) {
     EXPECT_GT(label.layout()->width, short_width + 30.0f) << "new text, new layout";
 }
 
+TEST_F(LabelTest, AWidthWrapsWordsOntoLinesNoWiderThanItAndKeepsALongWordWhole) {
+    Label3D label;
+    label.font = pt_sans();
+    label.font_size = 26;
+    label.set_text("Кто рано встаёт, тому Бог подаёт, а кто поздно — тому ничего не достаётся");
+    const float one_line = label.layout()->width;
+    label.width = 320;
+    const LabelLayout* l = label.layout();
+    ASSERT_GT(one_line, 640.0f);
+    EXPECT_GE(l->lines.size(), 3u);
+    for (const LabelLine& line : l->lines) EXPECT_LE(line.width, 320.0f);
+    EXPECT_EQ(label.text(), "Кто рано встаёт, тому Бог подаёт, а кто поздно — тому ничего не достаётся");
+    label.set_text("Превысокомногорассмотрительствующий\nда");
+    label.width = 100;
+    ASSERT_EQ(label.layout()->lines.size(), 2u);
+    EXPECT_GT(label.layout()->lines[0].width, 100.0f);
+    label.width = 0;
+    label.set_text("Кто рано встаёт");
+    EXPECT_EQ(label.layout()->lines.size(), 1u);
+}
+
 TEST_F(LabelTest, NoFontMeansNoLayout) {
     Label3D label;
     label.set_text("нет шрифта");

@@ -2,6 +2,8 @@
 // render scale 0.6 with FSR 1.
 #include <gtest/gtest.h>
 
+#include "engine/scene3d/mesh_instance3d.h"
+#include "engine/scene3d/primitives.h"
 #include "engine/scene3d/renderer3d.h"
 #include "gl_fixture.h"
 #include "test_scenes.h"
@@ -44,6 +46,23 @@ TEST_F(LitSceneScreenshot, SunCastsAShadowBehindTheTowerUnderASkyWithFog) {
     const glm::ivec2 front = pixel_of({0.0f, 1.4f, 0.51f});
     const glm::ivec2 back = pixel_of({-0.51f, 1.4f, 0.0f});
     EXPECT_GT(brightness(pixel_at(shot, front.x, front.y)), brightness(pixel_at(shot, back.x, back.y)) + 60);
+}
+
+TEST_F(LitSceneScreenshot, AShadowMeshCastsInTheMeshsPlace) {
+    auto* tower = scene_.root->get_node_as<MeshInstance3D>("Tower");
+    ASSERT_NE(tower, nullptr);
+    const Image before = draw({});
+    const glm::ivec2 shade = pixel_of({-0.9f, 0.0f, -0.6f});
+    const glm::ivec2 lit = pixel_of({-1.5f, 0.0f, -2.5f});
+    const glm::ivec2 front = pixel_of({0.0f, 1.4f, 0.51f});
+    // A stand-in far too small to reach the ground behind the tower.
+    tower->mesh()->set_shadow_mesh(box_mesh({0.05f, 0.05f, 0.05f}));
+    const Image after = draw({});
+    test::save_shot(after, "lit_scene_shadow_mesh");
+    const int sun = brightness(pixel_at(after, lit.x, lit.y));
+    EXPECT_LT(brightness(pixel_at(before, shade.x, shade.y)) * 10, sun * 8) << "the tower's own shadow at first";
+    EXPECT_GT(brightness(pixel_at(after, shade.x, shade.y)) * 10, sun * 9) << "no shadow where only the tower reached";
+    EXPECT_EQ(pixel_at(after, front.x, front.y), pixel_at(before, front.x, front.y)) << "the tower itself is drawn as before";
 }
 
 TEST_F(LitSceneScreenshot, RenderScaleWithFsrKeepsTheSameScene) {

@@ -110,8 +110,8 @@ TEST_F(MultimeshScreenshot, VisibleCountAndMovedInstancesShowAtOnce) {
     EXPECT_NE(at(shot, 11, 10), glm::u8vec4(0, 0, 0, 255));
 }
 
-TEST_F(MultimeshScreenshot, FiftyFiveThousandInstancesDrawInAFewCallsOfTheCellsInView) {
-    // A field of grass tufts as large as the highest quality level asks for.
+TEST_F(MultimeshScreenshot, GrassFieldsUpToTheCapDrawInAFewCallsOfTheCellsInView) {
+    // Fields of grass tufts as large as the highest quality level asks for, and twice that.
     MeshSurface tuft;
     tuft.positions = {{-0.05f, 0, 0}, {0.05f, 0, 0}, {0, 1, 0}};
     auto flat = std::make_shared<StandardMaterial>();
@@ -120,31 +120,40 @@ TEST_F(MultimeshScreenshot, FiftyFiveThousandInstancesDrawInAFewCallsOfTheCellsI
     tuft.material = flat;
     auto tuft_mesh = std::make_shared<Mesh>("Tuft");
     tuft_mesh->add_surface(tuft);
-    auto grass = std::make_shared<MultiMesh>(tuft_mesh);
-    grass->set_instance_count(55000);
-    for (size_t i = 0; i < 55000; ++i) {
-        Transform3D t;
-        t.origin = {float(i % 250) * 0.4f - 50.0f, 0, float(i / 250) * 0.4f - 44.0f};
-        grass->set_instance_transform(i, t);
-        grass->set_instance_colour(i, {0.4f, 0.8f, 0.3f, 1.0f});
+    for (const size_t count : {size_t(55000), size_t(110000)}) {
+        auto grass = std::make_shared<MultiMesh>(tuft_mesh);
+        grass->set_instance_count(count);
+        const float step = count > 55000 ? 0.28f : 0.4f;
+        const size_t row = count > 55000 ? 357 : 250;
+        for (size_t i = 0; i < count; ++i) {
+            Transform3D t;
+            t.origin = {float(i % row) * step - 50.0f, 0, float(i / row) * step - 44.0f};
+            grass->set_instance_transform(i, t);
+            grass->set_instance_colour(i, {0.4f, 0.8f, 0.3f, 1.0f});
+        }
+        grass->set_custom_aabb({{-50, 0, -44}, {100, 1, 88}});
+        world_.remove_all_children();
+        world_.make_child<MultiMeshInstance3D>()->set_multimesh(grass);
+        camera_ = world_.make_child<Camera3D>();
+        camera_->look_at_from_position({0, 30, 60}, {0, 0, 0});
+        camera_->make_current();
+        const Image shot = draw();
+        test::save_shot(shot, "multimesh_" + std::to_string(count));
+        // One call per run of neighbouring cells in view; the cells beside and behind the view are left out.
+        EXPECT_LE(last_stats_.draw_calls, size_t(detail::InstanceClusters::GRID)) << count;
+        EXPECT_EQ(last_stats_.instances + last_stats_.instances_culled, count);
+        EXPECT_GT(last_stats_.instances_culled, 0u) << count;
+        int green = 0;
+        for (int y = 0; y < 600; y += 4)
+            for (int x = 0; x < 600; x += 4)
+                if (pixel_at(shot, x, y).g > 150) ++green;
+        EXPECT_GT(green, 2000) << count;
     }
-    grass->set_custom_aabb({{-50, 0, -44}, {100, 1, 88}});
-    world_.remove_all_children();
-    world_.make_child<MultiMeshInstance3D>()->set_multimesh(grass);
-    camera_ = world_.make_child<Camera3D>();
-    camera_->look_at_from_position({0, 30, 60}, {0, 0, 0});
-    camera_->make_current();
-    const Image shot = draw();
-    test::save_shot(shot, "multimesh_55000");
-    // One call per run of neighbouring cells in view; the cells beside and behind the view are left out.
-    EXPECT_LE(last_stats_.draw_calls, size_t(detail::InstanceClusters::GRID));
-    EXPECT_EQ(last_stats_.instances + last_stats_.instances_culled, 55000u);
-    EXPECT_GT(last_stats_.instances_culled, 0u);
-    int green = 0;
-    for (int y = 0; y < 600; y += 4)
-        for (int x = 0; x < 600; x += 4)
-            if (pixel_at(shot, x, y).g > 150) ++green;
-    EXPECT_GT(green, 2000);
+    // Looking away, the whole set is cut and its instances counted as such.
+    camera_->look_at_from_position({0, 30, 60}, {0, 30, 120});
+    draw();
+    EXPECT_EQ(last_stats_.instances, 0u);
+    EXPECT_EQ(last_stats_.instances_in_culled_sets, 110000u);
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ShapeCase{"capsule", [] { return capsule_mesh(0.5f, 2.0f); }, {1, 2, 1}, ShapeCase::star},
                     ShapeCase{"short capsule", [] { return capsule_mesh(0.5f, 0.4f); }, {1, 1, 1}, ShapeCase::star},
                     ShapeCase{"sphere", [] { return sphere_mesh(0.16f); }, {0.32f, 0.32f, 0.32f}, ShapeCase::star},
+                    ShapeCase{"leaf clump", [] { return sphere_mesh(0.32f, 0.5f, 8, 4); }, {0.64f, 0.5f, 0.64f}, ShapeCase::star},
+                    ShapeCase{"tall ellipsoid", [] { return sphere_mesh(0.3f, 0.8f, 8, 6); }, {0.6f, 0.8f, 0.6f}, ShapeCase::star},
                     ShapeCase{"torus", [] { return torus_mesh(0.5f, 1.0f); }, {2, 0.5f, 2}, ShapeCase::other},
                     ShapeCase{"plane", [] { return plane_mesh({64, 64}); }, {64, 0, 64}, ShapeCase::flat},
                     ShapeCase{"annulus", [] { return annulus_mesh(0.93f, 1.0f, 64); }, {2, 0, 2}, ShapeCase::flat},

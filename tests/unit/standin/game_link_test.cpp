@@ -116,6 +116,11 @@ TEST_F(LinkTest, BadPositionsAreCorrectedAndBadMessagesAnswered) {
     EXPECT_EQ(last(1, "err")["e"], "unknown");
     send(1, {{"t", "say"}, {"text", "   "}});
     EXPECT_EQ(last(1, "err")["e"], "empty");
+    const size_t errs = f.sink.of_type(1, "err").size();
+    for (const json& m : {json{{"t", "chal"}, {"id", hero_b}, {"bet", 50}}, json{{"t", "tom"}, {"id", hero_b}},
+                          json{{"t", "watch"}, {"on", 0}}})
+        send(1, m);
+    EXPECT_EQ(f.sink.of_type(1, "err").size(), errs) << "challenges, tomatoes and watching are taken";
 }
 
 TEST_F(LinkTest, ChatGoesToTheWholeRoomCleanedAndCut) {

@@ -83,6 +83,20 @@ TEST_F(HeroActionsTest, PutOnBestPicksTheStrongestOfEachSlot) {
     EXPECT_EQ(act("equipBestGo", Json::array()).toasts.front(), "Лучшее уже надето");
 }
 
+TEST_F(HeroActionsTest, NothingIsMarkedStrongerOncePutOnBestHasRun) {
+    for (const char* key : {"topor", "shchit", "kinzhal", "sapogi"}) ASSERT_TRUE(actions->give_item(*hero, key));
+    const auto any_up = [&] {
+        const Json view = HeroView::build(*hero, *catalogue, 0);
+        for (const Json& item : view["bag"])
+            if (item["up"].get<bool>()) return true;
+        return false;
+    };
+    ASSERT_TRUE(any_up());
+    EXPECT_EQ(act("equipBestGo", Json::array()).error, "");
+    EXPECT_EQ(hero->worn.at("weapon").tpl, "topor");
+    EXPECT_FALSE(any_up()) << "the shield cannot go on beside the two-handed axe";
+}
+
 TEST_F(HeroActionsTest, SellingPaysThePrice) {
     const int64_t gold = hero->gold;
     const std::string club = uid_of("dubina");

@@ -341,3 +341,24 @@ TEST_F(SubViewportGlTest, DrawsTheScreenScaledIntoTheWindow) {
 
 }  // namespace
 }  // namespace olg
+
+namespace olg {
+namespace {
+
+TEST_F(SubViewportTest, ServicesUnderTheOuterRootAreFoundFromInsideTheScreenAndANestedOneWins) {
+    Node* main = tree.root()->make_child<Node>("Main");
+    Node* inside = phone->screen()->make_child<Node>("Deep");
+    EXPECT_EQ(phone->screen_tree().host(), phone);
+    EXPECT_EQ(SceneTree::find_under_root(inside, "Main"), main) << "walks on through the screen's host";
+    EXPECT_EQ(SceneTree::find_under_root(outside, "Main"), main);
+    EXPECT_EQ(SceneTree::find_under_root(inside, "Nowhere"), nullptr);
+
+    Node* own = phone->screen_root()->make_child<Node>("Main");
+    EXPECT_EQ(SceneTree::find_under_root(inside, "Main"), own) << "the screen's own tree comes first";
+
+    Node loose("Loose");
+    EXPECT_EQ(SceneTree::find_under_root(&loose, "Main"), nullptr) << "a node in no tree has no host";
+}
+
+}  // namespace
+}  // namespace olg

@@ -100,6 +100,16 @@ public:
     void zero_joy() override { ++joy_zeroed; }
     void hide_mark() override { ++marks_hidden; }
     void log(const std::string& line, bool err) override { (err ? errors : lines).push_back(line); }
+    void chat_add(const std::string& n, const std::string& t, bool me) override {
+        chat.push_back(n + ": " + t + (me ? " (me)" : ""));
+    }
+    void party_invite(const nlohmann::json& m) override { invites.push_back(m); }
+    void roll_bag(const nlohmann::json& b) override { rolled.push_back(b); }
+    void hero_one(const std::string& clip, double, const std::string&) override { clips.push_back(clip); }
+    // A camera straight above the map: 10 window pixels a metre, nothing behind it.
+    std::optional<glm::vec2> project(glm::vec3 p) const override { return glm::vec2(p.x * 10.0f, p.z * 10.0f); }
+    int hero_limit() const override { return limit; }
+    std::string hero_name() const override { return "Добрыня"; }
 
     // The messages of one type sent so far.
     std::vector<nlohmann::json> of(const std::string& t) const {
@@ -116,7 +126,17 @@ public:
         return false;
     }
 
+    // The lines logged so far that begin with `prefix`.
+    std::vector<std::string> starting(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const auto& l : lines) {
+            if (l.rfind(prefix, 0) == 0) out.push_back(l);
+        }
+        return out;
+    }
+
     bool link_up = true;
+    int limit = 30;
     bool hero_busy = false;
     bool fight = false;
     std::string cave;
@@ -126,7 +146,8 @@ public:
     std::vector<std::string> venues;
     std::vector<bool> net;
     std::vector<uint64_t> entries;
-    std::vector<std::string> lines, errors;
+    std::vector<std::string> lines, errors, chat, clips;
+    std::vector<nlohmann::json> invites, rolled;
     int closed = 0, resets = 0, me_changes = 0, joy_zeroed = 0, marks_hidden = 0;
 };
 

@@ -265,6 +265,7 @@ TEST_F(WorldModelTest, ServerIdsInLogLinesAreEscaped) {
 
 TEST_F(WorldModelTest, FixMovesTheHeroAndOneWithoutFiniteCoordinatesIsIgnored) {
     enter("city", {32, 40});
+    model->on_msg({{"t", "room"}, {"scene", "city"}});  // before it, a "fix" is the old scene's
     model->path = {{40, 40}};
     model->on_msg({{"t", "fix"}, {"x", 10.04}, {"y", 20.06}});
     EXPECT_EQ(model->pos, glm::vec2(10.04f, 20.06f));
@@ -707,8 +708,8 @@ TEST_F(MountModelTest, AReconnectWhileRidingSaysSoAgain) {
 
 TEST_F(MountModelTest, PetKeysFollowEachHerosLookAndItsEvolvedFlag) {
     wear({{"pet", "lisenok"}});
-    model->others["h2"] = {{"id", "h2"}, {"w", {{"pet", "lisenok"}, {"pe", 1}, {"mnt", "oslik"}}}, {"rd", 1}};
-    model->others["h3"] = {{"id", "h3"}, {"w", {{"pet", "kotik"}}}};
+    model->others["h2"].p = {{"id", "h2"}, {"w", {{"pet", "lisenok"}, {"pe", 1}, {"mnt", "oslik"}}}, {"rd", 1}};
+    model->others["h3"].p = {{"id", "h3"}, {"w", {{"pet", "kotik"}}}};
     model->life(kFrame);
     EXPECT_EQ(model->pets, (std::map<std::string, std::string>{{"h1", "lisenok"}, {"h2", "lisenok:ev"}}));
     EXPECT_EQ(model->rides, (std::map<std::string, std::string>{{"h2", "oslik"}}));

@@ -1,6 +1,7 @@
 // The premium look's theme and pictures, written into a content folder:
 //   ui/premium/theme_premium.json  every premium style as a plain flat box (WalnutTheme finishes it)
 //   ui/premium/assets/corner_tl.png, walnut_plank.webp, felt_tile.webp, cell_frame.png, btn_green.webp
+//   ui/premium/demo/<key>.webp     the benches' demo item pictures, one per picture key
 // Usage: olgrima-premium-theme CONTENT_DIR
 #include <algorithm>
 #include <cmath>
@@ -168,6 +169,80 @@ Image btn_green() {
     });
 }
 
+// ---- demo item pictures ----
+
+// One stroke or blob of a demo picture: a capsule from a to b of radius r (a == b: a disc).
+struct Stroke {
+    glm::vec2 a, b;
+    float r;
+    Color c;
+};
+
+float capsule_distance(const glm::vec2 p, const Stroke& s) {
+    const glm::vec2 ab = s.b - s.a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - s.a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (s.a + ab * t)) - s.r;
+}
+
+// Strokes in a 0..1 square, later ones on top, lit from the top left with a dark outline.
+Image demo_picture(const std::vector<Stroke>& strokes) {
+    constexpr int S = 128;
+    return paint(S, S, [&](const int x, const int y) {
+        const glm::vec2 p((float(x) + 0.5f) / S, (float(y) + 0.5f) / S);
+        Color out = Color::transparent();
+        for (const Stroke& s : strokes) {
+            const float d = capsule_distance(p, s) * S;
+            const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+            if (cover <= 0.0f) continue;
+            Color c = s.c.lightened(0.25f * std::clamp(1.0f - p.x - p.y, 0.0f, 1.0f));
+            if (d > -3.0f) c = c.darkened(0.55f);
+            out = out.lerp(c.with_alpha(1.0f), cover);
+            out.a = std::max(out.a, cover);
+        }
+        return out;
+    });
+}
+
+std::vector<std::pair<std::string, Image>> demo_pictures() {
+    const Color wood = olg::ui::t_detail::rgb(0x8A5A32), steel = olg::ui::t_detail::rgb(0xB8C2CC),
+                brass = olg::ui::t_detail::rgb(0xC89B52), leather = olg::ui::t_detail::rgb(0x7A4A2A),
+                crystal = olg::ui::t_detail::rgb(0x7FC8E8), red = olg::ui::t_detail::rgb(0xC8463C),
+                stone = olg::ui::t_detail::rgb(0x8C8478), green = olg::ui::t_detail::rgb(0x5E9A4A);
+    const auto disc = [](glm::vec2 at, float r, Color c) { return Stroke{at, at, r, c}; };
+    return {
+        {"demo_axe", demo_picture({{{0.3f, 0.9f}, {0.62f, 0.2f}, 0.05f, wood},
+                                   {{0.55f, 0.22f}, {0.8f, 0.38f}, 0.13f, steel}})},
+        {"demo_bow", demo_picture({{{0.3f, 0.12f}, {0.62f, 0.5f}, 0.045f, wood},
+                                   {{0.62f, 0.5f}, {0.3f, 0.88f}, 0.045f, wood},
+                                   {{0.3f, 0.12f}, {0.3f, 0.88f}, 0.012f, Color(0.92f, 0.9f, 0.82f)}})},
+        {"demo_staff", demo_picture({{{0.25f, 0.92f}, {0.62f, 0.3f}, 0.04f, wood}, disc({0.68f, 0.22f}, 0.13f, crystal)})},
+        {"demo_dagger", demo_picture({{{0.3f, 0.8f}, {0.42f, 0.62f}, 0.05f, leather},
+                                      {{0.34f, 0.6f}, {0.56f, 0.72f}, 0.035f, brass},
+                                      {{0.47f, 0.62f}, {0.75f, 0.2f}, 0.055f, steel}})},
+        {"demo_armor", demo_picture({{{0.5f, 0.3f}, {0.5f, 0.7f}, 0.24f, steel},
+                                     {{0.22f, 0.28f}, {0.78f, 0.28f}, 0.09f, brass}})},
+        {"demo_helmet", demo_picture({disc({0.5f, 0.52f}, 0.3f, steel),
+                                      {{0.2f, 0.62f}, {0.8f, 0.62f}, 0.07f, brass}})},
+        {"demo_boots", demo_picture({{{0.32f, 0.2f}, {0.32f, 0.72f}, 0.12f, leather},
+                                     {{0.32f, 0.74f}, {0.62f, 0.78f}, 0.11f, leather},
+                                     {{0.68f, 0.25f}, {0.68f, 0.6f}, 0.1f, leather.darkened(0.2f)}})},
+        {"demo_shield", demo_picture({{{0.5f, 0.3f}, {0.5f, 0.62f}, 0.28f, wood}, disc({0.5f, 0.46f}, 0.1f, brass)})},
+        {"demo_ore", demo_picture({disc({0.4f, 0.6f}, 0.22f, stone), disc({0.62f, 0.52f}, 0.16f, stone.lightened(0.1f)),
+                                   disc({0.5f, 0.6f}, 0.06f, brass)})},
+        {"demo_wood", demo_picture({{{0.2f, 0.68f}, {0.8f, 0.4f}, 0.12f, wood},
+                                    {{0.22f, 0.46f}, {0.78f, 0.22f}, 0.1f, wood.lightened(0.1f)}})},
+        {"demo_hide", demo_picture({{{0.3f, 0.35f}, {0.7f, 0.35f}, 0.16f, leather},
+                                    {{0.35f, 0.55f}, {0.65f, 0.65f}, 0.18f, leather.lightened(0.1f)}})},
+        {"demo_potion", demo_picture({{{0.5f, 0.18f}, {0.5f, 0.34f}, 0.07f, Color(0.9f, 0.88f, 0.8f)},
+                                      disc({0.5f, 0.62f}, 0.25f, red), disc({0.42f, 0.56f}, 0.06f, red.lightened(0.4f))})},
+        {"demo_rune", demo_picture({disc({0.5f, 0.5f}, 0.3f, stone), {{0.42f, 0.32f}, {0.58f, 0.68f}, 0.035f, crystal},
+                                    {{0.58f, 0.32f}, {0.42f, 0.5f}, 0.035f, crystal}})},
+        {"demo_scroll", demo_picture({{{0.28f, 0.3f}, {0.72f, 0.7f}, 0.16f, Color(0.9f, 0.84f, 0.66f)},
+                                      disc({0.5f, 0.5f}, 0.07f, green)})},
+    };
+}
+
 bool write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::filesystem::create_directories(path.parent_path());
     if (bytes.empty() || !olg::write_file_atomic(path.string(), bytes)) {
@@ -246,6 +321,7 @@ Json theme() {
     types["Good"] = label(15, P::OK_HI);
     types["Err"] = label(15, P::ERR);
     types["Num"] = label(18, P::INK, true);
+    types["Big"] = label(24, P::PW, true);
     types["HudSmall"] = label(13, P::INK, true);
     types["KeyCap"] = label(12, P::INK2, true);
 
@@ -313,6 +389,8 @@ Json theme() {
     types["TabThumb"] = {{"base", "PanelContainer"},
                          {"styles", {{"panel", flat(P::GREEN, P::GOLD, 1, P::R_SM, {14, 6, 14, 6})}}}};
 
+    types["TrayRow"] = {{"base", "FlowContainer"},
+                        {"constants", {{"h_separation", P::CELL_GAP}, {"v_separation", P::CELL_GAP}}}};
     for (int gap : {2, 4, 6, 8, 10, 12}) {
         types["Gap" + std::to_string(gap)] = {{"base", "VBoxContainer"}, {"constants", {{"separation", gap}}}};
         types["Row" + std::to_string(gap)] = {{"base", "HBoxContainer"}, {"constants", {{"separation", gap}}}};
@@ -334,6 +412,8 @@ int main(int argc, char** argv) {
     ok = write(assets / "walnut_plank.webp", webp(walnut_plank())) && ok;
     ok = write(assets / "felt_tile.webp", webp(felt_tile())) && ok;
     ok = write(assets / "btn_green.webp", webp(btn_green())) && ok;
+    for (const auto& [key, picture] : demo_pictures())
+        ok = write(root / "ui/premium/demo" / (key + ".webp"), webp(picture)) && ok;
     const std::string text = theme().dump(1);
     ok = write(root / "ui/premium/theme_premium.json", std::vector<uint8_t>(text.begin(), text.end())) && ok;
     return ok ? 0 : 1;

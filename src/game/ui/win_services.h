@@ -1,0 +1,35 @@
+// WinServices: where a window finds the services it uses — the hero session, the pictures and the
+// HUD. The root's node "Main" offers them: the game's `Main`, or a bench's own root with stubs.
+// Look them up at each use: the hero session is replaced at every entry, and the world (with its
+// HUD) may be gone.
+//
+//   WinServices* s = WinServices::of(this);
+//   HeroSession* hero = s ? s->hero_session() : nullptr;
+//   if (WinHost* host = s ? s->win_host() : nullptr) host->tip_hide();
+#pragma once
+
+#include "ui/parts/item_art.h"
+
+namespace olg {
+class Node;
+}
+
+namespace olg::game {
+
+class HeroSession;
+class WinHost;
+
+class WinServices {
+public:
+    virtual ~WinServices() = default;
+
+    // The root's "Main" when it offers the services; null otherwise.
+    static WinServices* of(const Node* any);
+
+    virtual HeroSession* hero_session() const = 0;
+    virtual ui::ItemArt item_art() const = 0;
+    // The HUD; null without a world or HUD.
+    virtual WinHost* win_host() const = 0;
+};
+
+}  // namespace olg::game
