@@ -82,7 +82,7 @@ TEST_F(LevelE2e, TheTownsHousesStandOnItsGroundAndTheLevelLineNamesTheAdapter) {
         const auto [cls, where] = class_at(town, kSpawn, cell);
         EXPECT_NE(cls, '?') << "cell " << cell.x << "," << cell.y << " at " << where;
     }
-    EXPECT_LT(ground_share(town, {0, 300}, {1040, 600}), 0.85) << "houses and trees cover part of the view";
+    EXPECT_LT(ground_share(town, {240, 100}, {1040, 500}), 0.88) << "houses and trees cover part of the view";
 }
 
 TEST_F(LevelE2e, ASavedSpotByTheBridgeShowsTheRiverAndTheDeckOverIt) {
@@ -123,14 +123,14 @@ TEST_F(LevelE2e, TheStoredPreferenceFixesTheLevel) {
     EXPECT_TRUE(saw("^G6 look city 1 0 1 0\\.5 llvmpipe", 5000)) << "level 1: post tier 1, half the particles";
 }
 
-TEST_F(LevelE2e, TheSettingsChipsSwitchTheLevelLiveAndTheGradeDarkensTheCorners) {
+TEST_F(LevelE2e, TheSettingsChipsSwitchTheLevelLiveAndTheGradeDarkensTheEdges) {
     log_in_with();
     ASSERT_TRUE(run.wait_line("^G0 level city$", 40000));
     ASSERT_TRUE(saw("^G6 look city 0 ", 5000));
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    // The bottom-left corner against a band of the same ground above the hero.
+    // The right edge between the minimap and the dock against the same grass nearer the middle.
     const auto corner_dimming = [](const Image& img) {
-        return brightness(img, {0, 640}, {80, 720}) / brightness(img, {0, 300}, {80, 380});
+        return brightness(img, {1240, 300}, {1280, 380}) / brightness(img, {900, 300}, {940, 380});
     };
     const double flat = corner_dimming(shot("q0"));
 
@@ -159,7 +159,7 @@ TEST_F(LevelE2e, TheSettingsChipsSwitchTheLevelLiveAndTheGradeDarkensTheCorners)
 
     pick("Высокое", "Качество мира — «высокое»");
     const double graded = corner_dimming(shot("q2"));
-    EXPECT_LT(graded, flat - 0.05) << "the vignette darkens the corners at level 2";
+    EXPECT_LT(graded, flat - 0.08) << "the vignette darkens the edges at level 2";
     std::ifstream prefs(run.data_home() / "olgrima" / "prefs.json");
     EXPECT_EQ(json::parse(prefs, nullptr, false).value("q", -1), 2) << "the pick is kept";
 

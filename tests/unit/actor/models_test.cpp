@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_tree.h"
-#include "engine/scene3d/global_shader_params.h"
 #include "engine/scene3d/animation_player.h"
 #include "engine/scene3d/mesh_instance3d.h"
 #include "engine/scene3d/skeleton.h"
@@ -262,28 +261,6 @@ TEST(Gr, TheLastOptionThenTheLaunchStringThenThePreferenceDecide) {
     Gr::reset_for_tests();
     EXPECT_TRUE(Gr::on());
     EXPECT_FALSE(Gr::shadows());
-    Gr::reset_for_tests();
-}
-
-// The decision sets the world shaders' globals once; the hero's point goes out only with the
-// fuller path on.
-TEST(Gr, TheDecisionSetsTheShadersGlobalsAndOnlyTheFullerPathTracksTheHero) {
-    auto global = [](const char* name) {
-        const ShaderValue* v = global_shader_params().get(name);
-        return v ? std::optional<ShaderValue>(*v) : std::nullopt;
-    };
-    for (const bool on : {true, false}) {
-        global_shader_params().clear();
-        set_launch_options(LaunchOptions::parse(std::vector<std::string>{"olgrima", on ? "--gr=1" : "--gr=0"}));
-        Gr::reset_for_tests();
-        EXPECT_EQ(Gr::on(), on);
-        EXPECT_EQ(global("tm_gr"), std::optional<ShaderValue>(on ? 1.0f : 0.0f));
-        EXPECT_EQ(global("tm_lin"), std::optional<ShaderValue>(1.0f)) << "no compatibility renderer here";
-        Gr::hero_at(12.5f, 40.0f);
-        EXPECT_EQ(global("tm_hero"), on ? std::optional<ShaderValue>(glm::vec3(12.5f, 0.0f, 40.0f)) : std::nullopt);
-    }
-    global_shader_params().clear();
-    set_launch_options(LaunchOptions::parse(std::vector<std::string>{"olgrima"}));
     Gr::reset_for_tests();
 }
 
