@@ -1,6 +1,7 @@
 // The HUD over the world without the 3D stage, in each of its three forms, with its read-outs
 // changing as in play: the frame rate and the health every frame, a hero view every 30 frames
-// and a toast every 60. Budget for the whole frame (the tree's frame with the HUD's reactions,
+// and a toast every 60, a chat line every 30 (the chat panel filling up to its 40 lines), a loot
+// vote counting down and a pending invitation. Budget for the whole frame (the tree's frame with the HUD's reactions,
 // layout, drawing into the GL canvas, the submission and the present): at most 1 ms of CPU.
 #include <memory>
 #include <string>
@@ -87,6 +88,13 @@ struct Scene {
             hero->changed.emit(hero->v);
         }
         if (n % 60 == 0) hud->toast("Опыт +" + std::to_string(n));
+        // The room talks, a vote counts down, an invitation waits.
+        if (n % 30 == 15) hud->chat_add(n % 2 ? "Бажен" : "Добрыня", "Кто в лес за ягодой? " + std::to_string(n), n % 2 == 0);
+        if (n == 0) {
+            hud->roll_bag({{"id", 1}, {"who", 1},
+                           {"it", json::array({{{"j", 0}, {"nm", "Меч кладенец"}, {"tr", 4}, {"left", 600000}, {"my", -1}}})}});
+            hud->party_invite({{"from", "b1"}, {"name", "Бажен"}, {"gz", 12}});
+        }
         step();
     }
 };

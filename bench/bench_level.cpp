@@ -8,7 +8,7 @@
 // - BM_TownFrame/<lv>: the town under the atmosphere at quality level lv from the world's camera at
 //   the spawn, 1280×720: the tree's step and the 3D frame into the window with its submission and
 //   present. Budgets 12 ms at level 0, 14 ms at 1 and 2. The wall time with glFinish is reported as
-//   fps (a figure, not a gate).
+//   fps, and every thread's CPU per frame (the software GPU's work with ours), as figures, not gates.
 #include <chrono>
 #include <thread>
 
@@ -201,18 +201,24 @@ void BM_TownFrame(benchmark::State& state) {
     town.set_q(lv);
     Renderer3D renderer;
     renderer.set_settings(town.atmo->render_settings());
-    const auto wall_start = std::chrono::steady_clock::now();
     int64_t walled = -1;
-    auto wall_from = wall_start;
+    auto wall_from = std::chrono::steady_clock::now();
+    double all_from = 0;
     const double cpu = bench::frames_cpu_ms(state, [&](int) {
-        if (walled++ == 0) wall_from = std::chrono::steady_clock::now();
+        if (walled++ == 0) {
+            wall_from = std::chrono::steady_clock::now();
+            all_from = bench::process_cpu_ms();
+        }
         town.stage.tree.frame(1.0 / 60.0);
         bench::start_gl_frame();
         renderer.render(*town.stage.tree.root(), bench::kWindowSize);
         bench::present_gl_frame(*window);
     });
     const double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_from).count();
-    if (walled > 0) state.counters["fps"] = double(walled) / wall_s;
+    if (walled > 0) {
+        state.counters["fps"] = double(walled) / wall_s;
+        state.counters["all_threads_cpu_ms"] = (bench::process_cpu_ms() - all_from) / double(walled);
+    }
     state.counters["draw_calls"] = double(renderer.stats().draw_calls);
     state.counters["shadow_draw_calls"] = double(renderer.stats().shadow_draw_calls);
     state.counters["instances"] = double(renderer.stats().instances);

@@ -43,6 +43,14 @@ inline double thread_cpu_ms() {
 
 inline double thread_cpu_us() { return thread_cpu_ms() * 1e3; }
 
+// The whole process's CPU, every thread's: with Mesa's llvmpipe this holds the software GPU's own
+// work, a figure that other programs on a busy machine do not disturb the way wall time is.
+inline double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 constexpr glm::ivec2 kWindowSize{1280, 720};
 
 // A hidden 1280×720 window on the offscreen driver; null (and the benchmark skipped) without GL.

@@ -70,16 +70,6 @@ int differing(const Body& a, const Body& b) {
     return n;
 }
 
-// GET requests of model files, by path.
-std::map<std::string, int> model_gets(E2eHarness& run) {
-    std::map<std::string, int> gets;
-    for (const auto& r : run.seen().value("http", json::array())) {
-        const std::string path = r.value("path", "");
-        if (r.value("method", "") == "GET" && path.starts_with("/m/")) ++gets[path];
-    }
-    return gets;
-}
-
 class ActorE2e : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(run.start_server({std::string("--models=") + OLG_BUILD_DIR + "/models"})); }
@@ -116,7 +106,7 @@ TEST_F(ActorE2e, TheHeroIdlesWalksAndIdlesAgainAndEachModelComesOnce) {
     EXPECT_GT(walking.blue, 40);
     EXPECT_GT(differing(standing, walking), 60) << "arms and legs swing while walking";
 
-    const auto first = model_gets(run);
+    const auto first = model_gets(run.seen());
     for (const char* file : {"/m/m3_body_human_m.glb", "/m/m3_anim_mx.glb"}) {
         EXPECT_EQ(first.count(file) ? first.at(file) : 0, 1) << file;
     }
@@ -126,7 +116,7 @@ TEST_F(ActorE2e, TheHeroIdlesWalksAndIdlesAgainAndEachModelComesOnce) {
     ASSERT_TRUE(run.ctl({{"clear_seen", true}}));
     ASSERT_TRUE(run.start_client({"--nopck"}));  // the session is kept: straight into the town
     ASSERT_TRUE(run.wait_line("^G1b anim me idle$", 30000));
-    EXPECT_TRUE(model_gets(run).empty()) << "the models come from the download cache";
+    EXPECT_TRUE(model_gets(run.seen()).empty()) << "the models come from the download cache";
 }
 
 TEST_F(ActorE2e, ABodyThatCannotBeDownloadedLeavesThePlaceholderAndTheClientRunsOn) {

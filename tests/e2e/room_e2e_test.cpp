@@ -188,9 +188,10 @@ TEST_F(RoomE2e, AClickedBushIsGatheredShrinksAndGrowsAgain) {
 }
 
 TEST_F(RoomE2e, ABagForTheHeroIsTakenItemByItemAndAnUnvotedRollEndsWithNobody) {
-    enter({}, {"--hash=#s=land:les"}, "land:les");
+    enter({}, {"--hash=#m=les:0&r=1"}, "land:les");  // 3 m beside monster 0
     ASSERT_TRUE(run.wait_line("^G0 room land:les "));
-    ASSERT_TRUE(run.ctl({{"loot", "h1"}, {"x", 34}, {"y", 6}, {"items", {{{"tpl", "mech"}}, {{"tpl", "mech"}}}}}));
+    EXPECT_TRUE(run.wait_line(R"(^G3 mon 0 -?\d+ -?\d+ 3\.0 s0$)")) << "the monsters' report with &r=1";
+    ASSERT_TRUE(run.ctl({{"loot", "h1"}, {"x", 32}, {"y", 24.5}, {"items", {{{"tpl", "mech"}}, {{"tpl", "mech"}}}}}));
     const auto bag = run.wait_line(R"(^3D30v4b bag \d+ -?\d+ -?\d+$)");
     ASSERT_TRUE(bag);
     std::smatch m;
@@ -212,7 +213,7 @@ TEST_F(RoomE2e, ABagForTheHeroIsTakenItemByItemAndAnUnvotedRollEndsWithNobody) {
     for (const auto& it : view["hero"]["bag"]) swords += it.value("n", "") == "Ратный меч";
     EXPECT_GE(swords, 2);
 
-    ASSERT_TRUE(run.ctl({{"loot", "h1"}, {"x", 30}, {"y", 6}, {"items", {{{"tpl", "mech"}, {"roll", 1}}}}, {"roll_ms", 1500}}));
+    ASSERT_TRUE(run.ctl({{"loot", "h1"}, {"x", 29.5}, {"y", 26}, {"items", {{{"tpl", "mech"}, {"roll", 1}}}}, {"roll_ms", 1500}}));
     EXPECT_TRUE(run.wait_line("^3D30v4b win  Ратный меч$", 10000));
 }
 

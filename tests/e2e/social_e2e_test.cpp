@@ -4,6 +4,7 @@
 // and every shot is read by OCR.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -109,6 +110,11 @@ void make_account(E2eHarness& run, const std::string& login, const std::string& 
 }
 
 constexpr glm::ivec2 kDesk{1280, 720};
+
+std::string fmt_drag(const glm::ivec2 from, const glm::ivec2 to) {
+    return "drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " " + std::to_string(to.x) + " " +
+           std::to_string(to.y);
+}
 constexpr glm::ivec2 kPhone{390, 844};
 
 class SocialE2e : public ::testing::Test {
@@ -166,6 +172,89 @@ TEST_F(SocialE2e, ALineGoesOutTrimmedAndShowsOnBothClientsAfterTheEcho) {
     ASSERT_TRUE(over);
     EXPECT_EQ(over->find("ChatBtn"), std::string::npos) << *over;
     EXPECT_EQ(over->find("ChatBox"), std::string::npos) << *over;
+}
+
+TEST_F(SocialE2e, ABotsInvitationIsAnsweredFromThePanelWhichReadsThePartyUntilItEnds) {
+    const std::string me = sent(run, "join").at(0).value("charId", "");
+    ASSERT_TRUE(run.ctl({{"bots", 1}, {"scene", "city"}}));
+    ASSERT_TRUE(a.wait("^G0 in "));
+    ASSERT_TRUE(run.ctl({{"bot", "b1"}, {"do", "invite"}, {"hero", me}}));
+    ASSERT_TRUE(a.wait("^G4 pinv Бажен$"));
+    const auto yes = a.point("G4 inv yes");
+    ASSERT_TRUE(yes);
+    EXPECT_TRUE(ocr_shows(a.shot("invited"), "Бажен зовёт вас в группу", {320, 80, 640, 80}));
+    a.click(*yes);
+    ASSERT_TRUE(eventually([&] { return !sent(run, "pyes").empty(); }));
+    EXPECT_EQ(sent(run, "pyes").at(0).value("id", ""), "b1");
+    ASSERT_TRUE(a.wait("^G4 party 2$"));
+    const OcrArea panel{0, 90, 330, 160};
+    EXPECT_TRUE(eventually([&] { return ocr_shows(a.shot("party"), "вожак", panel); }));
+
+    ASSERT_TRUE(run.ctl({{"bot", "b1"}, {"do", "pleave"}}));
+    ASSERT_TRUE(a.wait("^G4 party 0$"));
+    EXPECT_TRUE(eventually([&] { return !ocr_shows(a.shot("alone"), "Бажен", panel); }))
+        << "the panel hides with the party";
+}
+
+TEST_F(SocialE2e, TwoRolledItemsOneVotedNeedTheOtherLeftToRunOut) {
+    const std::string me = sent(run, "join").at(0).value("charId", "");
+    ASSERT_TRUE(run.ctl({{"loot", me},
+                         {"items", json::array({{{"nm", "Меч кладенец"}, {"tr", 4}, {"roll", 1}, {"ms", 30000}},
+                                                {{"nm", "Щит дубовый"}, {"tr", 2}, {"roll", 1}, {"ms", 8000}}})}}));
+    ASSERT_TRUE(a.wait("^3D30v4b roll \\d+ 0 Меч кладенец$"));
+    const auto need = a.point("3D30v4b need");
+    ASSERT_TRUE(need);
+    EXPECT_TRUE(ocr_shows(a.shot("vote"), "Меч кладенец", {320, 100, 640, 60}));
+    a.click(*need);
+    ASSERT_TRUE(eventually([&] { return !sent(run, "lroll").empty(); }));
+    const json vote = sent(run, "lroll").at(0);
+    EXPECT_EQ(vote.value("j", -1), 0);
+    EXPECT_EQ(vote.value("v", -1), 2);
+    ASSERT_TRUE(a.wait("^3D30v4b roll \\d+ 1 Щит дубовый$")) << "the next vote shows at once";
+    ASSERT_TRUE(a.wait("^3D30v4b win "));
+    EXPECT_TRUE(eventually([&] { return ocr_shows(a.shot("won"), "Вы забираете", {320, 90, 640, 100}); }));
+
+    // The shield is left alone: it goes without a vote once its 8 s are up.
+    ASSERT_TRUE(a.wait("^3D30v4b win .*Щит дубовый", 20000));
+    EXPECT_EQ(sent(run, "lroll").size(), 1u);
+    EXPECT_TRUE(eventually([&] { return !ocr_shows(a.shot("gone"), "Нужно", {320, 100, 640, 120}); }))
+        << "no vote left: the panel hid";
+}
+
+// The preference "chat" as the client stored it under a per-user folder (null before it did).
+json stored_chat(const std::filesystem::path& home) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(home, ec)) {
+        if (e.path().filename() != "prefs.json") continue;
+        std::ifstream in(e.path());
+        const json prefs = json::parse(in, nullptr, false);
+        if (prefs.is_object() && prefs.contains("chat")) return prefs["chat"];
+    }
+    return nullptr;
+}
+
+// A pixel of the chat panel's dark plate.
+bool plate(const glm::u8vec4 p) { return p.r < 80 && p.g < 60 && p.b < 45; }
+
+TEST_F(SocialE2e, TheGripStopsAtTheLargestSizeAndARestartKeepsIt) {
+    const auto chat = a.point("L11v chat");
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->x, 190) << "the default panel's middle";
+    // The grip: the tab row's right end, 10 in from the panel's right edge at 370 and top at 510.
+    const glm::ivec2 grip{370 - 10 - 9, 510 + 8 + 21};
+    a.drive(fmt_drag(grip, grip + glm::ivec2(500, -500)));
+    // The drag's release stores the size.
+    ASSERT_TRUE(eventually([&] { return stored_chat(run.data_home()) == json::array({640, 520}); }));
+    run.stop_client();
+    ASSERT_TRUE(run.start_client({"--nopck", "--size=1280x720"}));
+    ASSERT_TRUE(a.wait("^G0 room city ", 30000)) << "the kept session enters at once";
+    const auto again = a.point("L11v chat");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->x, 10 + 320) << "640 wide after the restart";
+    EXPECT_EQ(again->y, 720 - 10 - 20);
+    const Image shot = a.shot("big");
+    EXPECT_TRUE(plate(pixel(shot, 330, 720 - 10 - 520 + 6))) << "520 high: the plate reaches up to y 190";
+    EXPECT_FALSE(plate(pixel(shot, 330, 720 - 10 - 520 - 6)));
 }
 
 }  // namespace

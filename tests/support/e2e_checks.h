@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +48,16 @@ inline size_t count_http(const nlohmann::json& seen, const std::string& method, 
     for (const auto& r : seen.value("http", nlohmann::json::array()))
         n += r.value("method", "") == method && r.value("path", "") == path;
     return n;
+}
+
+// GET requests of model files (under /m/) in the seen log, by path.
+inline std::map<std::string, int> model_gets(const nlohmann::json& seen) {
+    std::map<std::string, int> gets;
+    for (const auto& r : seen.value("http", nlohmann::json::array())) {
+        const std::string path = r.value("path", "");
+        if (r.value("method", "") == "GET" && path.starts_with("/m/")) ++gets[path];
+    }
+    return gets;
 }
 
 // The "join" messages of the seen log's WebSocket part, in order.

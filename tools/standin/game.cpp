@@ -687,12 +687,12 @@ bool Game::crowd_control(const Json& sw, std::string& error) {
         const std::string other = jstr(sw, "hero", "");
         if (!bots_.find(id)) {
             error = "\"bot\" names no bot";
-        } else if (what == "invite" || what == "yes" || what == "no") {
-            const std::string type = what == "invite" ? "pinv" : what == "yes" ? "pyes" : "pno";
+        } else if (what == "invite" || what == "yes" || what == "no" || what == "pleave") {
+            const std::string type = what == "invite" ? "pinv" : what == "yes" ? "pyes" : what == "no" ? "pno" : "pleave";
             const std::string code = parties_.request(id, type, other, clock_.real_ms());
             if (!code.empty()) error = "refused: " + code;
         } else if (!bots_.act(id, what, jstr(sw, "text", ""))) {
-            error = "\"do\" must be leave, stale, drop, say, invite, yes or no";
+            error = "\"do\" must be leave, stale, drop, say, invite, yes, no or pleave";
         }
         return true;
     }

@@ -18,7 +18,7 @@ int64_t LootBags::drop(const std::string& scene, double x, double y, const Json&
         item.tr = static_cast<int>(jnum(it, "tr", 1));
         item.roll = jnum(it, "roll", 0) == 1;
         item.owner = item.roll ? "" : owner;
-        item.until = now + roll_ms;
+        item.until = now + jnum(it, "ms", roll_ms);
         b.items.push_back(std::move(item));
     }
     const int64_t id = next_++;

@@ -65,14 +65,8 @@ std::vector<HeroMenu::Button> HeroMenu::stakes() {
 
 std::unique_ptr<ui::Modal> HeroMenu::make(const std::string& title, const std::string& text,
                                           const std::vector<Button>& rows, std::function<void(Act, int)> on) {
-    auto modal = ui::Modal::center(W);
+    auto modal = ui::Modal::titled(W, title, text);
     VBoxContainer* box = modal->box();
-    auto* head = box->make_child<Label>(title, "Title");
-    head->set_theme_type_variation("H2");
-    head->set_horizontal_alignment(HAlign::center);
-    head->set_autowrap(true);
-    auto* body = box->make_child<Label>(text, "Text");
-    body->set_autowrap(true);
     ui::Modal* self = modal.get();
     auto shared = std::make_shared<std::function<void(Act, int)>>(std::move(on));
     for (const Button& r : rows) {

@@ -470,14 +470,12 @@ void Hud::hero_menu(const std::string& id) {
     const auto it = w->others().find(id);
     if (it == w->others().end()) return;
     if (ui::Modal* open = menu_.get()) open->queue_free();
-    const Main* main = Main::of(this);
-    const nlohmann::json& party = w->party();
-    const HeroMenu::Facts facts{
-        .mate = w->mate(id),
-        .lead = !arr(party, "m").empty() && main && id_text(party, "lead") == main->char_id,
-        .party = int(arr(party, "m").size()),
-        .scene = w->scene_id(),
-        .pvp = num(obj(w->sc(), "land"), "pvp", 0)};
+    const WorldModel* model = w->model();
+    const HeroMenu::Facts facts{.mate = w->mate(id),
+                                .lead = model && model->is_lead(),
+                                .party = int(arr(w->party(), "m").size()),
+                                .scene = w->scene_id(),
+                                .pvp = model ? model->pvp_zone() : 0};
     const nlohmann::json& rec = it->second.p;
     logf("G4 menu {}", escape_log(id));
     auto modal = HeroMenu::make(str(rec, "name", "Герой"), HeroMenu::text(num(rec, "gz", 0), facts.mate),
@@ -1083,14 +1081,8 @@ void Hud::resolve(const bool answer) {
 Task<bool> Hud::ask(std::string title, std::string text, std::string btn) {
     resolve(false);
     logf("G4 ask {}", escape_log(title));
-    auto modal = ui::Modal::center(ASK_W);
+    auto modal = ui::Modal::titled(ASK_W, title, text);
     VBoxContainer* box = modal->box();
-    auto* head = box->make_child<Label>(title, "Title");
-    head->set_theme_type_variation("H2");
-    head->set_horizontal_alignment(HAlign::center);
-    head->set_autowrap(true);
-    auto* body = box->make_child<Label>(text, "Text");
-    body->set_autowrap(true);
     auto* row = box->make_child<HBoxContainer>("Buttons");
     row->set_theme_type_variation("Row4");
     auto* cancel = row->add_child(ui::GoldButton::make("Отмена", false));

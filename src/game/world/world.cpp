@@ -215,6 +215,7 @@ void World::ready() {
     if (Hero* h = main->hero.get()) {
         h->changed.connect(this, [this](const HeroView&) {
             if (model_) model_->hero_changed();
+            bar_me();
         });
     }
     main->net->open();
@@ -471,6 +472,18 @@ void World::wear_me() {
     hero->set_tag(name, ui::T::NAME_ME);
     hero->tag()->hide();  // the player's own name is not shown over its head
     hero->sub()->hide();
+    bar_me();
+}
+
+// The hero's idle health bar: the hero view's health, none while the view has no "hp". The fight
+// on the map draws its own bars and comes with the fights.
+void World::bar_me() {
+    Actor* hero = hero_.get();
+    const Main* main = main_.get();
+    const Hero* h = main ? main->hero.get() : nullptr;
+    if (!hero || !h) return;
+    const json& v = h->v.raw();
+    hero->set_hp(v.contains("hp") ? float(h->v.hp()) / float(std::max(1, h->v.hp_max())) : -1.0f, true);
 }
 
 void World::sync_parked() {

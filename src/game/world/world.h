@@ -174,6 +174,7 @@ private:
     void make_hero();
     void place_hero();
     void wear_me();
+    void bar_me();
     void sync_views(double dt, bool walking);
     void sync_parked();
     // The hero's mount as the model says, stepped at the hero's speed; the pets of the model's keys.

@@ -4,6 +4,7 @@
 
 #include "engine/ui/box_container.h"
 #include "engine/ui/center_container.h"
+#include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/panel_container.h"
 #include "ui/t.h"
@@ -30,6 +31,16 @@ Modal::Modal(const float width, std::string name) : Control(std::move(name)), wi
 }
 
 std::unique_ptr<Modal> Modal::center(const float width) { return std::make_unique<Modal>(width); }
+
+std::unique_ptr<Modal> Modal::titled(const float width, const std::string& title, const std::string& text) {
+    auto modal = center(width);
+    auto* head = modal->box()->make_child<Label>(title, "Title");
+    head->set_theme_type_variation("H2");
+    head->set_horizontal_alignment(HAlign::center);
+    head->set_autowrap(true);
+    modal->box()->make_child<Label>(text, "Text")->set_autowrap(true);
+    return modal;
+}
 
 void Modal::size_changed() {
     if (size().x <= 0.0f) return;

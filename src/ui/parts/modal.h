@@ -27,6 +27,9 @@ public:
     explicit Modal(float width, std::string name = "Modal");
 
     static std::unique_ptr<Modal> center(float width);
+    // A centred panel that opens with a heading (style "H2", centred) and a wrapped text, the
+    // labels "Title" and "Text"; the caller adds its buttons below.
+    static std::unique_ptr<Modal> titled(float width, const std::string& title, const std::string& text);
 
     // The content box of the centred panel.
     VBoxContainer* box() const { return box_; }

@@ -26,10 +26,6 @@ namespace {
 using nlohmann::json;
 using BagRec = PremiumBagTest::BagRec;
 
-Task<void> frames(const int n) {
-    for (int i = 0; i < n; ++i) co_await next_frame();
-}
-
 const char* word(const bool b) { return b ? "true" : "false"; }
 
 bool same_rgb(const Color& a, const Color& b) {
@@ -157,10 +153,10 @@ Task<bool> BagSelfTest::run(PremiumBagTest& bench) {
         std::vector<BaseButton*> cs = PremiumBagTest::cells(b);
         if (!cs.empty()) {
             pick(node, cs[0]);
-            Task<void> w = frames(8);
+            Task<void> w = PremiumBagTest::frames(8);
             co_await w;
             if (Button* on = wear_control(bench, node, phone)) on->pressed.emit();
-            w = frames(4);
+            w = PremiumBagTest::frames(4);
             co_await w;
         }
         const bool wear = one(hero->log, "equipGearItem", json::array({"w1"}));
@@ -168,7 +164,7 @@ Task<bool> BagSelfTest::run(PremiumBagTest& bench) {
         hero->log.clear();
         Task<void> pressing = press_best(node);
         co_await pressing;
-        Task<void> w = frames(4);
+        Task<void> w = PremiumBagTest::frames(4);
         co_await w;
         const bool best = one(hero->log, "equipBestGo");
 
@@ -206,7 +202,7 @@ Task<bool> BagSelfTest::run(PremiumBagTest& bench) {
                 a7 = c->tier == 4 && P::tier_roman(4) == "IV" && P::tier_col(4) == P::TIER_COL[3] && c->quality == 3;
                 hero->log.clear();
                 pick(bag, c);
-                w = frames(8);
+                w = PremiumBagTest::frames(8);
                 co_await w;
                 const PCard* card = phone ? bag->_top() : bag->_card();
                 const std::string line = card->_tier()->text(), qual = card->_qual()->text();
@@ -214,7 +210,7 @@ Task<bool> BagSelfTest::run(PremiumBagTest& bench) {
                      !contains(line, "III") && card->_gz()->text() == "Мощь 47" && contains(qual, "Добротное") &&
                      contains(qual, "рун: 1");
                 card->_on()->pressed.emit();
-                w = frames(4);
+                w = PremiumBagTest::frames(4);
                 co_await w;
                 a7 = a7 && one(hero->log, "equipGearItem", json::array({"a7"}));
             }
@@ -263,7 +259,7 @@ Task<bool> BagSelfTest::run(PremiumBagTest& bench) {
         size_t count = 0;
         if (Tabs* tabs = tabs_of(node)) {
             tabs->_pick(1);
-            w = frames(6);
+            w = PremiumBagTest::frames(6);
             co_await w;
             cs = PremiumBagTest::cells(b);
             count = cs.size();
@@ -278,7 +274,7 @@ Task<bool> BagSelfTest::run(PremiumBagTest& bench) {
                 first->set_pressed_no_signal(false);
             }
             tabs->_pick(0);
-            w = frames(6);
+            w = PremiumBagTest::frames(6);
             co_await w;
         }
         log_info(fmt::format("BT selftest {}: вкладка «Ресурсы» отсеков {} стопки {}", tag, count, word(stacks)));

@@ -7,16 +7,6 @@
 
 namespace olg::ui {
 
-namespace {
-
-bool whole(const std::string_view text, int& out) {
-    if (text.empty()) return false;
-    const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return err == std::errc() && end == text.data() + text.size();
-}
-
-}  // namespace
-
 DeviceView::Fit DeviceView::fit_rule(const glm::vec2 avail, const glm::ivec2 dev) {
     const bool device = dev.x > 0 && dev.y > 0;
     const glm::vec2 want = glm::max(device ? glm::vec2(dev) : avail, glm::vec2(MIN_SIDE));
@@ -41,6 +31,12 @@ std::optional<glm::ivec2> DeviceView::parse_dev(const std::string_view value, co
     if (why.empty()) return glm::ivec2(w, h);
     if (warning) *warning = why;
     return std::nullopt;
+}
+
+bool DeviceView::whole(const std::string_view text, int& out) {
+    if (text.empty()) return false;
+    const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return err == std::errc() && end == text.data() + text.size();
 }
 
 int DeviceView::dev_index(const glm::ivec2 size) {

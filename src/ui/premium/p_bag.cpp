@@ -10,6 +10,7 @@
 #include "engine/ui/ui_root.h"
 #include "game/hero_session.h"
 #include "game/hero_view.h"
+#include "game/ui/bag.h"
 #include "game/ui/win_host.h"
 #include "game/ui/win_services.h"
 #include "ui/parts/item_record.h"
@@ -43,22 +44,6 @@ const nlohmann::json& null_json() {
 }  // namespace
 
 PBag::PBag(std::string name) : Control(std::move(name)) {}
-
-std::string PBag::key_of(const nlohmann::json& e) {
-    if (!e.is_object()) return "";
-    if (const auto it = e.find("id"); it != e.end() && !it->is_null())
-        return it->is_string() ? it->get<std::string>() : it->dump();
-    return str(e, "n");
-}
-
-nlohmann::json PBag::stack_record(const nlohmann::json& stack) {
-    nlohmann::json r = {{"n", str(stack, "n")}, {"img", str(stack, "img")}, {"t", 0}, {"p", nlohmann::json::array()}};
-    if (stack.is_object() && stack.contains("t")) r["t"] = stack["t"];
-    const std::string fx = str(stack, "fx");
-    if (!fx.empty()) r["p"].push_back({"Что даёт", fx});
-    r["p"].push_back({"Сколько", std::to_string(num(stack, "k", 0))});
-    return r;
-}
 
 const nlohmann::json& PBag::entry_of(const PCell* cell) {
     return cell && cell->has_meta("e") ? cell->meta("e") : null_json();
@@ -147,13 +132,12 @@ void PBag::ready() {
     tip_ = make_child<PTip>("Tip");
 
     // The tabs keep the categories they were built with, whatever later views list.
-    std::vector<std::string> names = {"Вещи"};
+    std::vector<std::string> names = {game::Bag::ITEMS_TAB};
     game::HeroSession* h = hero();
     if (h)
-        for (const auto& c : h->v.stack_cats()) {
-            if (!c.is_array() || c.size() < 2) continue;
-            tab_keys_.push_back(c[0].is_string() ? c[0].get<std::string>() : c[0].dump());
-            names.push_back(c[1].is_string() ? c[1].get<std::string>() : c[1].dump());
+        for (const auto& [key, label] : game::Bag::categories(h->v)) {
+            tab_keys_.push_back(key);
+            names.push_back(label);
         }
     tabs_->set_items(names, cat);
     tabs_->changed.connect(this, [this](const int i) {
@@ -208,14 +192,12 @@ void PBag::redraw(const game::HeroView& v) {
     } else {
         list = &no_list;
         const size_t n = size_t(cat - 1);
-        if (n < tab_keys_.size()) {
-            const std::string& key = tab_keys_[n];
-            for (const auto& c : v.stack_cats())
-                if (c.is_array() && !c.empty() && c[0].is_string() && c[0].get<std::string>() == key) {
+        if (n < tab_keys_.size())
+            for (const auto& [key, label] : game::Bag::categories(v))
+                if (key == tab_keys_[n]) {
                     list = &v.stacks(key);
                     break;
                 }
-        }
     }
     if (!list->is_array()) list = &no_list;
     best_->set_visible(cat == 0 && up);
@@ -254,11 +236,11 @@ void PBag::redraw(const game::HeroView& v) {
         cells_.push_back(cell);
     }
 
-    if (phone() && sel.empty() && !cells_.empty()) sel = key_of(entry_of(cells_.front()));
+    if (phone() && sel.empty() && !cells_.empty()) sel = game::Bag::key_of(entry_of(cells_.front()));
     const PCell* shown = nullptr;
     if (!sel.empty())
         for (PCell* c : cells_)
-            if (key_of(entry_of(c)) == sel) {
+            if (game::Bag::key_of(entry_of(c)) == sel) {
                 // Out of the group for the press, so entries sharing the key are all pressed.
                 c->set_button_group(nullptr);
                 c->set_pressed_no_signal(true);
@@ -273,22 +255,17 @@ void PBag::redraw(const game::HeroView& v) {
 }
 
 nlohmann::json PBag::record_of(const nlohmann::json& entry) const {
-    return cat == 0 ? entry : stack_record(entry);
+    return cat == 0 ? entry : game::Bag::stack_record(entry);
 }
 
-std::string PBag::slot_label(const nlohmann::json& record) const {
-    const std::string s = str(record, "s");
+std::string PBag::slot_of(const nlohmann::json& record) const {
     const game::HeroSession* h = hero();
-    if (s.empty() || !h) return "";
-    for (const auto& pair : h->v.slots())
-        if (pair.is_array() && pair.size() >= 2 && pair[0].is_string() && pair[0].get<std::string>() == s)
-            return pair[1].is_string() ? pair[1].get<std::string>() : "";
-    return "";
+    return h ? game::Bag::slot_label(h->v, str(record, "s")) : "";
 }
 
 void PBag::details(const nlohmann::json& entry) {
     const nlohmann::json record = record_of(entry);
-    const std::string slot = slot_label(record);
+    const std::string slot = slot_of(record);
     if (phone()) {
         _sel_e = entry;
         top_->show();
@@ -305,7 +282,7 @@ void PBag::details(const nlohmann::json& entry) {
 void PBag::more() {
     if (_sel_e.is_null()) return;
     const nlohmann::json record = record_of(_sel_e);
-    card_->show_item(record, art(), slot_label(record));
+    card_->show_item(record, art(), slot_of(record));
     card_to_sheet();
 }
 
@@ -358,7 +335,7 @@ void PBag::_pick(PCell* cell) {
         hide_details();
         return;
     }
-    sel = key_of(e);
+    sel = game::Bag::key_of(e);
     details(e);
 }
 

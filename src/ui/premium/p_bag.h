@@ -7,8 +7,9 @@
 //   auto bag = std::make_unique<PBag>();           // builds itself when it enters the screen
 //   win->body()->add_child(std::move(bag));        // finds hero, pictures and HUD via WinServices
 //
-// The phone test is the screen's width alone (below P::PHONE_W). The bench drives the bag through
-// `_pick`, `_alt` and the parts named with a leading underscore.
+// The phone test is the screen's width alone (below P::PHONE_W). Entry keys, the stack record,
+// the categories and slot labels follow the game's bag (game::Bag). The bench drives the bag
+// through `_pick`, `_alt` and the parts named with a leading underscore.
 #pragma once
 
 #include <memory>
@@ -72,10 +73,6 @@ public:
     PanelContainer* _tray() const { return tray_; }
     HBoxContainer* split() const { return split_; }
 
-    // The key of an entry: its "id" as text, else its name "n", else "".
-    static std::string key_of(const nlohmann::json& e);
-    // What the card and the tip show of a stack.
-    static nlohmann::json stack_record(const nlohmann::json& stack);
     // The entry a cell carries (null for none).
     static const nlohmann::json& entry_of(const PCell* cell);
     // The side of the cells for a tray of this inner width: CELL off phones or while unknown;
@@ -100,7 +97,7 @@ private:
     void fit();
     float cell_size() const;
     nlohmann::json record_of(const nlohmann::json& entry) const;
-    std::string slot_label(const nlohmann::json& record) const;
+    std::string slot_of(const nlohmann::json& record) const;
     void details(const nlohmann::json& entry);
     void more();
     void sheet_shut();

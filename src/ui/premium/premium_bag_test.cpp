@@ -1,7 +1,6 @@
 #include "ui/premium/premium_bag_test.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -29,6 +28,7 @@
 #include "ui/premium/p_bag.h"
 #include "ui/premium/premium_theme.h"
 #include "ui/premium/pt.h"
+#include "ui/premium/window_shot.h"
 #include "ui/screen.h"
 
 namespace olg::ui {
@@ -37,16 +37,6 @@ namespace {
 
 constexpr std::string_view BAG_ICON = "ui/icons/ic_inventory.png";
 constexpr int WAIT_TAB = 14, WAIT_SELFTEST = 6, WAIT_REPORT = 20;
-
-bool whole(const std::string_view text, int& out) {
-    if (text.empty()) return false;
-    const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return err == std::errc() && end == text.data() + text.size();
-}
-
-Task<void> frames(const int n) {
-    for (int i = 0; i < n; ++i) co_await next_frame();
-}
 
 void buttons_under(const Node* node, std::vector<const BaseButton*>& out) {
     for (const auto& child : node->children()) {
@@ -72,7 +62,7 @@ PremiumBagTest::Options PremiumBagTest::Options::parse(const std::vector<std::st
     Options o;
     const auto number = [&o](const std::string& arg, const std::string_view value, int& into) {
         int v = 0;
-        if (whole(value, v))
+        if (DeviceView::whole(value, v))
             into = v;
         else
             o.warnings.push_back(fmt::format("BT предупреждение: {} — не целое число, значение прежнее", escape_log(arg)));
@@ -336,6 +326,10 @@ void PremiumBagTest::add_window(Control* row, const WinPlan& p, const bool phone
 
 // ---- the script ----
 
+Task<void> PremiumBagTest::frames(const int n) {
+    for (int i = 0; i < n; ++i) co_await next_frame();
+}
+
 std::vector<std::string> PremiumBagTest::report() const {
     std::vector<std::string> lines;
     for (const BagRec& b : _bags) {
@@ -375,14 +369,6 @@ std::vector<std::string> PremiumBagTest::report() const {
                                     mismatched, small, past));
     }
     return lines;
-}
-
-Task<bool> PremiumBagTest::save_shot(std::string path) {
-    if (!window_) co_return false;
-    auto done = std::make_shared<Completion<bool>>();
-    window_->request_screenshot(path, [done](const bool ok) { done->complete(ok); });
-    const bool ok = co_await *done;
-    co_return ok;
 }
 
 Task<int> PremiumBagTest::script() {
@@ -441,7 +427,7 @@ Task<int> PremiumBagTest::script() {
     log_info(fmt::format("BT экран {} {} {} {}", at.x, at.y, size.x, size.y));
     for (const std::string& line : report()) log_info(line);
     if (opt_.shot.empty()) co_return ok ? 0 : 1;
-    Task<bool> shooting = save_shot(opt_.shot);
+    Task<bool> shooting = WindowShot::save(window_, opt_.shot);
     const bool saved = co_await shooting;
     if (!saved) {
         log_error(fmt::format("BT ошибка: снимок не записан: {}", escape_log(opt_.shot)));

@@ -108,6 +108,8 @@ public:
     void set_device(glm::ivec2 dev);
     // "BT <tag> окно …" for every bag; the small buttons too with "--dbg".
     std::vector<std::string> report() const;
+    // Waits n frames.
+    static Task<void> frames(int n);
     // Runs the script; the exit code it ends with.
     Task<int> script();
 
@@ -119,7 +121,6 @@ private:
     void build_screen();
     void build();
     void add_window(Control* row, const WinPlan& plan, bool phone, float row_h);
-    Task<bool> save_shot(std::string path);
 
     Options opt_;
     Window* window_;

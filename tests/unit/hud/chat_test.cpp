@@ -37,7 +37,12 @@ std::vector<std::string> texts(const VBoxContainer* list) {
 class ChatTest : public test::HudTest {
 protected:
     ChatBox* box() const { return hud->chatbox(); }
-    glm::vec2 grip_at() const { return box()->grip()->screen_rect().center(); }
+    // The grip's centre, with the main node's note about the unreachable catalogue out of the way
+    // (it may come up in any frame and would take the press).
+    glm::vec2 grip_at() const {
+        if (Control* note = main->screen.get()) note->hide();
+        return box()->grip()->screen_rect().center();
+    }
 };
 
 TEST_F(ChatTest, AFightSwitchesTheTabOnceAndThePlayersChoiceStands) {

@@ -288,6 +288,30 @@ TEST_F(SocialTest, AnUnchangedTickRebuildsNothing) {
     EXPECT_FALSE(p->is_visible());
 }
 
+TEST_F(SocialTest, LeavingThePartyAsksFirst) {
+    start({1280, 720});
+    hud->party_panel()->leave_button()->pressed.emit();
+    run(0.05);
+    EXPECT_TRUE(log.has("G4 ask Выйти из группы?"));
+}
+
+TEST_F(SocialTest, ASpectatorRowReplacesTheLastAndGoesWhenCleared) {
+    start({1280, 720});
+    hud->watch_set({{"id", "h1"}, {"name", "Вася"}}, {{"id", "h2"}, {"name", "Петя"}});
+    hud->watch_set({{"id", "h3"}, {"name", "Оля"}}, {{"id", "h4"}, {"name", "Аня"}});
+    run(0.05);
+    int rows = 0;
+    for (const auto& c : hud->children()) rows += dynamic_cast<WatchRow*>(c.get()) != nullptr;
+    EXPECT_EQ(rows, 1);
+    ASSERT_NE(hud->watch_row(), nullptr);
+    EXPECT_EQ(hud->watch_row()->get_node_as<Button>("Tom0")->text(), "Помидор: Оля");
+    EXPECT_EQ(hud->watch_row()->position(), glm::vec2(430, 64));
+    hud->watch_clear();
+    run(0.05);
+    EXPECT_EQ(hud->watch_row(), nullptr);
+    hud->watch_clear();
+}
+
 TEST_F(SocialTest, TheLootPanelShowsOneVoteAtATimeAndDropsItWhenTimeRunsOut) {
     start({1280, 720});
     LootRoll* roll = hud->loot_roll();

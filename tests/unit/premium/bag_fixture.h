@@ -8,6 +8,7 @@
 #include "tests/unit/premium/premium_fixture.h"
 #include "tests/unit/windows/win_fixture.h"
 #include "ui/premium/data.h"
+#include "game/ui/bag.h"
 #include "ui/premium/p_bag.h"
 
 namespace olg::ui::test {
@@ -50,7 +51,7 @@ protected:
     std::vector<std::string> pressed_keys() const {
         std::vector<std::string> out;
         for (PCell* c : bag->_cells())
-            if (c->is_pressed()) out.push_back(PBag::key_of(PBag::entry_of(c)));
+            if (c->is_pressed()) out.push_back(game::Bag::key_of(PBag::entry_of(c)));
         return out;
     }
     void alt(PCell* c) {

@@ -1,3 +1,4 @@
+#include "game/ui/bag.h"
 #include "ui/premium/p_bag.h"
 
 #include "tests/unit/premium/bag_fixture.h"
@@ -221,7 +222,7 @@ TEST_F(PBagTest, StackTabsShowTheirCountsAndTheCardSaysWhatAStackGives) {
     EXPECT_EQ(texts(bag->_card()->props()),
               (std::vector<std::string>{"Что даёт", "Для ковки в Кузне", "Сколько", "37"}));
 
-    EXPECT_EQ(PBag::stack_record({{"n", "Руда"}, {"k", 4}}),
+    EXPECT_EQ(game::Bag::stack_record({{"n", "Руда"}, {"k", 4}}),
               (json{{"n", "Руда"}, {"img", ""}, {"t", 0}, {"p", json::array({json::array({"Сколько", "4"})})}}));
 }
 
@@ -239,10 +240,10 @@ TEST_F(PBagTest, EmptyListsSayWhyAndHideTheTray) {
 }
 
 TEST_F(PBagTest, EntriesWithoutIdAreKeyedByNameAndShareTheirSelection) {
-    EXPECT_EQ(PBag::key_of({{"id", 17}, {"n", "Меч"}}), "17");
-    EXPECT_EQ(PBag::key_of({{"id", "w1"}, {"n", "Меч"}}), "w1");
-    EXPECT_EQ(PBag::key_of({{"n", "Меч"}}), "Меч");
-    EXPECT_EQ(PBag::key_of(json::object()), "");
+    EXPECT_EQ(game::Bag::key_of({{"id", 17}, {"n", "Меч"}}), "17");
+    EXPECT_EQ(game::Bag::key_of({{"id", "w1"}, {"n", "Меч"}}), "w1");
+    EXPECT_EQ(game::Bag::key_of({{"n", "Меч"}}), "Меч");
+    EXPECT_EQ(game::Bag::key_of(json::object()), "");
     json v = Data::view();
     v["bag"] = json::array({json{{"n", "Камень"}, {"t", 1}}, json{{"n", "Камень"}, {"t", 2}}, json{{"n", "Перо"}}});
     open(v, {1280, 720});

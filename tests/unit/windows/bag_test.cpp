@@ -117,7 +117,7 @@ TEST_F(BagTest, ReadsBadRecordsAsEmptyAndKeysByName) {
     EXPECT_EQ(Bag::key_of(v["bag"][0]), "7");
     EXPECT_EQ(Bag::key_of(json{{"id", "a1"}, {"n", "x"}}), "a1");
     EXPECT_EQ(Bag::key_of(v["bag"][3]), Bag::key_of(v["bag"][4])) << "two nameless rings share one key";
-    EXPECT_EQ(Bag::slot_label(HeroView(v), "weapon"), "");
+    EXPECT_EQ(HeroView(v).slot_label("weapon"), "");
 }
 
 TEST_F(BagTest, StackRecordGivesEffectThenCount) {
