@@ -431,5 +431,23 @@ TEST_F(BagTest, SidewaysPhonePutsThePanelInTheLeftColumn) {
     EXPECT_EQ(bag->panel()->count(), nullptr) << "no count in the column";
 }
 
+TEST_F(BagTest, PhoneTabsShowTheirPicturesAndALabelOutsideTheTableKeepsItsName) {
+    json v = view();
+    v["stackCats"].push_back(json::array({"food", "Еда"}));
+    open_bag(v);
+    for (const Button* b : bag->tabs()->_btns()) EXPECT_FALSE(b->text().empty()) << "desktop tabs carry names";
+    tree.free_now(bag);
+
+    phone();
+    open_bag(v, {390, 700});
+    const std::vector<Button*>& tabs = bag->tabs()->_btns();
+    ASSERT_EQ(tabs.size(), 4u);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(tabs[size_t(i)]->text().empty()) << "tab " << i << " shows its picture";
+    EXPECT_EQ(tabs[3]->text(), "Еда");
+    EXPECT_STREQ(Bag::tab_picture("Зелья"), "ui/icons/ic_t_potion.png");
+    EXPECT_EQ(Bag::tab_picture("Еда"), nullptr);
+}
+
+
 }  // namespace
 }  // namespace olg::game
