@@ -335,7 +335,8 @@ TEST_F(WorldE2e, TheMinimapOpensBigAndAPressOnItWalksThere) {
 
 TEST_F(WorldE2e, TheFrameRateReportCarriesTheQualityLevelAskedFor) {
     enter({"--q=0", "--q=2"});
-    ASSERT_TRUE(eventually([&] { return !sent(run, "fps").empty(); }, 35000));
+    // 30 s of frame time, each frame counted at most 0.1 s: slow software frames stretch it.
+    ASSERT_TRUE(eventually([&] { return !sent(run, "fps").empty(); }, 120000));
     const json fps = sent(run, "fps").front();
     EXPECT_GT(fps.value("f", 0), 0);
     EXPECT_EQ(fps.value("q", -1), 0) << "the first --q= counts";
