@@ -81,6 +81,12 @@ const nlohmann::json& HeroView::stacks(const std::string_view category) const {
 }
 const nlohmann::json& HeroView::worn() const { return obj(raw_, "worn"); }
 const nlohmann::json& HeroView::slots() const { return arr(raw_, "slots"); }
+std::string HeroView::slot_label(const std::string_view slot) const {
+    for (const auto& s : slots())
+        if (s.is_array() && s.size() >= 2 && s[0].is_string() && s[0].get<std::string>() == slot) return as_str(s[1], "");
+    return "";
+}
+
 std::string HeroView::slot_img(const std::string_view slot) const { return str(obj(raw_, "slotImg"), slot); }
 
 const nlohmann::json& HeroView::belt_stack(const std::string_view place) const {

@@ -98,6 +98,7 @@ public:
     const nlohmann::json& stacks(std::string_view category) const;  // [StackRecord]
     const nlohmann::json& worn() const;                   // {slot: ItemRecord, {"dup"} or null}
     const nlohmann::json& slots() const;                  // [[slot, label]]
+    std::string slot_label(std::string_view slot) const;  // "" when "slots" has no such entry
     std::string slot_img(std::string_view slot) const;
 
     const nlohmann::json& belt_stack(std::string_view place) const;  // StackRecord or null

@@ -58,10 +58,8 @@ Main::~Main() {
 }
 
 Main* Main::of(const Node* any) {
-    if (!any) return nullptr;
-    const Node* root = any;
-    while (root->parent()) root = root->parent();
-    return dynamic_cast<Main*>(root->find_child("Main"));
+    // Through the hosts of nested trees, as windows find their services.
+    return dynamic_cast<Main*>(SceneTree::find_under_root(any, "Main"));
 }
 
 HeroSession* Main::hero_session() const { return hero.get(); }

@@ -3,7 +3,7 @@
 // reaching the server through login or hero creation to entering the world; it tears the world
 // down again on logout and on a test-server reset.
 //
-//   Main* main = Main::of(node);              // "Main" directly under the root
+//   Main* main = Main::of(node);              // "Main" directly under the root (through nested trees)
 //   ApiResult r = co_await main->api->call_api("GET", "/auth/me");
 //
 // The hero and fight sessions are replaced at every entry: read them through `hero` and `fight`

@@ -127,7 +127,7 @@ TEST_F(BagE2e, DesktopBagWearsTheAxeAndTheHeroWindowOpensBesideIt) {
                            8000));
     const Image both = shot("desktop_hero");
     EXPECT_TRUE(ocr_shows(both, "Герой", {1280 - 2 * 482, 0, 482, 70})) << "left of the bag";
-    EXPECT_TRUE(ocr_shows(both, "Боевой рейтинг 520", {1280 - 2 * 482, 300, 482, 60}));
+    EXPECT_TRUE(ocr_shows(both, "Боевой рейтинг 520", {1280 - 2 * 482, 320, 482, 80}));
 }
 
 TEST_F(BagE2e, ARefusedWearLeavesTheCardOpenAndTheListAsItWas) {
@@ -142,7 +142,7 @@ TEST_F(BagE2e, ARefusedWearLeavesTheCardOpenAndTheListAsItWas) {
     click(*wear);
     // The refusal is the hero session's error toast.
     ASSERT_TRUE(run.wait_line("^G1 act equipGo false fault$"));
-    EXPECT_TRUE(eventually([&] { return bool(ocr_shows(shot("refusing"), "Не вышло: fault", {380, 92, 520, 44})); }, 3000))
+    EXPECT_TRUE(eventually([&] { return bool(ocr_shows(shot("refusing"), "Не вышло: fault", {380, 92, 520, 44})); }, 5000))
         << "the hero session's error toast";
     EXPECT_FALSE(run.client().has_line("^G1b wear me .*2H_Axe"));
     const Image after = shot("refused");

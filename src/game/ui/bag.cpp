@@ -56,20 +56,9 @@ Bag::~Bag() = default;
 
 // ---- services, looked up at each use ----
 
-HeroSession* Bag::hero() const {
-    const WinServices* s = WinServices::of(this);
-    return s ? s->hero_session() : nullptr;
-}
-
-WinHost* Bag::host() const {
-    const WinServices* s = WinServices::of(this);
-    return s ? s->win_host() : nullptr;
-}
-
-ui::ItemArt Bag::art() const {
-    const WinServices* s = WinServices::of(this);
-    return s ? s->item_art() : ui::ItemArt{};
-}
+HeroSession* Bag::hero() const { return WinServices::hero_of(this); }
+WinHost* Bag::host() const { return WinServices::host_of(this); }
+ui::ItemArt Bag::art() const { return WinServices::art_of(this); }
 
 bool Bag::phone() const { return T::is_phone(ui::Screen::size(this)); }
 
@@ -98,12 +87,7 @@ std::vector<std::pair<std::string, std::string>> Bag::categories(const HeroView&
     return out;
 }
 
-std::string Bag::slot_label(const HeroView& v, const std::string& slot) {
-    for (const auto& s : v.slots())
-        if (s.is_array() && s.size() >= 2 && s[0].is_string() && s[0].get<std::string>() == slot)
-            return as_str(s[1], "");
-    return "";
-}
+std::string Bag::slot_label(const HeroView& v, const std::string& slot) { return v.slot_label(slot); }
 
 const char* Bag::tab_picture(const std::string& label) {
     for (const TabIcon& t : TAB_IC)
@@ -228,7 +212,15 @@ void Bag::width_rule() {
         // Back beside the list without the sheet's motion or its `shut`: the selection stays.
         card_to_side();
         sheet_->hide();
+    } else if (is_narrow && !sel.empty() && !phone() && card_in_side()) {
+        // Narrowed with a card beside the list: it moves into the sheet rather than out of sight.
+        card_to_sheet();
     }
+}
+
+void Bag::card_to_sheet() {
+    std::unique_ptr<Node> taken = side_->remove_child(card_);
+    sheet_->open(std::unique_ptr<Control>(static_cast<Control*>(taken.release())));
 }
 
 // ---- redraw ----
@@ -325,12 +317,9 @@ void Bag::details(const json& entry) {
         open_dialog(record, "");
         return;
     }
-    card_->show_item(record, art(), slot_label(v, str(record, "s")), cat == 0 ? ui::Card::MODE_ITEM : ui::Card::MODE_STACK);
+    card_->show_item(record, art(), v.slot_label(str(record, "s")), cat == 0 ? ui::Card::MODE_ITEM : ui::Card::MODE_STACK);
     if (narrow()) {
-        if (card_in_side()) {
-            std::unique_ptr<Node> taken = side_->remove_child(card_);
-            sheet_->open(std::unique_ptr<Control>(static_cast<Control*>(taken.release())));
-        }
+        if (card_in_side()) card_to_sheet();
         side_->hide();
         return;
     }
@@ -378,7 +367,7 @@ void Bag::open_dialog(const json& record, const std::string& label) {
     WinHost* h = host();
     if (!h) return;
     const HeroSession* hs = hero();
-    const std::string slot = label.empty() && hs ? slot_label(hs->v, str(record, "s")) : label;
+    const std::string slot = label.empty() && hs ? hs->v.slot_label(str(record, "s")) : label;
     ui::ItemDialog* d = h->item_dialog(record, art(), slot);
     if (!d) return;
     const Weak<ui::ItemDialog> w(d);
@@ -420,7 +409,7 @@ void Bag::worn_slot(const std::string& key) {
         if (host_now) host_now->toast("Место пусто — наденьте вещь из Котомки");
         return;
     }
-    open_dialog(json(worn), slot_label(h->v, key));
+    open_dialog(json(worn), h->v.slot_label(key));
 }
 
 // ---- actions ----

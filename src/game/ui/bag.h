@@ -90,7 +90,7 @@ public:
     static nlohmann::json stack_record(const nlohmann::json& stack);
     // The [key, label] pairs of "stackCats"; other entries are skipped.
     static std::vector<std::pair<std::string, std::string>> categories(const HeroView& v);
-    // The label of the "slots" entry for a slot key, "" when none.
+    // The label of the "slots" entry for a slot key, "" when none (the premium bag reads it here).
     static std::string slot_label(const HeroView& v, const std::string& slot);
     // The tab picture for a label, nullptr when it has none.
     static const char* tab_picture(const std::string& label);
@@ -136,6 +136,7 @@ private:
     void unpick();
     bool card_in_side() const;
     void card_to_side();
+    void card_to_sheet();
     void run(nlohmann::json action);
     Task<void> action_rule(nlohmann::json action);
     Task<void> dialog_act(Weak<ui::ItemDialog> dialog, nlohmann::json action);

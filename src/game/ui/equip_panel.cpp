@@ -181,8 +181,7 @@ void EquipPanel::show_hero(const HeroView& v, const ui::ItemArt& art) {
             c->set_item(worn, art);
         } else {
             c->set_empty(slot_picture(key), art);
-            for (const auto& s : v.slots())
-                if (s.is_array() && s.size() >= 2 && as_str(s[0], "") == key) c->set_tooltip(as_str(s[1], ""));
+            c->set_tooltip(v.slot_label(key));
         }
     }
     power_->set_text(std::to_string(v.gz()));

@@ -19,7 +19,6 @@
 #include "engine/ui/ui_root.h"
 #include "game/hero_session.h"
 #include "game/main.h"
-#include "game/ui/bag.h"
 #include "game/ui/win_host.h"
 #include "game/ui/win_services.h"
 #include "ui/parts/bar.h"
@@ -56,20 +55,9 @@ HeroWin::HeroWin() : Control("HeroWin") {}
 
 HeroWin::~HeroWin() = default;
 
-HeroSession* HeroWin::hero() const {
-    const WinServices* s = WinServices::of(this);
-    return s ? s->hero_session() : nullptr;
-}
-
-WinHost* HeroWin::host() const {
-    const WinServices* s = WinServices::of(this);
-    return s ? s->win_host() : nullptr;
-}
-
-ui::ItemArt HeroWin::art() const {
-    const WinServices* s = WinServices::of(this);
-    return s ? s->item_art() : ui::ItemArt{};
-}
+HeroSession* HeroWin::hero() const { return WinServices::hero_of(this); }
+WinHost* HeroWin::host() const { return WinServices::host_of(this); }
+ui::ItemArt HeroWin::art() const { return WinServices::art_of(this); }
 
 ui::Cell* HeroWin::cell(const std::string& slot) const {
     const auto it = cells_.find(slot);
@@ -235,7 +223,7 @@ void HeroWin::redraw(const HeroView& v) {
             c->set_item(*item, pictures);
         } else {
             c->set_empty(v.slot_img(key), pictures);
-            c->set_tooltip(Bag::slot_label(v, key));
+            c->set_tooltip(v.slot_label(key));
         }
     }
     for (const char* k : {"helmet", "armor", "boots", "weapon", "offhand", "cloak"}) faded.push_back(cell(k));
@@ -281,7 +269,7 @@ void HeroWin::build_rows(const HeroView& v) {
 void HeroWin::follow_card(const HeroView& v) {
     if (!sheet_->shown() || card_slot_.empty() || !ui::ServerAction::valid(arr(card_->item(), "off"))) return;
     if (const json* item = worn_item(v, card_slot_)) {
-        card_->show_item(*item, art(), Bag::slot_label(v, card_slot_), ui::Card::MODE_ITEM);
+        card_->show_item(*item, art(), v.slot_label(card_slot_), ui::Card::MODE_ITEM);
         return;
     }
     sheet_->close();
@@ -305,7 +293,7 @@ void HeroWin::open_slot(const std::string& slot) {
     card_slot_ = slot;
     std::unique_ptr<Control> c = parked_card_ ? std::move(parked_card_) : sheet_->take();
     sheet_->open(std::move(c));
-    card_->show_item(*item, art(), Bag::slot_label(h->v, slot), ui::Card::MODE_ITEM);
+    card_->show_item(*item, art(), h->v.slot_label(slot), ui::Card::MODE_ITEM);
 }
 
 void HeroWin::hover(const std::string& slot, const bool in) {

@@ -10,4 +10,19 @@ WinServices* WinServices::of(const Node* any) {
     return dynamic_cast<WinServices*>(SceneTree::find_under_root(any, "Main"));
 }
 
+HeroSession* WinServices::hero_of(const Node* any) {
+    const WinServices* s = of(any);
+    return s ? s->hero_session() : nullptr;
+}
+
+WinHost* WinServices::host_of(const Node* any) {
+    const WinServices* s = of(any);
+    return s ? s->win_host() : nullptr;
+}
+
+ui::ItemArt WinServices::art_of(const Node* any) {
+    const WinServices* s = of(any);
+    return s ? s->item_art() : ui::ItemArt{};
+}
+
 }  // namespace olg::game

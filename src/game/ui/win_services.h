@@ -25,6 +25,10 @@ public:
 
     // The root's "Main" when it offers the services; null otherwise.
     static WinServices* of(const Node* any);
+    // Each service from there; null (no pictures from the server) when the root offers none.
+    static HeroSession* hero_of(const Node* any);
+    static WinHost* host_of(const Node* any);
+    static ui::ItemArt art_of(const Node* any);
 
     virtual HeroSession* hero_session() const = 0;
     virtual ui::ItemArt item_art() const = 0;

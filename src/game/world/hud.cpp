@@ -104,8 +104,15 @@ void put_at(Control* c, const glm::vec2 at) {
     c->set_size(c->combined_minimum_size());
 }
 
+
+}  // namespace
+
+Hud::Hud() : Control("Hud") { set_mouse_filter(MouseFilter::ignore); }
+
+Hud::~Hud() = default;
+
 // Windows whose code is linked here register their content makers once.
-void register_contents() {
+void Hud::register_windows() {
     static const bool done = [] {
         WinManager::set_maker("settings", [](const nlohmann::json&) { return std::make_unique<Settings>(); });
         WinManager::set_maker("bag", [](const nlohmann::json&) { return std::make_unique<Bag>(); });
@@ -116,17 +123,11 @@ void register_contents() {
     (void)done;
 }
 
-}  // namespace
-
-Hud::Hud() : Control("Hud") { set_mouse_filter(MouseFilter::ignore); }
-
-Hud::~Hud() = default;
-
 // ---- creation ----
 
 void Hud::ready() {
     set_anchors_and_offsets_preset(LayoutPreset::full_rect);
-    register_contents();
+    register_windows();
     build();
     connect_sessions();
     if (UiRoot* root = ui_root()) root->viewport_changed.connect(this, [this] { layout(); });

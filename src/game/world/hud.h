@@ -91,6 +91,9 @@ public:
     Hud();
     ~Hud() override;
 
+    // The content makers of the windows linked into the client, once per run (the first HUD does it).
+    static void register_windows();
+
     // ---- toasts and the question ----
     void toast(const std::string& text, bool err = false, double sec = ui::T::TOAST_SEC) override;
     // True for the gold button, false for "Отмена" or when a newer question replaces it. The

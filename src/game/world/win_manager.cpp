@@ -67,6 +67,10 @@ std::string kind_of(const WinFrame* w) { return w && w->has_meta("kind") ? as_st
 void WinManager::set_maker(const std::string& kind, Maker maker) { makers()[kind] = std::move(maker); }
 void WinManager::clear_maker(const std::string& kind) { makers().erase(kind); }
 bool WinManager::has_maker(const std::string& kind) { return makers().count(kind) != 0; }
+WinManager::Maker WinManager::maker(const std::string& kind) {
+    const auto it = makers().find(kind);
+    return it == makers().end() ? Maker() : it->second;
+}
 
 const WinManager::Screen* WinManager::screen(const std::string& kind) {
     for (const Screen& s : SCREENS)

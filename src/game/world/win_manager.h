@@ -113,6 +113,8 @@ public:
     static void set_maker(const std::string& kind, Maker maker);
     static void clear_maker(const std::string& kind);
     static bool has_maker(const std::string& kind);
+    // The kind's maker; empty when it has none.
+    static Maker maker(const std::string& kind);
 
     static const Screen* screen(const std::string& kind);
     static const Section* section(const std::string& id);

@@ -53,6 +53,7 @@ protected:
             return olg::test::Reply{.status = 404};
         });
         tree.root()->set_meta("server", server_.http_url(""));
+        Hud::register_windows();
         main = tree.root()->make_child<Main>(nullptr);
         hero = main->make_child<Hero>(main->api, "h1");
         main->hero = hero;
@@ -60,7 +61,13 @@ protected:
         main->fight = fight;
     }
     ~HudTest() override {
-        for (const std::string& k : registered_) WinManager::clear_maker(k);
+        // The windows' own makers come back for the tests that follow.
+        for (const auto& [k, saved] : replaced_) {
+            if (saved)
+                WinManager::set_maker(k, saved);
+            else
+                WinManager::clear_maker(k);
+        }
         set_launch_options(LaunchOptions::parse(std::vector<std::string>{"olgrima"}));
         tree.free_now(main);
     }
@@ -86,7 +93,7 @@ protected:
     }
     // Plain content for a window kind that has none yet.
     void give(const std::string& kind) {
-        registered_.push_back(kind);
+        if (!replaced_.count(kind)) replaced_[kind] = WinManager::maker(kind);
         WinManager::set_maker(kind, [kind](const json&) {
             auto c = std::make_unique<Control>("Content " + kind);
             c->set_custom_minimum_size({200, 120});
@@ -129,7 +136,7 @@ protected:
     std::atomic<bool> act_ok_ = true;
     // After what its handler reads, so it stops before they go.
     olg::test::LoopbackServer server_;
-    std::vector<std::string> registered_;
+    std::map<std::string, WinManager::Maker> replaced_;
     Main* main = nullptr;
     Hero* hero = nullptr;
     Fight* fight = nullptr;

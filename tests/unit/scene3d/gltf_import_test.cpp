@@ -326,6 +326,34 @@ TEST(GltfImport, MaterialFieldsAndVertexColoursComeOverInSrgb) {
     EXPECT_EQ(m->cull, CullMode::none);
 }
 
+TEST(GltfImport, AShadowMeshExtraPointsAtAnotherMeshOrIsLeftAside) {
+    struct Case {
+        const char* what;
+        Json extra;
+        bool stand_in;
+    };
+    const std::vector<Case> cases = {
+        {"another mesh", 1, true},
+        {"itself", 0, false},
+        {"past the meshes", 7, false},
+        {"negative", -1, false},
+        {"not a number", "1", false},
+    };
+    for (const Case& c : cases) {
+        Doc d;
+        const int body = d.triangle_mesh();
+        d.triangle_mesh();
+        d.json()["meshes"][body]["extras"] = {{"shadow_mesh", c.extra}};
+        d.node({{"name", "Body"}, {"mesh", body}});
+        const auto model = import_gltf(d.bytes());
+        ASSERT_NE(model, nullptr) << c.what;
+        auto* mesh = model->get_node_as<MeshInstance3D>("Body");
+        ASSERT_NE(mesh, nullptr) << c.what << ": the mesh itself always comes";
+        EXPECT_EQ(mesh->mesh()->shadow_mesh() != nullptr, c.stand_in) << c.what;
+        EXPECT_EQ(model->child_count(), 1u) << c.what << ": no node shows the stand-in";
+    }
+}
+
 TEST(GltfImport, TexturesDecodeThroughTheEngineAndExternalPicturesAreLeftOut) {
     Image red;
     red.width = 2;

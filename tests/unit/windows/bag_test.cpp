@@ -117,7 +117,7 @@ TEST_F(BagTest, ReadsBadRecordsAsEmptyAndKeysByName) {
     EXPECT_EQ(Bag::key_of(v["bag"][0]), "7");
     EXPECT_EQ(Bag::key_of(json{{"id", "a1"}, {"n", "x"}}), "a1");
     EXPECT_EQ(Bag::key_of(v["bag"][3]), Bag::key_of(v["bag"][4])) << "two nameless rings share one key";
-    EXPECT_EQ(Bag::slot_label(HeroView(v), "weapon"), "");
+    EXPECT_EQ(HeroView(v).slot_label("weapon"), "");
 }
 
 TEST_F(BagTest, StackRecordGivesEffectThenCount) {
@@ -184,6 +184,12 @@ TEST_F(BagTest, ANarrowBagUsesTheSheetAndWideningMovesTheCardBackWithTheSelectio
     EXPECT_EQ(bag->card()->parent(), bag->side());
     EXPECT_EQ(bag->sel, "3") << "the selection is kept";
     EXPECT_TRUE(cell(1)->is_pressed());
+
+    bag->set_size({470, 600});
+    run(0.4);
+    EXPECT_TRUE(bag->sheet()->shown()) << "narrowed again, the card goes back into the sheet";
+    EXPECT_EQ(bag->sheet()->content(), bag->card());
+    EXPECT_EQ(bag->sel, "3");
 }
 
 TEST_F(BagTest, ClosingTheSheetUnpicksAndBringsTheCardHome) {
@@ -430,6 +436,24 @@ TEST_F(BagTest, SidewaysPhonePutsThePanelInTheLeftColumn) {
     EXPECT_FLOAT_EQ(bag->box()->position().x, ui::T::EQ_COL_W + ui::T::GAP);
     EXPECT_EQ(bag->panel()->count(), nullptr) << "no count in the column";
 }
+
+TEST_F(BagTest, PhoneTabsShowTheirPicturesAndALabelOutsideTheTableKeepsItsName) {
+    json v = view();
+    v["stackCats"].push_back(json::array({"food", "Еда"}));
+    open_bag(v);
+    for (const Button* b : bag->tabs()->_btns()) EXPECT_FALSE(b->text().empty()) << "desktop tabs carry names";
+    tree.free_now(bag);
+
+    phone();
+    open_bag(v, {390, 700});
+    const std::vector<Button*>& tabs = bag->tabs()->_btns();
+    ASSERT_EQ(tabs.size(), 4u);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(tabs[size_t(i)]->text().empty()) << "tab " << i << " shows its picture";
+    EXPECT_EQ(tabs[3]->text(), "Еда");
+    EXPECT_STREQ(Bag::tab_picture("Зелья"), "ui/icons/ic_t_potion.png");
+    EXPECT_EQ(Bag::tab_picture("Еда"), nullptr);
+}
+
 
 }  // namespace
 }  // namespace olg::game
