@@ -260,7 +260,9 @@ TEST_F(WorldE2e, TheDoorKeyWalksIntoTheForgeAndItsWindowOpens) {
 
     ASSERT_TRUE(run.wait_line("^G1 win venue:forge$"));
     EXPECT_TRUE(screen_shows(run, "WinFrame", 5000)) << "the window «Кузня» over the world";
-    EXPECT_TRUE(eventually([&] { return bool(ocr_shows(read_png(shot(run, "forge")), "Кузня", {200, 50, 500, 55})); }, 5000))
+    // The forge takes the bag along: the venue is centred in the width left of it.
+    EXPECT_TRUE(eventually([&] { return run.client().has_line("^G1 win bag$"); }, 5000));
+    EXPECT_TRUE(eventually([&] { return bool(ocr_shows(read_png(shot(run, "forge")), "Кузня", {0, 50, 1280 - 482, 55})); }, 5000))
         << "the title of the window";
 
     const size_t pos_before = sent(run, "pos").size();
@@ -333,7 +335,8 @@ TEST_F(WorldE2e, TheMinimapOpensBigAndAPressOnItWalksThere) {
 
 TEST_F(WorldE2e, TheFrameRateReportCarriesTheQualityLevelAskedFor) {
     enter({"--q=0", "--q=2"});
-    ASSERT_TRUE(eventually([&] { return !sent(run, "fps").empty(); }, 35000));
+    // 30 s of frame time, each frame counted at most 0.1 s: slow software frames stretch it.
+    ASSERT_TRUE(eventually([&] { return !sent(run, "fps").empty(); }, 120000));
     const json fps = sent(run, "fps").front();
     EXPECT_GT(fps.value("f", 0), 0);
     EXPECT_EQ(fps.value("q", -1), 0) << "the first --q= counts";
