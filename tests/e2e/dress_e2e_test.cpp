@@ -125,14 +125,31 @@ struct Seen {
     int fox = 0;     // the fox cub's orange (#d8682a)
 };
 
+bool grey(const glm::ivec4 p) {
+    return std::abs(p.r - p.b) < 30 && std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 20 && p.r > 50 && p.r < 200;
+}
+
 Seen classes(const Image& image, const glm::ivec2 from, const glm::ivec2 to) {
     Seen n;
     for (int y = std::max(0, from.y); y < std::min(image.height, to.y); ++y) {
         for (int x = std::max(0, from.x); x < std::min(image.width, to.x); ++x) {
             const glm::ivec4 p(pixel(image, x, y));
             if (p.r - p.g > 30 && p.r - p.b > 50 && p.r < 200) ++n.coat;
-            if (std::abs(p.r - p.b) < 30 && std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 20 && p.r > 50 && p.r < 200) ++n.grey;
+            if (grey(p)) ++n.grey;
             if (p.r > 140 && p.r - p.g > 60 && p.g > p.b) ++n.fox;
+        }
+    }
+    return n;
+}
+
+// Pixels of the grey class in after that were some other colour in before: what a figure brought.
+int grey_gained(const Image& before, const Image& after, const glm::ivec2 from, const glm::ivec2 to) {
+    int n = 0;
+    for (int y = std::max(0, from.y); y < std::min(after.height, to.y); ++y) {
+        for (int x = std::max(0, from.x); x < std::min(after.width, to.x); ++x) {
+            const glm::ivec4 p(pixel(after, x, y)), q(pixel(before, x, y));
+            const int change = std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+            if (change > 40 && grey(p)) ++n;
         }
     }
     return n;
@@ -254,25 +271,32 @@ TEST_F(DressModelsE2e, ThePetTrotsBehindLeftAndTheBoxDonkeyCarriesTheRider) {
     ASSERT_TRUE(run.wait_line("^G1b anim me idle$", 20000));
     const glm::ivec2 c = kView / 2;
     // Facing north (up the screen), the pet's spot is behind him (toward the camera) and to his left.
+    // First off the road's west verge, where the town's hill rises over the ground.
+    hold("D", 500);
     hold("W", 300);
     set_look({{"pet", "lisenok"}});
     ASSERT_TRUE(run.wait_line("^G6 pet me lisenok$"));
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     const Image pet = look_at("pet");
-    const Seen behind_left = classes(pet, c + glm::ivec2(-200, 0), c + glm::ivec2(0, 200));
-    const Seen behind_right = classes(pet, c + glm::ivec2(0, 0), c + glm::ivec2(200, 200));
-    EXPECT_GT(behind_left.fox, 100) << "the fox cub behind and to the left";
+    // Boxes kept to the road and its verges: the town's roofs share the fox's orange. The cub is
+    // 0.45 m tall, some 20 pixels at this camera.
+    const Seen behind_left = classes(pet, c + glm::ivec2(-60, 0), c + glm::ivec2(0, 200));
+    const Seen behind_right = classes(pet, c + glm::ivec2(0, 0), c + glm::ivec2(60, 200));
+    EXPECT_GT(behind_left.fox, 25) << "the fox cub behind and to the left";
     EXPECT_LT(behind_right.fox, behind_left.fox / 4) << "not to the right";
 
     set_look({{"mnt", "oslik"}});
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    // The rider's column only: the fox cub stands a little to the left.
-    const Seen on_foot = classes(pet, c + glm::ivec2(-35, -40), c + glm::ivec2(35, 90));
     run.drive("key Z");
     ASSERT_TRUE(run.wait_line("^G6 ride me oslik$"));
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    const Seen donkey = classes(look_at("donkey"), c + glm::ivec2(-35, -40), c + glm::ivec2(35, 90));
-    EXPECT_GT(donkey.grey, on_foot.grey + 300) << "the grey box figure under the rider";
+    // The rider's column only (the fox cub stands a little to the left), against the same spot on
+    // foot: the road under him is grey too, so only grey that was not there before counts.
+    const glm::ivec2 from = c + glm::ivec2(-35, -40), to = c + glm::ivec2(35, 90);
+    const Image mounted = look_at("donkey");
+    const Seen donkey = classes(mounted, from, to);
+    const int gained = grey_gained(pet, mounted, from, to);
+    EXPECT_GT(gained, 300) << "the grey box figure under the rider: " << gained;
     EXPECT_GT(donkey.grey, donkey.coat * 4) << "grey, not a horse's brown";
 }
 
