@@ -114,6 +114,31 @@ std::string_view PremiumGallery::_th_file(const std::string_view id) {
     return THEMES[i < 0 ? 0 : i].file;
 }
 
+std::string PremiumGallery::_fmt(const long long n) {
+    const std::string digits = std::to_string(std::max(0LL, n));
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ' ';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string PremiumGallery::_tip_text(const nlohmann::json& rec) {
+    std::string out = rec.value("n", "");
+    const int t = rec.value("t", 0), q = rec.value("q", 0);
+    if (t > 0) out += fmt::format("\nТир {} · {}", P::tier_roman(t), P::tier_name(t));
+    if (q > 0) out += fmt::format("\nКачество: {}", P::quality_name(q));
+    return out + "\n(демо)";
+}
+
+PremiumGallery::TrayFit PremiumGallery::tray_fit(const float stage_w) {
+    const int n = columns(stage_w);
+    const float inner = (stage_w - 2.0f * MARGIN - GAP * float(n - 1)) / float(n) - 2.0f * P::PAD_WIN - 2.0f * MARGIN;
+    const float side = P::is_phone(stage_w) ? P::CELL_PHONE : P::CELL;
+    return {side, std::max(3, int(std::floor((inner + P::CELL_GAP) / (side + P::CELL_GAP))))};
+}
+
 // ---- the gallery ----
 
 PremiumGallery::PremiumGallery(Options options, Window* window)

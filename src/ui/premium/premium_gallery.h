@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/task.h"
 #include "engine/ui/check_box.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/theme.h"
 #include "ui/premium/device_view.h"
+#include "ui/premium/p.h"
 
 namespace olg {
 class Window;
@@ -96,6 +98,19 @@ public:
     // A stage theme from its file; the fallback, with a warning line naming the file, when it is
     // missing or does not load.
     static std::shared_ptr<Theme> load_theme(std::string_view file, const std::shared_ptr<Theme>& fallback);
+
+    // Digit grouping of a whole number of 0 or more: 128450 gives "128 450".
+    static std::string _fmt(long long n);
+    // A tray cell's hover text for a demo record: the name, the tier, the quality, "(демо)".
+    static std::string _tip_text(const nlohmann::json& rec);
+    // The bag window's tray at a stage width: the cell side and the columns (three at least).
+    struct TrayFit {
+        float side;
+        int columns;
+    };
+    static TrayFit tray_fit(float stage_w);
+    // The tiers section's cell side, chosen from the build-time stage width.
+    static float tier_side(float stage_w) { return stage_w >= P::PHONE_W ? 88.0f : 72.0f; }
 
     explicit PremiumGallery(Options options, Window* window = nullptr);
 

@@ -63,6 +63,45 @@ TEST(GalleryThemes, AnUnknownIdShowsThePremiumFile) {
     EXPECT_EQ(PremiumGallery::SAFE.bottom, 34);
 }
 
+TEST(GallerySamples, DigitGroupingJoinsThreesWithSpaces) {
+    const struct {
+        long long n;
+        const char* text;
+    } cases[] = {{0, "0"}, {999, "999"}, {1000, "1 000"}, {128450, "128 450"}, {1000000, "1 000 000"}, {-5, "0"}};
+    for (const auto& c : cases) EXPECT_EQ(PremiumGallery::_fmt(c.n), c.text) << c.n;
+}
+
+TEST(GallerySamples, ACellsHoverTextLeavesOutAMissingTierAndQuality) {
+    using nlohmann::json;
+    const struct {
+        json rec;
+        std::string text;
+    } cases[] = {
+        {{{"n", "Колун-Ворчун"}, {"t", 4}, {"q", 4}},
+         std::string("Колун-Ворчун\nТир ") + std::string(P::tier_roman(4)) + " · " + std::string(P::tier_name(4)) +
+             "\nКачество: " + std::string(P::quality_name(4)) + "\n(демо)"},
+        {{{"n", "Хворост"}, {"t", 0}, {"k", 999}}, "Хворост\n(демо)"},
+        {{{"n", "Руда"}, {"t", 2}, {"k", 40}},
+         std::string("Руда\nТир ") + std::string(P::tier_roman(2)) + " · " + std::string(P::tier_name(2)) + "\n(демо)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PremiumGallery::_tip_text(c.rec), c.text) << c.rec.dump();
+}
+
+TEST(GallerySamples, TrayCellsAndColumnsFollowTheStageWidth) {
+    const struct {
+        float w;
+        float side;
+        int columns;
+    } cases[] = {{390, 64, 4}, {768, 64, 9}, {899, 64, 11}, {900, 74, 10}, {1920, 74, 5}, {200, 64, 3}};
+    for (const auto& c : cases) {
+        const auto f = PremiumGallery::tray_fit(c.w);
+        EXPECT_EQ(f.side, c.side) << c.w;
+        EXPECT_EQ(f.columns, c.columns) << c.w;
+    }
+    EXPECT_EQ(PremiumGallery::tier_side(899), 72);
+    EXPECT_EQ(PremiumGallery::tier_side(900), 88);
+}
+
 class GalleryTest : public test::PremiumTest {
 protected:
     PremiumGallery* start(std::vector<std::string> args) {
