@@ -23,7 +23,7 @@
 #include "engine/scene3d/world_environment.h"
 #include "engine/ui/canvas_layer.h"
 #include "game/world/camera_rig.h"
-#include "game/world/ground_view.h"
+#include "game/world/level.h"
 #include "game/world/minimap.h"
 #include "game/world/world_model.h"
 #include "game/world/world_out.h"
@@ -93,7 +93,8 @@ void BM_WorldFrame(benchmark::State& state) {
         cam->set_near(CameraRig::NEAR);
         cam->set_far(CameraRig::FAR);
         cam->make_current();
-        world->make_child<GroundView>()->build(model.sc);
+        auto* level = world->make_child<Level>();
+        spawn(level, level->build(nullptr, model.sc, obj(obj(model.data, "look"), "city"), obj(model.data, "nat")));
         auto* hero = world->make_child<bench::FigureView>("Hero");
         ParkMiller rng(11);
         for (int i = 0; i < kFigures; ++i) {

@@ -1,6 +1,8 @@
 #include "engine/gfx/render_target.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -27,6 +29,32 @@ void no_colour_buffers() {
     glReadBuffer(GL_NONE);
 }
 
+// GL gives the smallest count the device has at or above the one asked, so a device with only 4×
+// (Mesa's llvmpipe) turns a cheap 2× into 4× at twice the cost. Halve until the device gives no
+// more than asked; 1 when it has nothing that small.
+int samples_at_most(const GLenum internal_format, const int asked) {
+    static std::map<std::pair<GLenum, int>, int> known;
+    const auto key = std::make_pair(internal_format, asked);
+    if (const auto it = known.find(key); it != known.end()) return it->second;
+    GLuint probe = 0;
+    glGenRenderbuffers(1, &probe);
+    glBindRenderbuffer(GL_RENDERBUFFER, probe);
+    int found = 1;
+    for (int s = asked; s > 1; s /= 2) {
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, internal_format, 1, 1);
+        GLint got = 0;
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+        if (got > 1 && got <= asked) {
+            found = got;
+            break;
+        }
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &probe);
+    known.emplace(key, found);
+    return found;
+}
+
 }  // namespace
 
 RenderTarget RenderTarget::create(int width, int height, const RenderTargetOptions& options) {
@@ -50,10 +78,11 @@ bool RenderTarget::resize(int width, int height) {
     width_ = width;
     height_ = height;
     hdr_ = options_.hdr && caps.hdr_targets() && options_.colour;
-    samples_ = std::clamp(options_.samples, 1, caps.max_samples);
-    const bool msaa = samples_ > 1;
     const TextureFormat colour_format = hdr_ ? TextureFormat::rgba16f : TextureFormat::rgba8;
     const GLenum colour_internal = hdr_ ? GL_RGBA16F : GL_RGBA8;
+    samples_ = std::clamp(options_.samples, 1, caps.max_samples);
+    if (samples_ > 1) samples_ = samples_at_most(options_.colour ? colour_internal : GL_DEPTH24_STENCIL8, samples_);
+    const bool msaa = samples_ > 1;
 
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);

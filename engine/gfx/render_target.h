@@ -9,7 +9,8 @@
 //   rt.colour().bind(0);
 //
 // HDR falls back to RGBA8 when float targets are missing or the compatibility path is on;
-// is_hdr() tells what was made. Sample counts are clamped to what the device has.
+// is_hdr() tells what was made. A target never has more samples than asked: the most the device
+// has at or below that count, else none (samples() tells).
 // Rows follow GL: what was drawn at the top of clip space is the texture's last row (v = 1);
 // read_rgba() gives rows top first, like a screenshot.
 #pragma once

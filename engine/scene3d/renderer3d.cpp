@@ -403,7 +403,7 @@ struct Renderer3D::Impl {
     void draw_sky(const Environment* env) {
         const Shader* program = sky_program(env, false, features.tonemap);
         if (!program) return;
-        glDisable(GL_DEPTH_TEST);
+        apply_depth_test(true);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         apply_blend(BlendMode::none);
@@ -489,11 +489,12 @@ struct Renderer3D::Impl {
         target.bind();
         clear_colour_depth(clear, 1.0f);
         glFrontFace(flip ? GL_CW : GL_CCW);
-        if (env && env->background == Background::sky) draw_sky(env);
 
         const glm::mat4 vp = block.projection * block.view;
         current_program = nullptr;
         for (const RenderItem& item : list.opaque()) draw_item(item, *camera, vp, stats);
+        // Last of the opaque things, on the far plane: only the pixels nothing covers run its shader.
+        if (env && env->background == Background::sky) draw_sky(env);
         for (const RenderItem& item : list.transparent()) {
             if (item.kind != RenderItem::Kind::mesh && item.kind != RenderItem::Kind::multimesh) current_program = nullptr;
             draw_item(item, *camera, vp, stats);

@@ -37,6 +37,7 @@ bool ClientShell::open() {
             if (!sub_views_.empty()) RenderTarget::bind_default(window_->drawable_size());
             return;
         }
+        renderer_->set_settings(world->render_settings());
         renderer_->render(*tree_.root(), window_->drawable_size());
     });
     canvas_ = std::make_unique<CanvasRenderer>();

@@ -81,12 +81,18 @@ protected:
         ASSERT_TRUE(run.wait_line("^G0 level city$", 20000));
     }
 
+    // The hero's body and the town's parts download side by side, so what the body logs may come
+    // before the end of the town's entry.
+    bool saw(const std::string& pattern, const int timeout_ms = 20000) {
+        return eventually([&] { return run.client().has_line(pattern); }, timeout_ms);
+    }
+
     E2eHarness run{e2e_paths()};
 };
 
 TEST_F(ActorE2e, TheHeroIdlesWalksAndIdlesAgainAndEachModelComesOnce) {
     enter();
-    ASSERT_TRUE(run.wait_line("^G1b anim me idle$", 20000));
+    ASSERT_TRUE(saw("^G1b anim me idle$"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const Body standing = body_at_centre(read_png(shot(run, "standing")));
     EXPECT_GT(standing.blue, 40) << "the own body's shirt at the centre, where the camera keeps the hero";
@@ -116,7 +122,7 @@ TEST_F(ActorE2e, TheHeroIdlesWalksAndIdlesAgainAndEachModelComesOnce) {
 TEST_F(ActorE2e, ABodyThatCannotBeDownloadedLeavesThePlaceholderAndTheClientRunsOn) {
     ASSERT_TRUE(run.ctl({{"fail", "/m/m3_body_human_m.glb"}, {"n", 20}, {"status", 500}}));
     enter();
-    ASSERT_TRUE(run.wait_line("^G0 model m3_body_human_m ", 20000));
+    ASSERT_TRUE(saw("^G0 model m3_body_human_m "));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const Body figure = body_at_centre(read_png(shot(run, "placeholder")));
     EXPECT_GT(figure.other, 200) << "the placeholder stands at the centre";

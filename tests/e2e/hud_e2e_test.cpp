@@ -85,17 +85,15 @@ std::string shot(E2eHarness& run, const std::string& name) {
 
 void click(E2eHarness& run, const Pt p) { run.drive("click " + std::to_string(p.x) + " " + std::to_string(p.y)); }
 
-// A pixel of the world's ground as the town shows it (open ground, road, water), also under a
-// darkening shade of the HUD.
+// A pixel of the world's ground as the town's level shows it, also blended with each other and
+// under a darkening shade of the HUD: open ground green, road and rock nearly grey (below the
+// brightness of the interface's cream text), water blue. The interface's browns, golds and creams
+// are none of these.
 bool ground_pixel(const glm::u8vec4 p) {
-    constexpr glm::vec3 kGround[] = {{0x5f, 0x7a, 0x44}, {0xa8, 0x94, 0x70}, {0x3a, 0x6a, 0x7a}};
-    const glm::vec3 c(p.r, p.g, p.b);
-    for (const glm::vec3 g : kGround) {
-        const float f = glm::dot(c, g) / glm::dot(g, g);
-        const glm::vec3 d = glm::abs(c - f * g);
-        if (f >= 0.5f && f <= 1.05f && d.x <= 10 && d.y <= 10 && d.z <= 10) return true;
-    }
-    return false;
+    const int r = p.r, g = p.g, b = p.b;
+    if (g >= r && g > b + 20) return true;
+    if (b > r) return true;
+    return std::abs(r - g) <= 16 && r - b <= 50 && g - b <= 50 && r + g + b < 640;
 }
 
 // Pixels of the HUD's text, trim and pictures in a rectangle: brighter than the dark parts of the
@@ -108,6 +106,18 @@ int light_pixels(const Image& img, const int x0, const int y0, const int w, cons
             n += int(p.r) + int(p.g) + int(p.b) > 240 && !ground_pixel(p);
         }
     return n;
+}
+
+// The lightest pixel's red, green and blue summed, less the darkest's, over a rectangle.
+int contrast(const Image& img, const int x0, const int y0, const int w, const int h) {
+    int low = 765, high = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const auto p = pixel(img, x, y);
+            low = std::min(low, int(p.r) + int(p.g) + int(p.b));
+            high = std::max(high, int(p.r) + int(p.g) + int(p.b));
+        }
+    return high - low;
 }
 
 // The numbers of a report line, once it has been printed.
@@ -205,9 +215,10 @@ TEST(HudE2e, SidewaysPhoneKeepsItsInsetsAndRestsTheJoystick) {
     EXPECT_GT((*dock)[1], (*head)[1] + (*head)[3]);
     EXPECT_TRUE(reported(run, "LAND rect head"));
     const Image rest = read_png(shot(run, "land_joy"));
-    // The base ring stands around (154, 269): its rim 72 px out, left and right of it.
-    EXPECT_GT(light_pixels(rest, 154 - 76, 269 - 6, 8, 12), 4);
-    EXPECT_GT(light_pixels(rest, 154 + 68, 269 - 6, 8, 12), 4);
+    // The base ring stands around (154, 269): its cream rim on a dark edge 72 px out, left and right
+    // of it, where the world alone changes smoothly.
+    EXPECT_GT(contrast(rest, 154 - 76, 269 - 6, 8, 12), 150);
+    EXPECT_GT(contrast(rest, 154 + 68, 269 - 6, 8, 12), 150);
     EXPECT_EQ(light_pixels(rest, 154 - 20, 269 - 20, 40, 40), 0) << "nothing in its middle";
     run.drive("key Escape");  // nothing on a phone
     const auto side = point(run, "L11b side Settings");
@@ -328,7 +339,7 @@ TEST(HudE2e, OnAMutualConsentLandTheConsentToggleSendsAndReadsItsState) {
     }));
     const Image on = read_png(shot(run, "topi_pk"));
     EXPECT_TRUE(ocr_shows(on, "Бой с героями: вкл"));
-    EXPECT_TRUE(ocr_shows(on, "Тревожная земля", {1280 - 300, 0, 300, 70}, 128)) << "the land's zone under its name";
+    EXPECT_TRUE(ocr_shows(red_turned_over(on), "Тревожная земля", {1280 - 300, 0, 300, 70}, 70)) << "the land's zone under its name";
 }
 
 }  // namespace

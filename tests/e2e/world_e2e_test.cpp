@@ -2,6 +2,7 @@
 // hero walks by keys, clicks, taps and a held button, the position is kept across a restart,
 // exits and doors lead on, the minimap opens and walks, a server correction moves the hero, and
 // the frame-rate report goes out.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -10,20 +11,20 @@
 #include <thread>
 
 #include <glm/geometric.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include "tests/support/e2e_checks.h"
 #include "tests/support/e2e_harness.h"
 #include "tests/support/image_check.h"
 #include "tests/support/ocr.h"
+#include "tests/support/world_shots.h"
 
 namespace olg::test {
 namespace {
 
 using nlohmann::json;
 
-constexpr glm::vec2 kView{1280, 720};
+constexpr glm::vec2 kView = kWorldView;
 constexpr glm::vec2 kSpawn{32, 50};
 
 std::vector<json> sent(E2eHarness& run, const std::string& t) {
@@ -46,8 +47,6 @@ std::string shot(E2eHarness& run, const std::string& name) {
 }
 
 glm::vec2 project(glm::vec2 hero, glm::vec2 p, float height = 0.0f) { return camera_px(hero, p, height, kView); }
-
-std::string at_px(glm::vec2 p) { return std::to_string(int(std::lround(p.x))) + " " + std::to_string(int(std::lround(p.y))); }
 
 // The stand-in's town: the cell's mask character.
 char town_cell(int i, int j) {
@@ -103,6 +102,8 @@ protected:
 TEST_F(WorldE2e, TheTownComesUpAroundTheHeroAfterALogin) {
     enter();
     ASSERT_TRUE(run.wait_line("^G0 room city 1 1$"));
+    // Level 0 on a software adapter, no grass, post tier 0, no particles, and the adapter's name.
+    EXPECT_TRUE(eventually([&] { return run.client().has_line("^G6 look city 0 0 0 0 llvmpipe"); }, 10000));
     const auto joins = sent(run, "join");
     ASSERT_FALSE(joins.empty());
     EXPECT_EQ(joins[0].value("scene", ""), "city");
@@ -113,24 +114,28 @@ TEST_F(WorldE2e, TheTownComesUpAroundTheHeroAfterALogin) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const Image town = read_png(shot(run, "town"));
     ASSERT_EQ(town.width, int(kView.x));
-    // Cells around the hero, away from its figure, in their map colours; the chat panel covers the
-    // bottom left at its default size.
+    // Without models the town is its ground alone: cells around the hero, inside blocks of their
+    // own kind, show their kind's colour, and the ground fills the view above the hero. The chat
+    // panel covers the bottom left at its default size.
     const auto under_chat = [](const glm::vec2 p) { return p.x >= 10 && p.x < 370 && p.y >= 510 && p.y < 710; };
     int cells = 0;
     for (const glm::ivec2 cell : {glm::ivec2(25, 52), glm::ivec2(26, 48), glm::ivec2(32, 46), glm::ivec2(37, 53),
-                                  glm::ivec2(40, 45), glm::ivec2(21, 47)}) {
+                                  glm::ivec2(40, 45), glm::ivec2(21, 47), glm::ivec2(32, 40), glm::ivec2(26, 40)}) {
         const glm::vec2 p = project(kSpawn, glm::vec2(cell) + 0.5f);
         if (under_chat(p)) continue;
         ++cells;
-        EXPECT_TRUE(pixel_near(town, int(p.x), int(p.y), mm(town_cell(cell.x, cell.y)), 6))
-            << "cell " << cell.x << "," << cell.y << " at " << at_px(p);
+        const glm::u8vec4 c = pixel(town, int(p.x), int(p.y));
+        EXPECT_EQ(ground_class(c), ground_class_of(town_cell(cell.x, cell.y)))
+            << "cell " << cell.x << "," << cell.y << " at " << at_px(p) << ": " << int(c.r) << " " << int(c.g) << " "
+            << int(c.b);
     }
-    EXPECT_GE(cells, 5);
-    // The figure stands at the centre: its body is neither of the map's colours around it.
+    EXPECT_GE(cells, 7);
+    EXPECT_GT(ground_share(town, {240, 0}, {1040, 300}), 0.9);
+    // The hero stands at the centre: its body is none of the ground's colours.
     const glm::vec2 body = project(kSpawn, kSpawn, 0.9f);
     const glm::u8vec4 c = pixel(town, int(body.x), int(body.y));
-    EXPECT_GT(int(c.r), int(c.b) + 20) << "a brown figure at " << at_px(body);
-    EXPECT_FALSE(pixel_near(town, int(body.x), int(body.y), mm(town_cell(32, 50)), 12));
+    EXPECT_EQ(ground_class(c), '?') << "the hero at " << at_px(body) << ": " << int(c.r) << " " << int(c.g) << " "
+                                    << int(c.b);
 }
 
 TEST_F(WorldE2e, HeldKeysWalkAwayFromTheCameraAndThePositionGoesOutInHundredths) {
@@ -255,7 +260,9 @@ TEST_F(WorldE2e, TheDoorKeyWalksIntoTheForgeAndItsWindowOpens) {
 
     ASSERT_TRUE(run.wait_line("^G1 win venue:forge$"));
     EXPECT_TRUE(screen_shows(run, "WinFrame", 5000)) << "the window «Кузня» over the world";
-    EXPECT_TRUE(eventually([&] { return bool(ocr_shows(read_png(shot(run, "forge")), "Кузня", {200, 50, 500, 55})); }, 5000))
+    // The forge takes the bag along: the venue is centred in the width left of it.
+    EXPECT_TRUE(eventually([&] { return run.client().has_line("^G1 win bag$"); }, 5000));
+    EXPECT_TRUE(eventually([&] { return bool(ocr_shows(read_png(shot(run, "forge")), "Кузня", {0, 50, 1280 - 482, 55})); }, 5000))
         << "the title of the window";
 
     const size_t pos_before = sent(run, "pos").size();
@@ -314,7 +321,8 @@ TEST_F(WorldE2e, TheMinimapOpensBigAndAPressOnItWalksThere) {
     const float bk = side / 64.0f;
     const glm::vec2 water = big_corner + (glm::vec2(44, 2) + 0.5f) * bk;
     EXPECT_TRUE(pixel_near(big, int(water.x), int(water.y), mm('~'), 4));
-    EXPECT_FALSE(pixel_near(big, 5, 5, mm('.'), 30)) << "the shade covers the screen";
+    const glm::u8vec4 lit = pixel(small, 5, 300), shaded = pixel(big, 5, 300);
+    EXPECT_LT(int(shaded.r) + shaded.g + shaded.b, (int(lit.r) + lit.g + lit.b) * 3 / 4) << "the shade covers the screen";
 
     const glm::vec2 goal{32.5f, 44.5f};
     run.drive("click " + at_px(big_corner + goal * bk));
@@ -327,13 +335,15 @@ TEST_F(WorldE2e, TheMinimapOpensBigAndAPressOnItWalksThere) {
 
 TEST_F(WorldE2e, TheFrameRateReportCarriesTheQualityLevelAskedFor) {
     enter({"--q=0", "--q=2"});
-    ASSERT_TRUE(eventually([&] { return !sent(run, "fps").empty(); }, 35000));
+    // 30 s of frame time, each frame counted at most 0.1 s: slow software frames stretch it.
+    ASSERT_TRUE(eventually([&] { return !sent(run, "fps").empty(); }, 120000));
     const json fps = sent(run, "fps").front();
     EXPECT_GT(fps.value("f", 0), 0);
     EXPECT_EQ(fps.value("q", -1), 0) << "the first --q= counts";
     EXPECT_EQ(fps.value("m", -1), 0);
     EXPECT_LE(fps.value("g", std::string()).size(), 60u * 4);
     EXPECT_TRUE(fps.value("g", std::string()).starts_with("olg-engine Linux "));
+    EXPECT_NE(fps.value("g", std::string()).find("llvmpipe"), std::string::npos) << "the adapter's name";
 }
 
 }  // namespace

@@ -37,4 +37,12 @@ glm::u8vec4 pixel(const Image& image, int x, int y) {
     return ::testing::AssertionSuccess();
 }
 
+Image red_turned_over(Image image) {
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+        const auto grey = std::uint8_t(255 - image.rgba[i]);
+        image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = grey;
+    }
+    return image;
+}
+
 }  // namespace olg::test

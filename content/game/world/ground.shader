@@ -1,7 +1,9 @@
 // The level's ground: per-cell colours from mask_tex, and with the fuller path the splat layers
-// (road, rock, moss, fallen leaves) over tileable pictures whose reference colours keep each
-// layer's mean at its tint. info_tex carries the painted shadows (r) and the roads (g) at four
-// pixels a cell. Texture coordinates come from the world position: one cell is one unit.
+// (road, rock, moss, fallen leaves), from level 1 over tileable pictures whose reference colours
+// keep each layer's mean at its tint. HI (level 1 and up) is a constant the level puts ahead of
+// this code, one compiled shader per value. info_tex carries the painted shadows (r) and the
+// roads (g) at four pixels a cell. Texture coordinates come from the world position: one cell is
+// one unit.
 uniform sampler2D mask_tex;
 uniform sampler2D splat_tex;
 uniform sampler2D info_tex;
@@ -23,7 +25,6 @@ uniform vec4 rock : colour = vec4(0.5, 0.48, 0.44, 1.0);
 uniform bool layers = false;
 uniform bool dry = false;
 uniform bool city = false;
-uniform bool hi = false;
 uniform float shade = -1.0;
 uniform float tm_lin : global = 1.0;
 
@@ -42,17 +43,25 @@ void fragment() {
     float road = info.g;
     if (layers) {
         vec4 w = texture(splat_tex, uv);
-        vec2 tuv = cell * 0.35;
-        float lod = hi ? 1.0 : 0.6;  // the pictures' contrast: softer below level 1
-        vec3 soil = dry ? detail(t_sand, m_sand, tuv) : detail(t_grass, m_grass, tuv);
-        col = base * mix(vec3(1.0), soil, lod);
-        col = mix(col, moss.rgb * mix(vec3(1.0), detail(t_moss, m_moss, tuv * 0.7), lod), w.b * 0.55);
-        col = mix(col, rock.rgb * mix(vec3(1.0), detail(t_cobble, m_cobble, tuv * 0.5), lod * 0.7), w.g * 0.75);
-        col = mix(col, base * mix(vec3(1.0), detail(t_leaves, m_leaves, tuv * 1.3), lod) * 1.1, w.a * 0.8);
         road = max(road, w.r);
-        vec3 paving = city ? stone.rgb * detail(t_cobble, m_cobble, cell * 0.5)
-                           : base * detail(t_path, m_path, cell * 0.4);
-        col = mix(col, paving, road);
+        if (HI) {
+            vec2 tuv = cell * 0.35;
+            vec3 soil = dry ? detail(t_sand, m_sand, tuv) : detail(t_grass, m_grass, tuv);
+            col = base * soil;
+            col = mix(col, moss.rgb * detail(t_moss, m_moss, tuv * 0.7), w.b * 0.55);
+            col = mix(col, rock.rgb * mix(vec3(1.0), detail(t_cobble, m_cobble, tuv * 0.5), 0.7), w.g * 0.75);
+            col = mix(col, base * detail(t_leaves, m_leaves, tuv * 1.3) * 1.1, w.a * 0.8);
+            vec3 paving = city ? stone.rgb * detail(t_cobble, m_cobble, cell * 0.5)
+                               : base * detail(t_path, m_path, cell * 0.4);
+            col = mix(col, paving, road);
+        } else {
+            // Below level 1 the layers keep their tints without the pictures, each a texture
+            // lookup per pixel that software renderers pay dearly for; a picture's mean is 1.
+            col = mix(col, moss.rgb, w.b * 0.55);
+            col = mix(col, rock.rgb, w.g * 0.75);
+            col = mix(col, base * 1.1, w.a * 0.8);
+            col = mix(col, city ? stone.rgb : base, road);
+        }
     } else {
         col = mix(col, mix(base, stone.rgb, 0.25), road * 0.6);
     }

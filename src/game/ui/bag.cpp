@@ -212,7 +212,15 @@ void Bag::width_rule() {
         // Back beside the list without the sheet's motion or its `shut`: the selection stays.
         card_to_side();
         sheet_->hide();
+    } else if (is_narrow && !sel.empty() && !phone() && card_in_side()) {
+        // Narrowed with a card beside the list: it moves into the sheet rather than out of sight.
+        card_to_sheet();
     }
+}
+
+void Bag::card_to_sheet() {
+    std::unique_ptr<Node> taken = side_->remove_child(card_);
+    sheet_->open(std::unique_ptr<Control>(static_cast<Control*>(taken.release())));
 }
 
 // ---- redraw ----
@@ -311,10 +319,7 @@ void Bag::details(const json& entry) {
     }
     card_->show_item(record, art(), v.slot_label(str(record, "s")), cat == 0 ? ui::Card::MODE_ITEM : ui::Card::MODE_STACK);
     if (narrow()) {
-        if (card_in_side()) {
-            std::unique_ptr<Node> taken = side_->remove_child(card_);
-            sheet_->open(std::unique_ptr<Control>(static_cast<Control*>(taken.release())));
-        }
+        if (card_in_side()) card_to_sheet();
         side_->hide();
         return;
     }

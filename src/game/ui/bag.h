@@ -136,6 +136,7 @@ private:
     void unpick();
     bool card_in_side() const;
     void card_to_side();
+    void card_to_sheet();
     void run(nlohmann::json action);
     Task<void> action_rule(nlohmann::json action);
     Task<void> dialog_act(Weak<ui::ItemDialog> dialog, nlohmann::json action);

@@ -144,7 +144,7 @@ Task<void> Level::build(Models* models, nlohmann::json sc, nlohmann::json look, 
 
 void Level::make_ground() {
     const GroundMaps::Tints& t = maps_->tints();
-    ground_ = std::make_shared<ShaderMaterial>(WorldShaders::get(GROUND));
+    ground_ = std::make_shared<ShaderMaterial>(ground_shader(false));
     ground_->set("mask_tex", data_texture(maps_->mask_image()));
     ground_->set("stone", t.stone);
     if (maps_->options().on) {
@@ -194,6 +194,8 @@ void Level::make_ground() {
     auto outer_look = std::make_shared<StandardMaterial>();
     outer_look->albedo = t.outer;
     outer_look->roughness = 1.0f;
+    // After the ground: under the map its pixels then fail the depth test instead of being shaded twice.
+    outer_look->render_priority = 1;
     auto* outer = make_child<MeshInstance3D>("Outer");
     outer->set_mesh(plane_mesh({OUTER, OUTER}));
     outer->set_position({GroundMaps::CELLS / 2.0f, OUTER_Y, GroundMaps::CELLS / 2.0f});
@@ -205,8 +207,15 @@ Decor* Level::decor() const { return decor_.get(); }
 
 void Level::upload_info() { ground_->set("info_tex", data_texture(maps_->info_image())); }
 
+std::shared_ptr<const Shader3D> Level::ground_shader(const bool hi) {
+    return WorldShaders::get(GROUND, ShaderKind::surface, {{"HI", hi}});
+}
+
 void Level::set_q(const int lv) {
-    if (ground_) ground_->set("hi", lv >= 1);
+    if (ground_) {
+        ground_->set("hi", lv >= 1);
+        ground_->set_shader(ground_shader(lv >= 1));
+    }
     if (Decor* d = decor_.get()) d->set_q(lv);
     for (auto& [key, s] : sway_) s.material->set("amp", lv >= 1 ? s.amp : 0.0f);
 }

@@ -30,6 +30,7 @@
 
 namespace olg {
 class Material;
+class Shader3D;
 class MultiMesh;
 class ShaderMaterial;
 }  // namespace olg
@@ -60,6 +61,8 @@ public:
     Task<void> build(Models* models, nlohmann::json sc, nlohmann::json look, nlohmann::json nat);
     // Ground detail and sway from level 1 up.
     void set_q(int lv);
+    // The ground shader with its pictures (level 1 and up) or without.
+    static std::shared_ptr<const Shader3D> ground_shader(bool hi);
     void trees_open(glm::vec2 c);
     void trees_back();
 

@@ -36,9 +36,12 @@
 #include "engine/scene3d/label3d.h"
 #include "engine/scene3d/label_font.h"
 #include "game/world/actor.h"
+#include "game/world/atmo.h"
+#include "game/world/gr.h"
+#include "game/world/level.h"
+#include "game/world/models.h"
 #include "game/world/mount.h"
 #include "game/world/pet.h"
-#include "game/world/ground_view.h"
 #include "game/world/hud.h"
 #include "game/world/loot_view.h"
 #include "game/world/plants_view.h"
@@ -57,13 +60,6 @@ const json& empty_object() {
     static const json e = json::object();
     return e;
 }
-
-// The sun from the south-east and high, a warm light; the ambient keeps the shade readable.
-constexpr glm::vec3 SUN_DEGREES{-55.0f, 35.0f, 0.0f};
-constexpr const char* SUN_COLOUR = "#fff1d8";
-constexpr const char* AMBIENT = "#8a94a6";
-constexpr float AMBIENT_ENERGY = 0.55f;
-constexpr const char* SKY = "#2a3328";
 
 constexpr const char* LABEL_FONT = "fonts/PTS55F.ttf";
 constexpr const char* LABEL_FALLBACK = "fonts/DejaVuSans.ttf";
@@ -98,6 +94,15 @@ World::~World() = default;
 
 Hud* World::hud() const { return hud_.get(); }
 Quality* World::quality() const { return quality_.get(); }
+
+Atmo* World::atmo() const { return atmo_.get(); }
+
+Level* World::level() const { return level_.get(); }
+
+RenderSettings World::render_settings() const {
+    const Atmo* a = atmo_.get();
+    return a ? a->render_settings() : RenderSettings{};
+}
 Camera3D* World::cam() const { return cam_.get(); }
 Actor* World::hero() const { return hero_.get(); }
 WorldNet* World::net() const { return main_ ? main_->net : nullptr; }
@@ -188,8 +193,14 @@ void World::ready() {
     model_ = std::make_unique<WorldModel>(static_cast<WorldOut&>(*this), main->data, main->char_id,
                                           WorldModel::Options{.calm = ls.calm, .demo = options.g0_demo, .reports = ls.reports,
                                                               .save_path = user_path(SavedSpot::FILE)});
-    quality_ = make_child<Quality>();
+    auto* quality = make_child<Quality>();
+    quality->set_rate_source([this] { return rate_.fps(); });
+    quality->toast = [this](const std::string& text) {
+        if (Hud* h = hud_.get()) h->toast(text);
+    };
+    quality_ = quality;
     make_surroundings();
+    quality->changed.connect(this, [this](int lv) { quality_changed(lv); });
 
     auto hud = std::make_unique<Hud>();
     hud->set_world(this);
@@ -213,16 +224,9 @@ void World::ready() {
 
 void World::make_surroundings() {
     label_font();
-    auto env = std::make_shared<Environment>();
-    env->background = Background::colour;
-    env->background_colour = colour_from_hex(SKY);
-    env->ambient_colour = colour_from_hex(AMBIENT);
-    env->ambient_energy = AMBIENT_ENERGY;
-    make_child<WorldEnvironment>()->environment = env;
-
-    auto* sun = make_child<DirectionalLight3D>("Sun");
-    sun->set_rotation_degrees(SUN_DEGREES);
-    sun->colour = colour_from_hex(SUN_COLOUR);
+    auto* atmo = make_child<Atmo>();
+    if (const Quality* q = quality_.get()) atmo->set_q(q->get_q());
+    atmo_ = atmo;
 
     auto* cam = make_child<Camera3D>("Camera");
     cam->set_fov(CameraRig::FOV);
@@ -263,7 +267,9 @@ void World::exit_tree() {
 // ---- scenes ----
 
 void World::scene_entered(uint64_t n) {
-    if (GroundView* old = level_.get()) old->queue_free();
+    const json& look = obj(obj(model_->data, "look"), str(model_->sc, "look"));
+    if (Atmo* a = atmo_.get()) a->set_look(look);
+    if (Level* old = level_.get()) old->queue_free();
     level_.reset();
     if (Actor* old = sage_.get()) old->queue_free();
     sage_.reset();
@@ -271,7 +277,7 @@ void World::scene_entered(uint64_t n) {
     auto* bushes = make_child<PlantsView>();
     bushes->build(model_->plants);
     plants_ = bushes;
-    auto* level = make_child<GroundView>();
+    auto* level = make_child<Level>();
     level_ = level;
     if (!hero_) make_hero();
     model_->hero_yaw = model_->rot;
@@ -288,12 +294,28 @@ void World::scene_entered(uint64_t n) {
 // The level is a child of the world and owns this task: a newer entry frees it, and with it the
 // older entry's remaining steps.
 Task<void> World::build_level(uint64_t n) {
-    level_->build(model_->sc);
+    Main* main = main_.get();
+    const json& data = model_->data;
+    const std::string look_id = str(model_->sc, "look");
+    Task<void> building = level_->build(main ? main->models : nullptr, model_->sc, obj(obj(data, "look"), look_id), obj(data, "nat"));
+    co_await building;
+    Quality* q = quality_.get();
+    const int lv = q ? q->lv() : 1;
+    level_->set_q(lv);
     co_await next_frame();  // its pictures go up with the next drawn frame
     if (n != model_->entry()) co_return;
     built_ = n;
     model_->entered(n);
     sage_put();
+    const QualityParams qp = QualityParams::of(lv, Quality::mobile());
+    logf("G6 look {} {} {} {} {} {}", escape_log(look_id.empty() ? model_->scene_id : look_id), lv, 0, qp.pp, qp.px,
+         escape_log(Quality::gpu()));
+}
+
+void World::quality_changed(const int lv) {
+    const Quality* q = quality_.get();
+    if (Atmo* a = atmo_.get(); a && q) a->set_q(q->get_q());
+    if (Level* l = level_.get()) l->set_q(lv);
 }
 
 void World::sage_put() {
@@ -434,6 +456,7 @@ void World::make_hero() {
     hero->follow = false;
     hero->set_meta("who", "me");
     hero_ = hero;
+    if (Atmo* a = atmo_.get()) a->attach(hero);
     if (main) spawn(hero, hero->setup(main->models, Actor::KNIGHT, HERO_H));
     wear_me();
 }
@@ -560,6 +583,13 @@ void World::sync_views(double dt, bool walking) {
 }
 
 void World::services(double dt) {
+    if (Atmo* a = atmo_.get()) {
+        const Camera3D* cam = cam_.get();
+        const glm::vec3 above(model_->pos.x, 1.0f, model_->pos.y);
+        a->frame(dt, cam ? glm::distance(cam->global_position(), above) : AtmoLook::CAM_D);
+    }
+    Gr::hero_at(model_->pos.x, model_->pos.y);
+    if (Quality* q = quality_.get()) q->frame(dt);
     const double fps = rate_.fps();
     if (Hud* h = hud_.get()) h->set_fps(fps);
     const Quality* q = quality_.get();

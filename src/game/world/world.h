@@ -5,7 +5,8 @@
 // Each frame, in order: nothing before the first scene and the hero's actor; the frame time capped
 // at 0.1 s; the key, joystick or hold-to-walk direction into the model's step (movement, the
 // position message, exits and doors, the save timer); the actor and the walk marker follow; the
-// camera steps; the frame services (the HUD's frame rate and the 30 s "fps" report).
+// camera steps; the frame services (the atmosphere, the graphics switch's hero point, the quality's
+// sampling, the HUD's frame rate and the 30 s "fps" report).
 //
 // On start it puts the HUD up, opens the link, enters the start scene (the saved spot, else a start
 // key of the launch string, else the town's spawn), then asks the fight session for "tick", and
@@ -25,6 +26,7 @@
 #include "engine/core/node.h"
 #include "engine/core/task.h"
 #include "engine/scene3d/frame_rate.h"
+#include "engine/scene3d/render_settings.h"
 #include "game/world/camera_rig.h"
 #include "game/world/world_input.h"
 #include "game/world/world_model.h"
@@ -39,9 +41,10 @@ class StandardMaterial;
 namespace olg::game {
 
 class Actor;
+class Atmo;
+class Level;
 class Mount;
 class Pet;
-class GroundView;
 class LootView;
 class PlantsView;
 class RoomView;
@@ -78,6 +81,10 @@ public:
     const std::map<std::string, WorldModel::Other>& others() const;
     const nlohmann::json& party() const;  // {} outside a party
     Quality* quality() const;
+    Atmo* atmo() const;
+    Level* level() const;
+    // What the 3D renderer should draw with: the render scale, upscaler and multisampling.
+    RenderSettings render_settings() const;
     Camera3D* cam() const;
     Actor* hero() const;
     glm::vec2 pos() const;
@@ -179,6 +186,7 @@ private:
     // The sage stands under a window point.
     bool sage_at(glm::vec2 window_pt) const;
     void services(double dt);
+    void quality_changed(int lv);
 
     Weak<Main> main_;
     Weak<Hud> hud_;
@@ -188,7 +196,8 @@ private:
     FrameRate rate_;
     Weak<Quality> quality_;
     Weak<Camera3D> cam_;
-    Weak<GroundView> level_;
+    Weak<Atmo> atmo_;
+    Weak<Level> level_;
     Weak<Actor> hero_;
     Weak<Mount> parked_;  // the view of the model's parked mount
     Weak<Actor> sage_;

@@ -1,5 +1,7 @@
 #include "engine/gfx/render_target.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -50,6 +52,23 @@ TEST_F(RenderTargetTest, MultisampledTargetResolvesIntoItsTexture) {
     EXPECT_TRUE(test::pixel_near(image, 5, 12, {0, 0, 0, 255}));
 }
 
+// A device that lacks the count asked must not hand out a bigger one (llvmpipe has only 4×, and
+// GL's own rule rounds 2× up to it).
+TEST_F(RenderTargetTest, NoTargetHasMoreSamplesThanAskedAndSamplesTellsWhatWasMade) {
+    for (const int asked : {1, 2, 3, 4}) {
+        for (const bool hdr : {false, true}) {
+            RenderTarget target = RenderTarget::create(16, 8, {.hdr = hdr, .samples = asked});
+            ASSERT_TRUE(target.valid()) << asked;
+            EXPECT_LE(target.samples(), asked) << asked;
+            EXPECT_GE(target.samples(), 1) << asked;
+            target.bind();
+            GLint made = 0;
+            glGetIntegerv(GL_SAMPLES, &made);
+            EXPECT_EQ(std::max(int(made), 1), target.samples()) << "asked " << asked << (hdr ? " hdr" : "");
+        }
+    }
+}
+
 TEST_F(RenderTargetTest, HdrTargetHoldsValuesAboveOne) {
     ASSERT_TRUE(gl_caps().float_targets);
     RenderTarget target = RenderTarget::create(8, 8, {.hdr = true});
@@ -85,10 +104,12 @@ TEST_F(RenderTargetTest, BadSizesAreRefusedAndResizeRebuilds) {
     EXPECT_FALSE(RenderTarget::create(0, 8).valid());
     EXPECT_FALSE(RenderTarget::create(8, gl_caps().max_texture_size + 1).valid());
     RenderTarget target = RenderTarget::create(8, 8, {.samples = 2});
+    const int samples = target.samples();
     ASSERT_TRUE(target.resize(20, 10));
     EXPECT_EQ(target.size(), glm::ivec2(20, 10));
     EXPECT_EQ(target.colour().width(), 20);
-    EXPECT_EQ(target.samples(), 2);
+    EXPECT_EQ(target.options().samples, 2);
+    EXPECT_EQ(target.samples(), samples);
 }
 
 TEST_F(RenderTargetTest, BindingTheScreenAgainDrawsIntoTheWindow) {

@@ -17,6 +17,7 @@
 #include "engine/scene3d/world_environment.h"
 #include "game/world/atmo_look.h"
 #include "game/world/ground_maps.h"
+#include "game/world/level.h"
 #include "tests/support/log_lines.h"
 #include "tests/unit/scene3d/gl_fixture.h"
 
@@ -71,7 +72,11 @@ TEST_F(LevelShaders, TownGroundWaterSkyAndGradeDrawWithoutErrors) {
     const glm::vec3 along = sun->basis() * glm::vec3(0, 0, -1);
     EXPECT_NEAR(glm::distance(along, AtmoLook::sun_dir()), 0, 1e-4f) << "painted and real shadows agree";
 
-    auto ground = std::make_shared<ShaderMaterial>(shader("ground"));
+    for (const bool hi : {false, true}) {
+        const auto variant = Level::ground_shader(hi);
+        EXPECT_TRUE(variant->ok()) << "ground, hi " << hi << ": " << variant->error();
+    }
+    auto ground = std::make_shared<ShaderMaterial>(Level::ground_shader(true));
     ground->set("mask_tex", data_texture(maps.mask_image()));
     ground->set("splat_tex", data_texture(maps.splat_image()));
     ground->set("info_tex", data_texture(maps.info_image()));

@@ -120,9 +120,11 @@ TEST_F(LevelTest, SetQSwitchesGroundDetailAndTheSwayAmplitudes) {
     ASSERT_FALSE(swaying.empty());
     level->set_q(0);
     EXPECT_FALSE(look->get_as<bool>("hi", true));
+    EXPECT_EQ(look->shader(), Level::ground_shader(false)) << "no pictures to look up below level 1";
     for (ShaderMaterial* m : swaying) EXPECT_FLOAT_EQ(m->get_as<float>("amp", -1), 0.0f);
     level->set_q(2);
     EXPECT_TRUE(look->get_as<bool>("hi", false));
+    EXPECT_EQ(look->shader(), Level::ground_shader(true));
     for (ShaderMaterial* m : swaying) {
         const float amp = m->get_as<float>("amp", -1);
         EXPECT_TRUE(amp == 0.12f || amp == 0.05f || amp == 0.0f) << amp;  // trees, details, faceted parts

@@ -184,6 +184,12 @@ TEST_F(BagTest, ANarrowBagUsesTheSheetAndWideningMovesTheCardBackWithTheSelectio
     EXPECT_EQ(bag->card()->parent(), bag->side());
     EXPECT_EQ(bag->sel, "3") << "the selection is kept";
     EXPECT_TRUE(cell(1)->is_pressed());
+
+    bag->set_size({470, 600});
+    run(0.4);
+    EXPECT_TRUE(bag->sheet()->shown()) << "narrowed again, the card goes back into the sheet";
+    EXPECT_EQ(bag->sheet()->content(), bag->card());
+    EXPECT_EQ(bag->sel, "3");
 }
 
 TEST_F(BagTest, ClosingTheSheetUnpicksAndBringsTheCardHome) {
