@@ -120,7 +120,7 @@ TEST_F(LevelE2e, TheStoredPreferenceFixesTheLevel) {
     put_user_file("prefs.json", {{"q", 1}});
     log_in_with();
     ASSERT_TRUE(run.wait_line("^G0 level city$", 40000));
-    EXPECT_TRUE(saw("^G6 look city 1 0 1 0\\.5 llvmpipe", 5000)) << "level 1: post tier 1, half the particles";
+    EXPECT_TRUE(saw("^G6 look city 1 4200 1 0\\.5 llvmpipe", 5000)) << "level 1: 4200 tufts, post tier 1, half the particles";
 }
 
 TEST_F(LevelE2e, TheSettingsChipsSwitchTheLevelLiveAndTheGradeDarkensTheEdges) {

@@ -38,6 +38,7 @@
 #include "game/world/actor.h"
 #include "game/world/atmo.h"
 #include "game/world/gr.h"
+#include "game/world/grass.h"
 #include "game/world/level.h"
 #include "game/world/models.h"
 #include "game/world/mount.h"
@@ -98,6 +99,8 @@ Quality* World::quality() const { return quality_.get(); }
 Atmo* World::atmo() const { return atmo_.get(); }
 
 Level* World::level() const { return level_.get(); }
+
+Grass* World::grass() const { return grass_.get(); }
 
 RenderSettings World::render_settings() const {
     const Atmo* a = atmo_.get();
@@ -306,16 +309,31 @@ Task<void> World::build_level(uint64_t n) {
     if (n != model_->entry()) co_return;
     built_ = n;
     model_->entered(n);
+    grow_grass();
     sage_put();
     const QualityParams qp = QualityParams::of(lv, Quality::mobile());
-    logf("G6 look {} {} {} {} {} {}", escape_log(look_id.empty() ? model_->scene_id : look_id), lv, 0, qp.pp, qp.px,
-         escape_log(Quality::gpu()));
+    const Grass* grass = grass_.get();
+    logf("G6 look {} {} {} {} {} {}", escape_log(look_id.empty() ? model_->scene_id : look_id), lv,
+         grass ? grass->placed() : 0, qp.pp, qp.px, escape_log(Quality::gpu()));
 }
 
 void World::quality_changed(const int lv) {
     const Quality* q = quality_.get();
     if (Atmo* a = atmo_.get(); a && q) a->set_q(q->get_q());
     if (Level* l = level_.get()) l->set_q(lv);
+    grow_grass();
+}
+
+void World::grow_grass() {
+    Level* level = level_.get();
+    const Quality* q = quality_.get();
+    if (!level || !q) {
+        if (Grass* old = grass_.get()) old->queue_free();
+        grass_.reset();
+        return;
+    }
+    const json& look = obj(obj(model_->data, "look"), str(model_->sc, "look"));
+    grass_ = Grass::regrow(grass_.get(), *level, model_->sc, look, q->get_q().grass);
 }
 
 void World::sage_put() {

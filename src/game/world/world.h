@@ -42,6 +42,7 @@ namespace olg::game {
 
 class Actor;
 class Atmo;
+class Grass;
 class Level;
 class Mount;
 class Pet;
@@ -83,6 +84,7 @@ public:
     Quality* quality() const;
     Atmo* atmo() const;
     Level* level() const;
+    Grass* grass() const;  // null while the level and the quality grow none
     // What the 3D renderer should draw with: the render scale, upscaler and multisampling.
     RenderSettings render_settings() const;
     Camera3D* cam() const;
@@ -187,6 +189,8 @@ private:
     bool sage_at(glm::vec2 window_pt) const;
     void services(double dt);
     void quality_changed(int lv);
+    // Frees the grass and grows the current level's field for the quality's count.
+    void grow_grass();
 
     Weak<Main> main_;
     Weak<Hud> hud_;
@@ -198,6 +202,7 @@ private:
     Weak<Camera3D> cam_;
     Weak<Atmo> atmo_;
     Weak<Level> level_;
+    Weak<Grass> grass_;
     Weak<Actor> hero_;
     Weak<Mount> parked_;  // the view of the model's parked mount
     Weak<Actor> sage_;
