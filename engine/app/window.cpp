@@ -120,7 +120,18 @@ void Window::sync_screen() {
     RenderTarget::bind_default(size);
 }
 
+void Window::set_cursor(const CursorShape shape) {
+    if (shape == cursor_ || !video_ready_) return;
+    cursor_ = shape;
+    if (shape == CursorShape::bdiag_size && !bdiag_) bdiag_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZENESW);
+    SDL_SetCursor(shape == CursorShape::bdiag_size && bdiag_ ? bdiag_ : SDL_GetDefaultCursor());
+}
+
 void Window::close() {
+    if (bdiag_) {
+        SDL_FreeCursor(bdiag_);
+        bdiag_ = nullptr;
+    }
     set_screen_framebuffer(0);
     screen_ = RenderTarget();
     if (context_) {

@@ -39,6 +39,7 @@
 #include "engine/gfx/pixels.h"
 
 struct SDL_Window;
+struct SDL_Cursor;
 
 namespace olg {
 
@@ -106,6 +107,8 @@ public:
     bool text_input_active() const;
     // Where the text being typed sits, so an input method places its candidates there.
     void set_text_input_rect(const IRect& rect) const;
+    // The system pointer's look; changes only when the shape does.
+    void set_cursor(CursorShape shape);
 
     InputInjector& injector() { return injector_; }
     InputTranslator& translator() { return translator_; }
@@ -125,6 +128,8 @@ private:
     void sync_screen();
 
     SDL_Window* window_ = nullptr;
+    CursorShape cursor_ = CursorShape::arrow;
+    SDL_Cursor* bdiag_ = nullptr;  // made at its first use
     void* context_ = nullptr;
     uint32_t window_id_ = 0;
     GlApi api_ = GlApi::none;

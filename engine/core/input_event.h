@@ -10,6 +10,10 @@
 
 namespace olg {
 
+// The pointer's look over a control: the arrow, or the diagonal resize from the bottom-left to the
+// top-right corner.
+enum class CursorShape : uint8_t { arrow, bdiag_size };
+
 enum class MouseButton : uint8_t { none = 0, left = 1, middle = 2, right = 3, wheel_up = 4, wheel_down = 5 };
 
 // Bit mask of held buttons: 1 << (button - 1).

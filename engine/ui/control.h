@@ -215,6 +215,9 @@ public:
     // empty: none.
     void set_tooltip(std::string text) { tooltip_ = std::move(text); }
     const std::string& tooltip() const { return tooltip_; }
+    // The pointer's look while it is over the control (or the control holds it).
+    void set_default_cursor_shape(CursorShape shape) { cursor_ = shape; }
+    CursorShape default_cursor_shape() const { return cursor_; }
 
     // Early input: every event before the control under the pointer (positions in screen space);
     // early_input() returning true consumes it.
@@ -366,6 +369,7 @@ private:
     bool event_accepted_ = false;
 
     std::string tooltip_;
+    CursorShape cursor_ = CursorShape::arrow;
 
     std::shared_ptr<Theme> theme_;
     ConnectionId theme_connection_ = 0;

@@ -344,6 +344,11 @@ Control* UiRoot::pick(const std::vector<Item>& items, glm::vec2 point) {
     return nullptr;
 }
 
+CursorShape UiRoot::cursor_shape() const {
+    const Control* c = router_->pressed() ? router_->pressed() : router_->hovered();
+    return c ? c->default_cursor_shape() : CursorShape::arrow;
+}
+
 UiRoot::Hit UiRoot::control_at(glm::vec2 window_point) const {
     Hit hit;
     hit.control = control_at_logical(to_logical(window_point));

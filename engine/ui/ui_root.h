@@ -88,6 +88,8 @@ public:
     bool handle_input(const InputEvent& event);
     InputRouter& router() { return *router_; }
     const InputRouter& router() const { return *router_; }
+    // The pointer's look: that of the control holding the pointer, else of the innermost hovered one.
+    CursorShape cursor_shape() const;
     // Hover texts (Control::set_tooltip), updated after pointer events and in the layout stage.
     Tooltips& tooltips() { return *tooltips_; }
 

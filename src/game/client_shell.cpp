@@ -46,6 +46,7 @@ bool ClientShell::open() {
         canvas_->begin_frame(window_->drawable_size(), ui_->interface_scale());
         ui_->draw(*canvas_);
         canvas_->end_frame();
+        window_->set_cursor(ui_->cursor_shape());
     });
     text_platform_ = std::make_unique<WindowTextPlatform>(*window_);
     TextPlatform::install(text_platform_.get());

@@ -34,6 +34,7 @@ public:
         set_custom_minimum_size({T::CHAT_GRIP, T::CHAT_GRIP});
         set_mouse_filter(MouseFilter::stop);
         set_tooltip("Тяните — размер чата");
+        set_default_cursor_shape(CursorShape::bdiag_size);
         set_v_size_flags(SizeFlags::shrink_center);
     }
 

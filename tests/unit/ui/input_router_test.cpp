@@ -284,3 +284,27 @@ TEST_F(InputRouterTest, ATouchBelongsToWhereItWentDown) {
 
 }  // namespace
 }  // namespace olg
+
+namespace olg {
+namespace {
+
+class CursorTest : public test::UiTest {};
+
+TEST_F(CursorTest, ThePointerTakesTheShapeOfWhatItIsOverOrHolds) {
+    auto* grip = layer->make_child<Control>("Grip");
+    grip->set_position({100, 100});
+    grip->set_size({20, 20});
+    grip->set_default_cursor_shape(CursorShape::bdiag_size);
+    frame();
+    EXPECT_EQ(ui.cursor_shape(), CursorShape::arrow);
+    move({110, 110});
+    EXPECT_EQ(ui.cursor_shape(), CursorShape::bdiag_size);
+    press({110, 110});
+    move({300, 20});
+    EXPECT_EQ(ui.cursor_shape(), CursorShape::bdiag_size) << "held while dragged away";
+    release({300, 20});
+    EXPECT_EQ(ui.cursor_shape(), CursorShape::arrow);
+}
+
+}  // namespace
+}  // namespace olg
