@@ -54,7 +54,8 @@ protected:
         ASSERT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
         log_in(run, "tester", "tester1");
         ASSERT_TRUE(run.wait_line("^G0 level city$", 20000));
-        ASSERT_TRUE(run.wait_line("^G0 room city 1 1$"));
+        // The room may come before the level is built, so it is looked for among all lines.
+        ASSERT_TRUE(eventually([&] { return run.client().has_line("^G0 room city 1 1$"); }));
     }
     E2eHarness run{e2e_paths()};
 };
@@ -158,7 +159,8 @@ protected:
         ASSERT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
         log_in(run, "tester", "tester1");
         ASSERT_TRUE(run.wait_line("^G0 level city$", 20000));
-        ASSERT_TRUE(run.wait_line("^G0 room city 1 1$"));
+        // The room may come before the level is built, so it is looked for among all lines.
+        ASSERT_TRUE(eventually([&] { return run.client().has_line("^G0 room city 1 1$"); }));
     }
     // A shot kept under the build folder as well, for a person to look at.
     Image look_at(const std::string& name) {
