@@ -2,6 +2,7 @@
 // driver when asked for, and the start-up scene.
 #include "boot/boot.h"
 #include "engine/app/process_memory.h"
+#include "engine/app/program_dir.h"
 #include "engine/core/log.h"
 #include "engine/io/content_fs.h"
 #include "game/client_shell.h"
@@ -10,20 +11,6 @@
 #include "game/main.h"
 #include "game/net/clog.h"
 
-#include <SDL_filesystem.h>
-
-namespace {
-
-// The built-in content sits in "content" beside the program's folder (build/content for build/src).
-std::string content_dir() {
-    char* base = SDL_GetBasePath();
-    const std::string dir = base ? std::string(base) : std::string("./");
-    SDL_free(base);
-    return dir + "../content";
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     using namespace olg;
     keep_freed_memory();
@@ -31,7 +18,8 @@ int main(int argc, char** argv) {
     auto clog = std::make_shared<game::Clog>();
     add_log_receiver(clog);
     game::set_launch_options(game::LaunchOptions::parse(argc, argv));
-    if (!ContentFs::init(content_dir())) log_error("built-in content is missing");
+    // The built-in content sits beside the program (build/content for build/src).
+    if (!ContentFs::init(program_dir() + "../content")) log_error("built-in content is missing");
 
     auto shell = game::ClientShell::create();
     if (!shell) return 1;

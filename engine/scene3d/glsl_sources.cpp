@@ -380,6 +380,9 @@ const std::string_view standard_snippet_fragment = R"(
 #ifdef OLG_STD_EMISSION_TEXTURE
     emission *= texture(olg_std_emission_texture, UV).rgb;
 #endif
+#ifdef OLG_STD_EMISSION_COLOUR
+    emission *= COLOUR.rgb;
+#endif
     EMISSION = emission;
 #endif
 #ifdef OLG_STD_RIM

@@ -39,6 +39,8 @@ public:
     glm::vec4 emission{0.0f, 0.0f, 0.0f, 1.0f};
     float emission_energy = 1.0f;
     std::shared_ptr<ImageTexture> emission_texture;
+    // Emission also times the vertex colour, so a vertex-coloured model glows in its own colours.
+    bool emission_vertex_colour = false;
 
     // Light wrapping round the silhouette, per light; tint 0 keeps it the light's colour, 1 takes
     // the albedo's.

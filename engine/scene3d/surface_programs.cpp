@@ -59,6 +59,7 @@ std::string defines_for(const Material& m, SurfacePass pass, bool skinned, const
         if (s.vertex_colour_as_albedo) add("OLG_STD_VERTEX_COLOUR");
         if (s.emission_enabled) add("OLG_STD_EMISSION");
         if (s.emission_enabled && s.emission_texture) add("OLG_STD_EMISSION_TEXTURE");
+        if (s.emission_enabled && s.emission_vertex_colour && s.vertex_colour_as_albedo) add("OLG_STD_EMISSION_COLOUR");
         if (s.rim_enabled) add("OLG_STD_RIM");
     }
     return d;

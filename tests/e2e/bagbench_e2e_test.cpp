@@ -9,42 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/e2e_process.h"
-#include "tests/support/image_check.h"
-#include "tests/support/ocr.h"
+#include "tests/support/tool_run.h"
 
 namespace olg::test {
 namespace {
 
 constexpr const char* BENCH = OLG_BUILD_DIR "/tools/bagbench/olgrima-bagbench";
 
-struct Ran {
-    int exit = -1;
-    std::vector<std::string> lines;
-    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-    std::vector<std::string> starting(const std::string& prefix) const {
-        std::vector<std::string> out;
-        for (const auto& l : lines)
-            if (l.starts_with(prefix)) out.push_back(l);
-        return out;
-    }
-};
+using Ran = ToolRun;
 
-Ran bench(const std::vector<std::string>& args) {
-    E2eProcess p;
-    std::string error;
-    Ran r;
-    if (!p.start(BENCH, args, {{"SDL_VIDEODRIVER", "offscreen"}, {"LP_NUM_THREADS", "2"}}, error)) {
-        ADD_FAILURE() << error;
-        return r;
-    }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (p.running() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const int status = p.stop();
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.lines = p.lines();
-    return r;
-}
+Ran bench(const std::vector<std::string>& args) { return run_tool(BENCH, args); }
 
 std::string out_path(const std::string& name) {
     std::filesystem::create_directories(OLG_BUILD_DIR "/test_output");
@@ -59,29 +33,6 @@ std::string out_path(const std::string& name) {
     for (const char* text : {"Вещей 14 / 40", "Вещей 14/40", "Вешей 14/40"})
         if (ocr_find(shot, text)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no count; read: " << ocr_text(shot);
-}
-
-// The part of the shot, enlarged: the emulated screen shows a device's text scaled down.
-Image zoomed(const Image& shot, const OcrArea a, const int k) {
-    Image part;
-    part.width = a.width;
-    part.height = a.height;
-    part.rgba.resize(size_t(a.width) * size_t(a.height) * 4);
-    for (int y = 0; y < a.height; ++y)
-        std::copy_n(&shot.rgba[(size_t(a.y + y) * size_t(shot.width) + size_t(a.x)) * 4], size_t(a.width) * 4,
-                    &part.rgba[size_t(y) * size_t(a.width) * 4]);
-    return resize_image(part, a.width * k, a.height * k);
-}
-
-// A pixel within a few steps of the colour somewhere on the segment from a to b.
-bool colour_on(const Image& shot, glm::ivec2 a, glm::ivec2 b, glm::u8vec4 want, int tol = 3) {
-    const int n = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
-    for (int i = 0; i <= n; ++i) {
-        const glm::ivec2 p = a + (b - a) * i / std::max(n, 1);
-        const glm::u8vec4 c = pixel(shot, p.x, p.y);
-        if (std::abs(c.r - want.r) <= tol && std::abs(c.g - want.g) <= tol && std::abs(c.b - want.b) <= tol) return true;
-    }
-    return false;
 }
 
 void expect_all_true(const Ran& r, const char* what) {

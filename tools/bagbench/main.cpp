@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include <SDL_filesystem.h>
-
 #include "engine/app/process_memory.h"
+#include "engine/app/program_dir.h"
 #include "engine/core/log.h"
 #include "engine/gfx/gl_caps.h"
 #include "engine/io/content_fs.h"
@@ -15,22 +14,11 @@
 #include "ui/premium/data.h"
 #include "ui/premium/premium_bag_test.h"
 
-namespace {
-
-// The built-in content of the build: build/content for build/tools/bagbench.
-std::string content_dir() {
-    char* base = SDL_GetBasePath();
-    const std::string dir = base ? std::string(base) : std::string("./");
-    SDL_free(base);
-    return dir + "../../content";
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     using namespace olg;
     keep_freed_memory();
-    if (!ContentFs::init(content_dir())) log_error("built-in content is missing");
+    // The built-in content sits beside the program (build/content for build/tools/bagbench).
+    if (!ContentFs::init(program_dir() + "../../content")) log_error("built-in content is missing");
     auto shell = game::ClientShell::create();
     if (!shell) return 1;
     const std::vector<std::string> args(argv + 1, argv + argc);

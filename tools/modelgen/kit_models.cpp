@@ -107,13 +107,27 @@ Colours colours_of(const Look look) {
 
 Paint paint_of(const std::uint32_t rgb, const bool metal) { return metal ? Paint::metal(rgb, 0.4f) : Paint::of(rgb); }
 
+// How finely round solids are cut. Heroes' kit pieces keep the fine cut; skeleton monsters come in
+// crowds, and software GL pays per triangle in each pass, so theirs is lean and their tubes open
+// (every tube end sits inside a joint ball, a box or the skull).
+struct Facets {
+    int head_rings, head_segments;
+    int rings, segments;
+    int sides;
+    bool caps;
+};
+constexpr Facets kFine{10, 16, 8, 12, 10, true};
+constexpr Facets kLean{6, 10, 4, 6, 6, false};
+const glm::quat kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
+
 ShapeMesh body_piece(const KitRig& r, const Colours& c, const Look look) {
     ShapeMesh m;
     const auto& at = r.at;
     const Paint torso = paint_of(c.torso, c.metal);
     if (look == Look::skeleton) {
         const Paint bone = Paint::of(c.torso, 0.6f);
-        m.tube(at[kKHips], at[kKHead], 0.07f, 0.07f, bone, Weights::blend(kKSpine, kKChest, at[kKSpine], at[kKChest]), 8);
+        m.tube(at[kKHips], at[kKHead], 0.07f, 0.07f, bone, Weights::blend(kKSpine, kKChest, at[kKSpine], at[kKChest]),
+               kLean.sides, kLean.caps);
         for (int i = 0; i < 4; ++i) {
             const float y = at[kKSpine].y + 0.06f + 0.1f * static_cast<float>(i);
             m.box({0.0f, y, 0.02f}, {0.5f - 0.04f * static_cast<float>(i), 0.05f, 0.34f}, bone,
@@ -139,23 +153,25 @@ ShapeMesh body_piece(const KitRig& r, const Colours& c, const Look look) {
     return m;
 }
 
-ShapeMesh arm_piece(const KitRig& r, const Colours& c, const float side, const Look look) {
+ShapeMesh arm_piece(const KitRig& r, const Colours& c, const float side, const Look look, const Facets& f) {
     ShapeMesh m;
     const auto& at = r.at;
     const int up = side > 0 ? kUpperArmL : kUpperArmR;
     const glm::vec3 sh = at[up], el = at[up + 1], wr = at[up + 2], ha = at[up + 3];
     const float thin = look == Look::skeleton ? 0.45f : 1.0f;
     const Paint sleeve = paint_of(c.arms, c.metal);
-    m.ellipsoid(sh, glm::vec3(0.19f * thin), sleeve, Weights::rigid(up));
+    m.ellipsoid(sh, glm::vec3(0.19f * thin), sleeve, Weights::rigid(up), kNoTurn, f.rings, f.segments);
     m.tube(sh, el, 0.14f * thin, 0.12f * thin, sleeve,
-           Weights::blend(up, up + 1, el - glm::vec3(side * 0.06f, 0, 0), el + glm::vec3(side * 0.06f, 0, 0)));
+           Weights::blend(up, up + 1, el - glm::vec3(side * 0.06f, 0, 0), el + glm::vec3(side * 0.06f, 0, 0)), f.sides,
+           f.caps);
     m.tube(el, wr, 0.12f * thin, 0.1f * thin, sleeve,
-           Weights::blend(up + 1, up + 2, wr - glm::vec3(side * 0.05f, 0, 0), wr));
-    m.ellipsoid(ha, {0.13f, 0.12f, 0.13f}, paint_of(c.hands, false), Weights::rigid(up + 3));
+           Weights::blend(up + 1, up + 2, wr - glm::vec3(side * 0.05f, 0, 0), wr), f.sides, f.caps);
+    m.ellipsoid(ha, {0.13f, 0.12f, 0.13f}, paint_of(c.hands, false), Weights::rigid(up + 3), kNoTurn, f.rings,
+                f.segments);
     return m;
 }
 
-ShapeMesh leg_piece(const KitRig& r, const Colours& c, const float side, const Look look) {
+ShapeMesh leg_piece(const KitRig& r, const Colours& c, const float side, const Look look, const Facets& f) {
     ShapeMesh m;
     const auto& at = r.at;
     const int up = side > 0 ? kUpperLegL : kUpperLegR;
@@ -163,32 +179,32 @@ ShapeMesh leg_piece(const KitRig& r, const Colours& c, const float side, const L
     const float thin = look == Look::skeleton ? 0.45f : 1.0f;
     const Paint cloth = paint_of(c.legs, c.metal);
     m.tube(hp + glm::vec3(0, 0.06f, 0), kn, 0.17f * thin, 0.14f * thin, cloth,
-           Weights::blend(up, up + 1, kn + glm::vec3(0, 0.06f, 0), kn - glm::vec3(0, 0.06f, 0)));
+           Weights::blend(up, up + 1, kn + glm::vec3(0, 0.06f, 0), kn - glm::vec3(0, 0.06f, 0)), f.sides, f.caps);
     m.tube(kn, an + glm::vec3(0, 0.05f, 0), 0.14f * thin, 0.12f * thin, cloth,
-           Weights::blend(up + 1, up + 2, an + glm::vec3(0, 0.1f, 0), an));
+           Weights::blend(up + 1, up + 2, an + glm::vec3(0, 0.1f, 0), an), f.sides, f.caps);
     const Paint boot = paint_of(c.boots, c.metal);
     m.box({an.x, an.y - 0.04f, an.z + 0.04f}, {0.26f, 0.2f, 0.34f}, boot, Weights::rigid(up + 2));
     m.box({to.x, to.y + 0.0f, to.z}, {0.24f, 0.12f, 0.16f}, boot, Weights::rigid(up + 3));
     return m;
 }
 
-ShapeMesh head_piece(const KitRig& r, const Colours& c, const Look look, const bool hooded) {
+ShapeMesh head_piece(const KitRig& r, const Colours& c, const Look look, const bool hooded, const Facets& f) {
     ShapeMesh m;
     const glm::vec3 hc = r.at[kKHead] + glm::vec3(0.0f, 0.5f, 0.02f);
     const Weights w = Weights::rigid(kKHead);
     const Paint skin = Paint::of(c.skin, 0.7f);
-    m.ellipsoid(hc, {0.55f, 0.5f, 0.5f}, skin, w, glm::quat(1, 0, 0, 0), 10, 16);
+    m.ellipsoid(hc, {0.55f, 0.5f, 0.5f}, skin, w, kNoTurn, f.head_rings, f.head_segments);
     const Paint eye = Paint::of(0x1c1c1c, 0.4f);
     for (const float s : {1.0f, -1.0f}) {
         if (look == Look::skeleton) {
-            m.ellipsoid(hc + glm::vec3(s * 0.2f, 0.02f, 0.42f), {0.13f, 0.14f, 0.1f}, eye, w);
+            m.ellipsoid(hc + glm::vec3(s * 0.2f, 0.02f, 0.42f), {0.13f, 0.14f, 0.1f}, eye, w, kNoTurn, f.rings, f.segments);
         } else {
             m.ellipsoid(hc + glm::vec3(s * 0.2f, 0.02f, 0.46f), {0.07f, 0.1f, 0.05f}, eye, w);
             m.ellipsoid(hc + glm::vec3(s * 0.53f, -0.02f, 0.0f), {0.07f, 0.14f, 0.1f}, skin, w);
         }
     }
     if (look == Look::skeleton) {
-        m.tube(hc + glm::vec3(0, -0.2f, 0.46f), hc + glm::vec3(0, -0.08f, 0.49f), 0.06f, 0.0f, eye, w, 5);
+        m.tube(hc + glm::vec3(0, -0.2f, 0.46f), hc + glm::vec3(0, -0.08f, 0.49f), 0.06f, 0.0f, eye, w, 5, f.caps);
         for (int i = -2; i <= 2; ++i)
             m.box(hc + glm::vec3(0.07f * static_cast<float>(i), -0.34f, 0.42f), {0.05f, 0.08f, 0.05f},
                   Paint::of(0xf4eee0, 0.5f), w);
@@ -202,6 +218,37 @@ ShapeMesh head_piece(const KitRig& r, const Colours& c, const Look look, const b
         const Paint hood = Paint::of(0x2f4a30, 0.95f);
         m.ellipsoid(hc + glm::vec3(0, 0.08f, -0.1f), {0.64f, 0.62f, 0.58f}, hood, w);
         m.tube(hc + glm::vec3(0, 0.5f, -0.3f), hc + glm::vec3(0, 0.3f, -0.85f), 0.2f, 0.0f, hood, w, 8);
+    }
+    return m;
+}
+
+// A skeleton's outline for the sun's shadow map: boxes and open four-sided tubes on the same bones,
+// about a sixth of its triangles.
+ShapeMesh skeleton_shadow(const KitRig& r) {
+    const auto& at = r.at;
+    const Paint flat = Paint::of(0x000000);
+    constexpr int kShadowSides = 4;
+    ShapeMesh m;
+    m.box(at[kKHips] + glm::vec3(0, -0.02f, 0), {0.5f, 0.16f, 0.26f}, flat, Weights::rigid(kKHips));
+    m.box({0.0f, at[kKSpine].y + 0.16f, 0.02f}, {0.48f, 0.36f, 0.34f}, flat,
+          Weights::blend(kKSpine, kKChest, at[kKSpine], at[kKChest]));
+    m.box(at[kKChest] + glm::vec3(0, 0.13f, 0), {0.78f, 0.08f, 0.2f}, flat, Weights::rigid(kKChest));
+    m.box(r.at[kKHead] + glm::vec3(0.0f, 0.5f, 0.02f), {1.1f, 1.0f, 1.0f}, flat, Weights::rigid(kKHead));
+    for (const float side : {1.0f, -1.0f}) {
+        const int arm = side > 0 ? kUpperArmL : kUpperArmR;
+        const glm::vec3 sh = at[arm], el = at[arm + 1], ha = at[arm + 3];
+        m.tube(sh, el, 0.063f, 0.054f, flat, Weights::blend(arm, arm + 1, el - glm::vec3(side * 0.06f, 0, 0), el),
+               kShadowSides, false);
+        m.tube(el, ha, 0.054f, 0.1f, flat, Weights::blend(arm + 1, arm + 2, at[arm + 2] - glm::vec3(side * 0.05f, 0, 0),
+                                                         at[arm + 2]),
+               kShadowSides, false);
+        const int leg = side > 0 ? kUpperLegL : kUpperLegR;
+        const glm::vec3 hp = at[leg], kn = at[leg + 1], an = at[leg + 2], to = at[leg + 3];
+        m.tube(hp + glm::vec3(0, 0.06f, 0), kn, 0.077f, 0.063f, flat,
+               Weights::blend(leg, leg + 1, kn + glm::vec3(0, 0.06f, 0), kn - glm::vec3(0, 0.06f, 0)), kShadowSides, false);
+        m.tube(kn, an + glm::vec3(0, 0.05f, 0), 0.063f, 0.054f, flat,
+               Weights::blend(leg + 1, leg + 2, an + glm::vec3(0, 0.1f, 0), an), kShadowSides, false);
+        m.box({an.x, an.y - 0.04f, (an.z + to.z) * 0.5f}, {0.26f, 0.2f, to.z - an.z + 0.3f}, flat, Weights::rigid(leg + 2));
     }
     return m;
 }
@@ -308,14 +355,28 @@ std::vector<std::uint8_t> kit_glb(const Kit& kit) {
         b.set_skin(node, skin);
     };
     if (kit.only_hood) {
-        piece(kit.prefix + "_Head_Hooded", head_piece(rig, c, kit.look, true));
+        piece(kit.prefix + "_Head_Hooded", head_piece(rig, c, kit.look, true, kFine));
+    } else if (kit.look == Look::skeleton) {
+        // Nothing dresses a monster: the whole skeleton is one lean vertex-coloured mesh, one draw,
+        // and casts through a coarse stand-in.
+        ShapeMesh whole = body_piece(rig, c, kit.look);
+        for (const float side : {1.0f, -1.0f}) {
+            whole.append(arm_piece(rig, c, side, kit.look, kLean));
+            whole.append(leg_piece(rig, c, side, kit.look, kLean));
+        }
+        whole.append(head_piece(rig, c, kit.look, false, kLean));
+        const int node = b.add_node(kit.prefix, armature);
+        const int mesh = b.add_mesh(kit.prefix, whole, MeshPaint::vertex_colours, true);
+        b.set_shadow_mesh(mesh, b.add_mesh(kit.prefix + "_Shadow", skeleton_shadow(rig), MeshPaint::vertex_colours, true));
+        b.set_mesh(node, mesh);
+        b.set_skin(node, skin);
     } else {
         piece(kit.prefix + "_Body", body_piece(rig, c, kit.look));
-        piece(kit.prefix + "_ArmLeft", arm_piece(rig, c, 1.0f, kit.look));
-        piece(kit.prefix + "_ArmRight", arm_piece(rig, c, -1.0f, kit.look));
-        piece(kit.prefix + "_LegLeft", leg_piece(rig, c, 1.0f, kit.look));
-        piece(kit.prefix + "_LegRight", leg_piece(rig, c, -1.0f, kit.look));
-        piece(kit.prefix + "_Head", head_piece(rig, c, kit.look, false));
+        piece(kit.prefix + "_ArmLeft", arm_piece(rig, c, 1.0f, kit.look, kFine));
+        piece(kit.prefix + "_ArmRight", arm_piece(rig, c, -1.0f, kit.look, kFine));
+        piece(kit.prefix + "_LegLeft", leg_piece(rig, c, 1.0f, kit.look, kFine));
+        piece(kit.prefix + "_LegRight", leg_piece(rig, c, -1.0f, kit.look, kFine));
+        piece(kit.prefix + "_Head", head_piece(rig, c, kit.look, false, kFine));
         const int cape = b.add_node(kit.prefix + "_Cape", nodes[kKChest]);
         b.set_mesh(cape, b.add_mesh(kit.prefix + "_Cape", cape_piece(rig, c), MeshPaint::vertex_colours, false));
     }

@@ -27,6 +27,7 @@ void restyle(StandardMaterial& m, bool rim) {
     m.emission = glm::vec4(glm::vec3(m.albedo) * Style::GLOW, 1.0f);
     m.emission_energy = 1.0f;
     m.emission_texture = m.albedo_texture;
+    m.emission_vertex_colour = true;
 }
 
 void visit(Node& node, bool rim, std::set<const Material*>& done) {

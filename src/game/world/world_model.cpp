@@ -146,6 +146,11 @@ void WorldModel::save() {
 uint64_t WorldModel::enter_scene(const std::string& id, const glm::vec2 at, const float r) {
     const nlohmann::json& found = book_.scene_of(id);
     if (found.empty()) return 0;
+    target_clear("scene");
+    atk_.reset();
+    near_ = nlohmann::json::array();
+    go_waits_.clear();
+    dash_.reset();
     scene_id = id;
     sc = found;
     cave_d = str(sc, "cave");
@@ -257,12 +262,22 @@ void WorldModel::on_fix(const nlohmann::json& m) {
     log(fmt::format("G0 fix {:.1f} {:.1f}", *x, *y));
     pos = {*x, *y};
     path.clear();
+    if (m.contains("dash") && (m["dash"] == true || m["dash"] == 1)) dash_.reset();
 }
 
 void WorldModel::on_err(const nlohmann::json& m) {
     const std::string e = str(m, "e");
     if (e == "in_fight" && riding) ride_set(false, true);
     const int ms = std::clamp(num(m, "ms", 1000), 0, 24 * 3600 * 1000);
+    if (e == "dash_cd") {
+        dash_back();
+        out_.say(fmt::format("Рывок: ещё {} с", (ms + 999) / 1000));
+        return;
+    }
+    if (e == "dash_fight") {
+        dash_back();
+        return;
+    }
     if (e == "exit_wait") {
         toast(fmt::format(kExitWait, (ms + 999) / 1000), true, T::TOAST_SEC);
         rejoin_t_ = ms / 1000.0 + REJOIN_PAD;
@@ -306,6 +321,7 @@ void WorldModel::link_state(const bool up) {
     // The link replays the entry's "join" on reconnecting; the next "pos" must tell the server
     // where the hero really is, moved or not.
     if (up) sent_.reset();
+    link_up_ = up;
     if (up && !join_.empty()) joining_ = true;
     // The replayed "join" carries the riding of its own time.
     if (up && riding) out_.send({{"t", "ride"}, {"on", 1}});
@@ -323,8 +339,10 @@ WorldModel::Frame WorldModel::step(const double raw_dt, const glm::vec2 dir) {
             joining_ = true;
         }
     }
+    input_dir_ = dir;
     tour_step(wall);
     run_acts();
+    go_step(wall);
     if (scene_id.empty()) return Frame::none;
     const double dt = std::min(wall, DT_MAX);
     room_step(dt);
@@ -333,10 +351,18 @@ WorldModel::Frame WorldModel::step(const double raw_dt, const glm::vec2 dir) {
         running = false;
         return Frame::halt;
     }
+    if (dash_) {
+        dash_frame(dt);
+        return Frame::walk;
+    }
+    near_arrived_ = false;
     move(dt, dir);
     reach();
+    if (atk_) atk_reach(dt);
+    if (!near_.empty()) near_reach(dt);
     exits();
     doors();
+    target_frame();
     save_t_ += dt;
     if (save_t_ > SAVE_S) {
         save_t_ = 0.0;
@@ -377,6 +403,16 @@ void WorldModel::move(const double dt, glm::vec2 dir) {
     const float measured = moved ? glm::length(pos - start) / float(std::max(dt, 0.001)) : 0.0f;
     hv += (measured - hv) * (1.0f - float(std::exp(-double(HV_EASE) * dt)));
     send_pos(dt);
+}
+
+// The dash owns the hero: only the blend and the yaw's easing move it.
+void WorldModel::dash_frame(const double dt) {
+    const int64_t ms = now_ms() - dash_->t;
+    const float k = std::clamp(float(ms) / float(T::DASH_MS), 0.0f, 1.0f);
+    pos = dash_->a + (dash_->b - dash_->a) * k;
+    hero_yaw = ease_angle(hero_yaw, rot, 1.0f - float(std::exp(-20.0 * dt)));
+    running = false;
+    if (ms > T::DASH_WAIT) dash_.reset();
 }
 
 bool WorldModel::step_by(const glm::vec2 v) {
@@ -544,6 +580,7 @@ bool WorldModel::taps_off() const { return fight_end || !in_door.empty() || busy
 bool WorldModel::tap_ground(const glm::vec2 p) {
     if (taps_off()) return false;
     pick_ = -1;
+    atk_.reset();
     path = path_to(p);
     return !path.empty();
 }

@@ -246,6 +246,63 @@ public:
     void hero_changed() { set_away(away_); }
     bool cave_idle() const;
 
+    // ---- targeting and approach ----
+    static constexpr float PICK_PX = 44.0f;   // the least screen pick radius
+    static constexpr double REPLAN_S = 0.4;   // seconds between route plans of a walk into reach
+
+    struct Target {
+        enum class Kind { none, mon, hero };
+        Kind k = Kind::none;
+        int i = -1;          // monster index
+        std::string id;      // hero id
+        bool operator==(const Target&) const = default;
+    };
+    // The monster under a window point (-1 for none); the current target wins over a nearer one.
+    int mon_at(glm::vec2 sp) const;
+    // The other hero under a window point, "" for none.
+    std::string other_at(glm::vec2 sp) const;
+    void target_set(const Target& t);
+    void target_clear(const std::string& why = "");
+    // The next monster, ahead before behind; "Рядом никого" without one.
+    void target_next();
+    // Targets the nearest live monster within r; false when none.
+    bool target_near(float r);
+    // The target card: {"n", "sub", "ok", "hint"}, {} when the target has no actor.
+    nlohmann::json target_info() const;
+    void target_more();
+    // Engages the target with a technique [op, arg] to send once the fight is on: "" or the refusal.
+    std::string attack_go(const nlohmann::json& then);
+    void attack_mon(int i, const nlohmann::json& then = nlohmann::json::array());
+    // Walks to the fight's first foe and presses `then` again once in reach.
+    void approach(const nlohmann::json& then);
+    bool fight_here() const;
+    bool has_dummy() const;
+    // The idle reach: "hr" of the hero view's ring less 0.4, at least 1.
+    float reach_of() const;
+    // Each walking frame: drops a lost target; the ring shows under `ring_at` when set.
+    void target_frame();
+    bool atk_pending() const { return atk_.has_value(); }
+    bool near_pending() const { return !near_.empty(); }
+
+    Target target;
+    uint64_t target_n = 0;
+    std::optional<glm::vec3> ring_at;  // the target ring's ground point (x, height, y), none hidden
+
+    // ---- dash and free strikes ----
+    struct Dash {
+        glm::vec2 a{0.0f}, b{0.0f};
+        int64_t t = 0;
+    };
+    float dash_dir(float len);
+    glm::vec2 dash_end(float a, float len) const;
+    void dash_go(float a, float len, bool free = false);
+    void dash_back();
+    void dash_free(float len);
+    std::string free_can();
+    void swing_free(bool big);
+    const std::optional<Dash>& dash() const { return dash_; }
+    float dash_side = 1.0f;
+
     // ---- state (read by the views, the HUD and the minimap) ----
     nlohmann::json data;     // the catalogue
     const std::string char_id;
@@ -317,6 +374,12 @@ private:
     void on_fix(const nlohmann::json& m);
     void on_err(const nlohmann::json& m);
     void on_bye(const nlohmann::json& m);
+    void atk_reach(double dt);
+    void near_reach(double dt);
+    void atk_start(int i, const nlohmann::json& then);
+    void go_step(double dt);
+    void dash_frame(double dt);
+    bool mon_live(int i) const;
     void move(double dt, glm::vec2 dir);
     void send_pos(double dt);
     void exits();
@@ -378,6 +441,24 @@ private:
     };
     std::vector<BagReport> bag_reports_;
     bool calm_ = false;
+    bool link_up_ = true;
+    glm::vec2 input_dir_{0.0f};  // the frame's direction input, which a dash follows first
+    struct Atk {
+        int i = -1;
+        nlohmann::json then;
+        double t = 0.0;
+    };
+    std::optional<Atk> atk_;
+    nlohmann::json near_ = nlohmann::json::array();  // the technique an approach presses, [] none
+    double near_t_ = 0.0;       // the approaches' shared re-plan countdown
+    bool near_arrived_ = false; // an approach arrived this frame: a press it makes starts none again
+    struct GoWait {
+        int i;
+        nlohmann::json then;
+        double wait;
+    };
+    std::vector<GoWait> go_waits_;  // engagements waiting for the link to come back
+    std::optional<Dash> dash_;
 };
 
 }  // namespace olg::game

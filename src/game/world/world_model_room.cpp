@@ -263,6 +263,7 @@ void WorldModel::on_mon(const json& v, const bool first) {
     // The fight on the map draws its own foes; it comes with the fights.
     const bool mine = false;
     m.dead = m.s == 5 || (m.s == 4 && !mine);
+    if (m.s == 5 && target.k == Target::Kind::mon && target.i == i) target_clear("dead");
     if (m.s == 5) {
         if (sight) {
             m.shown = false;

@@ -69,6 +69,36 @@ public:
     // How many other heroes the quality level shows at most.
     virtual int hero_limit() const { return 30; }
 
+    // ---- fights ----
+    // The hero view's "ring": the idle reach "hr" and the pull radius for a strike without a target.
+    virtual double hero_reach() const { return 2.2; }
+    virtual double hero_pull() const { return 10.0; }
+    virtual int hero_gz() const { return 0; }
+    // The fight session's "on" for monster i; `done` gets whether a fight is on (once). As with
+    // `act`, run the wait as a task of the world node, so it never calls back into a freed model.
+    virtual void go_mon(int i, std::function<void(bool)> done) { (void)i; done(false); }
+    // A fight op sent without awaiting it; `done` gets whether it was taken (once).
+    virtual void fight_op(const std::string& op, const nlohmann::json& arg, std::function<void(bool)> done) {
+        (void)op; (void)arg; done(false);
+    }
+    // The fight map: the first foe's ground point and home, whether monster i is a foe, the fight
+    // view's "mv" and its reach "hr" (none without them).
+    virtual std::optional<glm::vec2> foe_pos() const { return std::nullopt; }
+    virtual std::optional<glm::vec2> foe_home() const { return std::nullopt; }
+    virtual bool has_mon(int i) const { (void)i; return false; }
+    virtual bool fight_mv() const { return false; }
+    virtual std::optional<float> fight_hr() const { return std::nullopt; }
+    // A line said above the hero by the fight map.
+    virtual void say(const std::string& text) { (void)text; }
+    // The hero's strike clips: the first of an engagement, and one outside fights (big: the spin).
+    virtual void swing_first() {}
+    virtual void swing_free(bool big) { (void)big; }
+    // The fight interface presses the technique [op, arg] again (the approach arrived).
+    virtual void press_op(const nlohmann::json& then) { (void)then; }
+    // The hero menu of another hero, and a section of the HUD with a selection.
+    virtual void hero_menu(const std::string& id) { (void)id; }
+    virtual void open_section(const std::string& kind, const nlohmann::json& sel) { (void)kind; (void)sel; }
+
     // ---- the log ----
     virtual void log(const std::string& line, bool err) { (void)line; (void)err; }
 };

@@ -209,6 +209,33 @@ TEST(GltfImportModels, KitBodyHangsItsPropsOnBoneAttachments) {
     EXPECT_GT(hand->position().y, rest.y);
 }
 
+TEST(GltfImportModels, SkeletonMonstersAreOneVertexColouredDrawThatCastsThroughAStandIn) {
+    for (const char* key : {"kk_skel_minion", "kk_skel_warrior", "kk_skel_rogue", "kk_skel_mage"}) {
+        const auto model = load_model(key);
+        ASSERT_NE(model, nullptr) << key;
+        auto* skeleton = model->find_first<Skeleton>();
+        ASSERT_NE(skeleton, nullptr) << key;
+        // Props hang under attachments; the body itself is the one skinned mesh.
+        std::vector<const MeshInstance3D*> bodies;
+        for (const auto& child : skeleton->children())
+            if (const auto* mi = dynamic_cast<const MeshInstance3D*>(child.get()); mi && mi->skin()) bodies.push_back(mi);
+        ASSERT_EQ(bodies.size(), 1u) << key;
+        const Mesh& mesh = *bodies[0]->mesh();
+        ASSERT_EQ(mesh.surface_count(), 1u) << key;
+        EXPECT_FALSE(mesh.surface(0).colours.empty()) << key;
+        const auto* paint = dynamic_cast<const StandardMaterial*>(mesh.surface_material(0).get());
+        ASSERT_NE(paint, nullptr) << key;
+        EXPECT_TRUE(paint->vertex_colour_as_albedo) << key;
+        const Mesh* stand_in = mesh.shadow_mesh();
+        ASSERT_NE(stand_in, nullptr) << key;
+        ASSERT_EQ(stand_in->surface_count(), 1u) << key;
+        EXPECT_TRUE(stand_in->surface(0).is_skinned()) << key;
+        EXPECT_LT(stand_in->surface(0).element_count() * 3, mesh.surface(0).element_count()) << key;
+        for (const glm::u16vec4& j : stand_in->surface(0).joints)
+            ASSERT_LT(size_t(std::max({j.x, j.y, j.z, j.w})), bodies[0]->skin()->bind_count()) << key;
+    }
+}
+
 TEST(GltfImportModels, MountHasItsMiddleBoneAndGallopClips) {
     const auto mount = load_model("m3_mnt_horse");
     ASSERT_NE(mount, nullptr);

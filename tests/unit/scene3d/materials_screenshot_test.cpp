@@ -184,6 +184,28 @@ TEST_F(MaterialsScreenshot, RimLightBrightensTheSilhouetteEvenAwayFromTheLight) 
     EXPECT_NEAR(at(shot, slot_centre(5) + middle).r, at(shot, slot_centre(3) + middle).r, 4);
 }
 
+TEST_F(MaterialsScreenshot, EmissionOfAVertexColouredMaterialCanFollowItsVertexColours) {
+    auto blue = box_mesh({1, 1, 0.1f});
+    MeshSurface s = blue->surface(0);
+    s.colours.assign(s.positions.size(), colour_from_hex("#2050e0"));
+    blue->set_surface(0, s);
+    auto plain = std::make_shared<StandardMaterial>();
+    plain->albedo = {0, 0, 0, 1};
+    plain->vertex_colour_as_albedo = true;
+    plain->emission_enabled = true;
+    plain->emission = {1, 1, 1, 1};
+    plain->unshaded = true;
+    auto own = plain->copy();
+    own->emission_vertex_colour = true;
+    tile(3, plain, blue);
+    tile(5, own, blue);
+    const Image shot = draw();
+    test::save_shot(shot, "materials_vertex_glow");
+    const glm::u8vec4 white = at(shot, slot_centre(3)), tinted = at(shot, slot_centre(5));
+    EXPECT_LE(channel_gap(white, {255, 255, 255, 255}), 2);
+    EXPECT_LE(channel_gap(tinted, glm::u8vec4(colour_from_hex("#2050e0") * 255.0f)), 2);
+}
+
 TEST_F(MaterialsScreenshot, VertexSnippetTurnsAFlatBarToFaceTheCamera) {
     // A health bar: a flat rectangle that its shader turns to the camera, with a fill amount.
     auto bar_shader = std::make_shared<Shader3D>("bar", R"(

@@ -9,23 +9,8 @@ using nlohmann::json;
 
 namespace {
 
-class CrowdTest : public ::testing::Test {
+class CrowdTest : public TwoHeroesTest {
 protected:
-    void SetUp() override {
-        cookie_a = f.account_with_hero("ivan", hero_a);
-        cookie_b = f.account_with_hero("petr", hero_b);
-    }
-    void send(olg::standin::LinkId link, const json& m) { f.game->link_text(link, m.dump()); }
-    json last(olg::standin::LinkId link, const std::string& t) {
-        const auto all = f.sink.of_type(link, t);
-        return all.empty() ? json() : all.back();
-    }
-    void play(int64_t ms) {
-        for (int64_t t = 0; t < ms; t += 100) {
-            f.clock.advance_ms(100);
-            f.game->pulse();
-        }
-    }
     std::string control(const json& sw) {
         std::string error;
         EXPECT_TRUE(f.game->control(sw, error)) << sw.dump();
@@ -39,9 +24,6 @@ protected:
         }
         return json();
     }
-
-    GameFixture f;
-    std::string hero_a, hero_b, cookie_a, cookie_b;
 };
 
 TEST_F(CrowdTest, BotsAreListedWithVariedLooksAndWalkInPsBatchesByShortNumber) {

@@ -7,28 +7,7 @@ using nlohmann::json;
 
 namespace {
 
-class LinkTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        cookie_a = f.account_with_hero("ivan", hero_a);
-        cookie_b = f.account_with_hero("petr", hero_b);
-    }
-    void send(olg::standin::LinkId link, const json& m) { f.game->link_text(link, m.dump()); }
-    json last(olg::standin::LinkId link, const std::string& t) {
-        const auto all = f.sink.of_type(link, t);
-        return all.empty() ? json() : all.back();
-    }
-    // Advances the manual clock in steps, letting the game play what is due.
-    void play(int64_t ms) {
-        for (int64_t t = 0; t < ms; t += 100) {
-            f.clock.advance_ms(100);
-            f.game->pulse();
-        }
-    }
-
-    GameFixture f;
-    std::string hero_a, hero_b, cookie_a, cookie_b;
-};
+class LinkTest : public TwoHeroesTest {};
 
 }  // namespace
 
