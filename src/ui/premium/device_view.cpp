@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/log.h"
+
 namespace olg::ui {
 
 DeviceView::Fit DeviceView::fit_rule(const glm::vec2 avail, const glm::ivec2 dev) {
@@ -31,6 +33,16 @@ std::optional<glm::ivec2> DeviceView::parse_dev(const std::string_view value, co
     if (why.empty()) return glm::ivec2(w, h);
     if (warning) *warning = why;
     return std::nullopt;
+}
+
+std::optional<std::string> DeviceView::apply_dev(const std::string& arg, const int max_side, glm::ivec2& dev,
+                                                 const std::string_view tag) {
+    std::string why;
+    if (const auto parsed = parse_dev(std::string_view(arg).substr(6), max_side, &why)) {
+        dev = *parsed;
+        return std::nullopt;
+    }
+    return fmt::format("{} предупреждение: {} — {}; экран прежний {}x{}", tag, escape_log(arg), why, dev.x, dev.y);
 }
 
 bool DeviceView::whole(const std::string_view text, int& out) {

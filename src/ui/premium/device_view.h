@@ -49,6 +49,10 @@ public:
     // A "--dev=" value "WxH": nullopt with a warning for anything else, a negative side or one
     // above max_side (the GL texture limit); "0x0" follows the area.
     static std::optional<glm::ivec2> parse_dev(std::string_view value, int max_side, std::string* warning);
+    // Applies a whole "--dev=…" argument to dev; a bad value leaves dev as it was and returns the
+    // warning line, headed by the program's tag ("BT", "PG").
+    static std::optional<std::string> apply_dev(const std::string& arg, int max_side, glm::ivec2& dev,
+                                                std::string_view tag);
     // A whole decimal number and nothing else (the benches' numeric options).
     static bool whole(std::string_view text, int& out);
     // The index in DEVS of a size, -1 when it is none of them.

@@ -72,12 +72,7 @@ PremiumBagTest::Options PremiumBagTest::Options::parse(const std::vector<std::st
         if (a.starts_with("--mode=")) {
             o.mode = arg.substr(7);
         } else if (a.starts_with("--dev=")) {
-            std::string why;
-            if (const auto dev = DeviceView::parse_dev(a.substr(6), max_side, &why))
-                o.dev = *dev;
-            else
-                o.warnings.push_back(fmt::format("BT предупреждение: {} — {}; экран прежний {}x{}", escape_log(arg), why,
-                                                 o.dev.x, o.dev.y));
+            if (auto warning = DeviceView::apply_dev(arg, max_side, o.dev, "BT")) o.warnings.push_back(*warning);
         } else if (a.starts_with("--shot=")) {
             o.shot = arg.substr(7);
         } else if (a.starts_with("--sel=")) {

@@ -75,12 +75,7 @@ PremiumGallery::Options PremiumGallery::Options::parse(const std::vector<std::st
         if (a.starts_with("--th=")) {
             o.th = arg.substr(5);
         } else if (a.starts_with("--dev=")) {
-            std::string why;
-            if (const auto dev = DeviceView::parse_dev(a.substr(6), max_side, &why))
-                o.dev = *dev;
-            else
-                o.warnings.push_back(fmt::format("PG предупреждение: {} — {}; экран прежний {}x{}", escape_log(arg), why,
-                                                 o.dev.x, o.dev.y));
+            if (auto warning = DeviceView::apply_dev(arg, max_side, o.dev, "PG")) o.warnings.push_back(*warning);
         } else if (a == "--sa=1") {
             o.safe = true;
         } else if (a.starts_with("--shot=")) {
