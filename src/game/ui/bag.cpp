@@ -87,8 +87,6 @@ std::vector<std::pair<std::string, std::string>> Bag::categories(const HeroView&
     return out;
 }
 
-std::string Bag::slot_label(const HeroView& v, const std::string& slot) { return v.slot_label(slot); }
-
 const char* Bag::tab_picture(const std::string& label) {
     for (const TabIcon& t : TAB_IC)
         if (label == t.label) return t.picture;

@@ -90,8 +90,6 @@ public:
     static nlohmann::json stack_record(const nlohmann::json& stack);
     // The [key, label] pairs of "stackCats"; other entries are skipped.
     static std::vector<std::pair<std::string, std::string>> categories(const HeroView& v);
-    // The label of the "slots" entry for a slot key, "" when none (the premium bag reads it here).
-    static std::string slot_label(const HeroView& v, const std::string& slot);
     // The tab picture for a label, nullptr when it has none.
     static const char* tab_picture(const std::string& label);
     bool narrow() const;

@@ -260,7 +260,7 @@ nlohmann::json PBag::record_of(const nlohmann::json& entry) const {
 
 std::string PBag::slot_of(const nlohmann::json& record) const {
     const game::HeroSession* h = hero();
-    return h ? game::Bag::slot_label(h->v, str(record, "s")) : "";
+    return h ? h->v.slot_label(str(record, "s")) : "";
 }
 
 void PBag::details(const nlohmann::json& entry) {
