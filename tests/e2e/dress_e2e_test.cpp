@@ -228,7 +228,7 @@ TEST_F(DressModelsE2e, TheHeroComesDressedFromServerDataAndAWornShieldJoinsTheLo
 TEST_F(DressModelsE2e, ARiderGoesHalfAsFarAgainAndLeavesHisHorseBesideHim) {
     enter();
     ASSERT_TRUE(run.wait_line("^G1b anim me idle$", 20000));
-    // On foot up the road, then mounted back down it for as long.
+    // On foot up the road, then mounted on up it for as long (back down, the spawn's verge can stop him).
     const auto start = last_pos(run);
     hold("W", 1200);
     const auto walked = last_pos(run);
@@ -243,7 +243,7 @@ TEST_F(DressModelsE2e, ARiderGoesHalfAsFarAgainAndLeavesHisHorseBesideHim) {
     const glm::ivec2 c = kView / 2;
     const Seen under = classes(astride, c + glm::ivec2(-80, -40), c + glm::ivec2(80, 90));
     EXPECT_GT(under.coat, 400) << "the horse's coat round the rider";
-    hold("S", 1200);
+    hold("W", 1200);
     const auto rode = last_pos(run);
     ASSERT_TRUE(rode);
     const float on_foot = std::abs(walked->y - (start ? start->y : 50.0f));
@@ -255,7 +255,7 @@ TEST_F(DressModelsE2e, ARiderGoesHalfAsFarAgainAndLeavesHisHorseBesideHim) {
     ASSERT_TRUE(run.wait_line("^MNT ride 0$"));
     ASSERT_TRUE(run.wait_line("^G6 ride me $"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    // Parked at a right angle to the hero's facing: facing south (the camera's way), to screen right.
+    // Parked at a right angle to the hero's facing, on the screen side that facing gives.
     const float side = std::sin(rode->z + 1.5708f);
     const Image parked = look_at("parked");
     const Seen right = classes(parked, c + glm::ivec2(15, -60), c + glm::ivec2(200, 90));
