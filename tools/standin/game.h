@@ -26,6 +26,7 @@
 #include "tools/standin/loot_bags.h"
 #include "tools/standin/parties.h"
 #include "tools/standin/rooms.h"
+#include "tools/standin/venue_views.h"
 
 namespace olg::standin {
 
@@ -101,6 +102,7 @@ private:
     HttpAnswer act(const HttpCall& call, const Json& body);
     HttpAnswer fight(const HttpCall& call, const Json& body);
     HttpAnswer guild(const HttpCall& call, const std::string& route, const Json& body);
+    HttpAnswer venue_view(const HttpCall& call);
 
     // The account's hero named by charId; null with the refusal in error.
     HeroState* own_hero(const HttpCall& call, const Json& char_id, HttpAnswer& error);
@@ -136,6 +138,7 @@ private:
     Accounts accounts_;
     HeroBook heroes_;
     HeroActions actions_;
+    VenueViews venues_;
     Rooms rooms_;
     FightService fights_;
     Guilds guilds_;

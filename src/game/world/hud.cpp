@@ -31,6 +31,7 @@
 #include "game/ui/bag.h"
 #include "game/ui/hero_win.h"
 #include "game/ui/settings.h"
+#include "game/ui/venue.h"
 #include "game/world/chat_box.h"
 #include "game/world/chat_strip.h"
 #include "game/world/chat_win.h"
@@ -118,6 +119,12 @@ void Hud::register_windows() {
         WinManager::set_maker("bag", [](const nlohmann::json&) { return std::make_unique<Bag>(); });
         WinManager::set_maker("hero", [](const nlohmann::json&) { return std::make_unique<HeroWin>(); });
         WinManager::set_maker("chat", [](const nlohmann::json&) { return std::make_unique<ChatWin>(); });
+        WinManager::set_venue_maker([](const std::string& id, const nlohmann::json& sel) {
+            auto venue = std::make_unique<Venue>();
+            venue->venue = id;
+            venue->sel = sel.is_object() ? sel : nlohmann::json::object();
+            return venue;
+        });
         return true;
     }();
     (void)done;
