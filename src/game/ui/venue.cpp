@@ -328,6 +328,8 @@ void Venue::draw_view() {
     input_rows_.clear();
     inputs_.clear();
     if (WinHost* host = WinServices::host_of(this)) host->tip_hide();
+    old_trays_.clear();
+    for (ui::Tray* t : trays()) old_trays_.push_back(Weak<ui::Tray>(t));
     for (Node* parent : {static_cast<Node*>(bars_), static_cast<Node*>(acts_), static_cast<Node*>(groups_)})
         for (const auto& c : parent->children()) {
             if (auto* ctl = dynamic_cast<Control*>(c.get())) ctl->hide();
@@ -342,6 +344,7 @@ void Venue::draw_view() {
     acts_->set_visible(buttons > 0);
 
     const json& groups = arr(v, "groups");
+    trays_made_ = 0;
     for (const auto& group : groups)
         if (group.is_object()) draw_group(group);
     if (!reselect()) hide_card();
@@ -529,11 +532,32 @@ void Venue::shop_rows(const json& items) {
 }
 
 void Venue::tray_of(const json& items, VBoxContainer* holder) {
+    const ui::ItemArt art = WinServices::art_of(this);
+    const float side = phone() ? T::CELL_PHONE : T::CELL;
+    const auto tile = [&art](ui::Cell* c, const json& e) { c->set_tile(e, art, true); };
+    // The last draw's tray in this place, when there is one: its cells are filled again in place,
+    // so a poll or an action's answer neither rebuilds the tiles nor fades them in once more.
+    const size_t place = trays_made_++;
+    ui::Tray* old = place < old_trays_.size() ? old_trays_[place].get() : nullptr;
+    if (old && old->parent()) {
+        std::unique_ptr<Node> taken = old->parent()->remove_child(old);
+        auto* t = static_cast<ui::Tray*>(holder->add_child(std::move(taken)));
+        const std::vector<ui::Cell*> cells = t->cells();
+        if (cells.size() != items.size() || t->cell_size != side) {
+            t->cell_size = side;
+            t->fill(items, tile);
+            return;
+        }
+        for (size_t i = 0; i < cells.size(); ++i) {
+            cells[i]->set_pressed_no_signal(false);
+            tile(cells[i], items[i]);
+        }
+        return;
+    }
     auto* t = holder->make_child<ui::Tray>("Tray");
     t->set_h_size_flags(SizeFlags::expand_fill);
-    t->cell_size = phone() ? T::CELL_PHONE : T::CELL;
-    const ui::ItemArt art = WinServices::art_of(this);
-    t->fill(items, [&art](ui::Cell* c, const json& e) { c->set_tile(e, art, true); });
+    t->cell_size = side;
+    t->fill(items, tile);
     t->picked.connect(this, [this](ui::Cell* c) { _pick(c); });
     t->hovered.connect(this, [this](ui::Cell* c, const bool in) { hovered(c, in); });
 }

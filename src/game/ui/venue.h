@@ -181,6 +181,8 @@ private:
     uint64_t gen_ = 0;
     uint64_t draws_ = 0;
     std::vector<Input> input_rows_;
+    std::vector<Weak<ui::Tray>> old_trays_;  // the last draw's trays, in order, while a draw runs
+    size_t trays_made_ = 0;
     std::vector<Weak<LineEdit>> inputs_;
     std::string tabs_form_;  // the last "tabs" as JSON text and the phone flag
 };

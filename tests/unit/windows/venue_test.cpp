@@ -386,6 +386,28 @@ TEST_F(VenueTest, ASelectedTileComesBackAfterARedrawAndAReleasedOneDoesNot) {
     EXPECT_TRUE(card_open()) << "tile 1 is still there";
 }
 
+TEST_F(VenueTest, ARedrawFillsTheSameTilesInPlaceAndRebuildsAnotherCount) {
+    open_venue("forge", shop_view());
+    ui::Tray* tray = venue->trays().at(0);
+    const ui::Cell* first = cell(0);
+    json priced = shop_view();
+    priced["groups"][0]["items"][0]["pr"] = 99;
+    priced["groups"][0]["items"][0]["n"] = "Новый меч";
+    next(priced);
+    venue->refresh();
+    run(0.05);
+    EXPECT_EQ(venue->trays().at(0), tray);
+    EXPECT_EQ(cell(0), first);
+    EXPECT_EQ(cell(0)->data().value("n", ""), "Новый меч");
+    json more = priced;
+    more["groups"][0]["items"].push_back(tile("3"));
+    next(more);
+    venue->refresh();
+    run(0.05);
+    ASSERT_EQ(venue->trays().at(0)->cells().size(), 3u);
+    EXPECT_EQ(venue->trays().at(0)->cells()[2]->data().value("id", ""), "3");
+}
+
 // ---- phone shop rows ----
 
 TEST_F(VenueTest, PhoneShopRowsAskFirstFillQuantityAndOpenTheCardForAForm) {
