@@ -37,6 +37,7 @@
 #include "game/world/hero_menu.h"
 #include "game/world/hud_layout.h"
 #include "game/world/joystick.h"
+#include "game/ui/threat.h"
 #include "game/world/loot_roll.h"
 #include "game/world/minimap.h"
 #include "game/world/party_panel.h"
@@ -143,6 +144,7 @@ void Hud::ready() {
 }
 
 void Hud::build() {
+    make_child<Threat>()->world = world_;  // first, so it draws beneath every other control
     joy_ = make_child<Joystick>();
     build_top();
     build_right();
