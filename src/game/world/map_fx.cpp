@@ -5,21 +5,16 @@
 #include <ctime>
 
 #include "engine/core/clock.h"
-#include "engine/core/easing.h"
-#include "engine/core/log.h"
 #include "engine/io/json_read.h"
-#include "engine/scene3d/label3d.h"
 #include "engine/scene3d/particles3d.h"
 #include "engine/scene3d/standard_material.h"
 #include "game/world/actor.h"
 #include "game/world/level.h"
-#include "ui/t.h"
 
 namespace olg::game {
 namespace {
 
 using nlohmann::json;
-using ui::T;
 
 struct LookRow {
     std::string_view id;
@@ -50,8 +45,6 @@ glm::vec4 of_rgb(const uint32_t rgb, const float bright) {
     return {float((rgb >> 16) & 0xff) / 255.0f * bright, float((rgb >> 8) & 0xff) / 255.0f * bright,
             float(rgb & 0xff) / 255.0f * bright, 1.0f};
 }
-
-glm::vec4 of_colour(const Color c) { return {c.r, c.g, c.b, c.a}; }
 
 int hour_now() {
     const std::time_t t = std::time_t(clock().unix_ms() / 1000);
@@ -204,7 +197,6 @@ void MapFx::move_ambient(const Actor& hero) {
 // ---- the frame ----
 
 void MapFx::frame(const double dt) {
-    step_lines(dt);
     Actor* hero = host ? host->fx_hero() : nullptr;
     if (!hero) return;
     night_t_ += dt;
@@ -327,80 +319,6 @@ std::vector<Particles3D*> MapFx::sparks() const {
     std::vector<Particles3D*> out;
     for (const Weak<Particles3D>& w : sparks_) {
         if (Particles3D* p = w.get(); p && !p->is_queued_for_deletion()) out.push_back(p);
-    }
-    return out;
-}
-
-// ---- lines over the hero ----
-
-void MapFx::say(const std::string& text, const bool err) {
-    if (text.empty()) return;
-    logf("FX say {}", escape_log(text));
-    if (!host || !host->fx_hero()) return;
-    if (err) {
-        float_line(text, T::ERR, ERR_UP, true);
-        return;
-    }
-    notes_.push_back({text, NOTE_GAP * notes_waiting_});
-    ++notes_waiting_;
-}
-
-void MapFx::float_line(const std::string& text, const Color colour, const float up, const bool err) {
-    const Actor* hero = host ? host->fx_hero() : nullptr;
-    if (!hero) return;
-    if (err) {
-        if (Label3D* old = err_line_.get()) old->queue_free();
-        err_line_.reset();
-    }
-    auto* l = make_child<Label3D>(err ? "Err" : "Note");
-    l->set_text(text);
-    l->font_size = int(err ? T::SAY_FS : T::NOTE_FS);
-    l->outline_size = l->font_size > 20 ? 10 : 4;
-    l->modulate = of_colour(colour);
-    l->outline_modulate = of_colour(T::SAY_EDGE);
-    l->pixel_size = SAY_PX;
-    l->fixed_size = true;
-    l->no_depth_test = true;
-    const glm::vec3 at = hero->position() + glm::vec3(0.0f, hero->height + T::DMG_Y + up, 0.0f);
-    l->set_position(at);
-    lines_.push_back({Weak<Label3D>(l), at, 0.0});
-    if (err) err_line_ = l;
-}
-
-void MapFx::step_lines(const double dt) {
-    for (auto it = notes_.begin(); it != notes_.end();) {
-        it->wait -= dt;
-        if (it->wait > 0.0) {
-            ++it;
-            continue;
-        }
-        --notes_waiting_;
-        const std::string text = std::move(it->text);
-        it = notes_.erase(it);
-        float_line(text, T::GOLD_L, NOTE_UP, false);
-    }
-    const double fade_at = 0.4 * T::DMG_SEC, gone_at = fade_at + T::DMG_SEC;
-    for (auto it = lines_.begin(); it != lines_.end();) {
-        Label3D* l = it->label.get();
-        it->age += dt;
-        if (!l || l->is_queued_for_deletion() || it->age >= gone_at) {
-            if (l) l->queue_free();
-            it = lines_.erase(it);
-            continue;
-        }
-        const double rise = ease(Trans::cubic, Ease::out, std::min(1.0, it->age / T::DMG_SEC));
-        l->set_position(it->at + glm::vec3(0.0f, float(rise) * T::DMG_RISE, 0.0f));
-        const float a = float(1.0 - std::clamp((it->age - fade_at) / T::DMG_SEC, 0.0, 1.0));
-        l->modulate.a = a;
-        l->outline_modulate.a = T::SAY_EDGE.a * a;
-        ++it;
-    }
-}
-
-std::vector<Label3D*> MapFx::lines() const {
-    std::vector<Label3D*> out;
-    for (const Line& line : lines_) {
-        if (Label3D* l = line.label.get(); l && !l->is_queued_for_deletion()) out.push_back(l);
     }
     return out;
 }

@@ -1,4 +1,4 @@
-// MapFx: the particle effects of the map and the lines said over the hero. Ambient particles
+// MapFx: the particle effects of the map. Ambient particles
 // drift in a box above the hero (pollen by day, fireflies by night, dust in caves and deserts, by
 // the scene's land look); a strike throws a burst of sparks; running feet raise dust, or splashes
 // near water. Every particle count is scaled by the quality level's particle factor `k`; at 0
@@ -9,7 +9,6 @@
 //   fx->set_scene(sc, look, quality->get_q()); // after each level build and quality change
 //   fx->frame(dt);                            // once per frame
 //   fx->hit(foe_point, hero_point, "crit");
-//   fx->say("Цель далеко");                   // an error line over the hero; say(t, false): a note
 //
 // The decisions (which ambient row, how many particles, night, wet feet, the spark direction) are
 // static functions, so they are tested without a scene.
@@ -26,10 +25,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/weak.h"
-#include "engine/scene3d/label3d.h"
 #include "engine/scene3d/node3d.h"
 #include "engine/scene3d/particles3d.h"
-#include "engine/ui/canvas.h"
 #include "game/world/level_mask.h"
 #include "game/world/quality_params.h"
 
@@ -78,9 +75,6 @@ public:
     static constexpr float WET_R = 0.9f;       // water this close to the feet splashes
     static constexpr float SPARK_UP = 1.1f, SPARK_BACK = 0.3f;
     static constexpr float FACE_MIN = 0.01f;   // shorter strike vectors take the hero's facing
-    static constexpr float SAY_PX = 0.0014f;   // world units per screen pixel of a floating text
-    static constexpr float ERR_UP = 0.55f, NOTE_UP = 0.9f;
-    static constexpr double NOTE_GAP = 0.45;
     static constexpr const char* DUST_DEFAULT = "#8a7048";
 
     MapFx() : Node3D("Fx") {}
@@ -92,7 +86,6 @@ public:
     void set_scene(const nlohmann::json& sc, const nlohmann::json& look, const QualityParams& q);
     void frame(double dt);
     void hit(glm::vec3 to, glm::vec3 from, std::string_view kind = "hit");
-    void say(const std::string& text, bool err = true);
 
     static bool night();
     static bool night_at(int hour);
@@ -123,27 +116,13 @@ public:
     const std::vector<Feet>& feet() const { return feet_; }
     // The spark bursts still flying.
     std::vector<Particles3D*> sparks() const;
-    // The floating lines placed and not yet gone, oldest first.
-    std::vector<Label3D*> lines() const;
 
 private:
-    struct Line {
-        Weak<Label3D> label;
-        glm::vec3 at{0.0f};
-        double age = 0.0;
-    };
-    struct Note {
-        std::string text;
-        double wait = 0.0;
-    };
-
     void build_ambient();
     void move_ambient(const Actor& hero);
     void step_feet(Actor& actor, bool running);
     void free_feet();
     Particles3D* make_emitter(const char* name, bool additive);
-    void float_line(const std::string& text, Color colour, float up, bool err);
-    void step_lines(double dt);
 
     std::string look_id_ = "forest";
     glm::vec4 dust_{1.0f};
@@ -156,10 +135,6 @@ private:
     std::vector<Weak<Particles3D>> sparks_;
     uint64_t seed_ = 1;
     std::shared_ptr<StandardMaterial> add_look_, mix_look_;
-    std::vector<Line> lines_;
-    std::vector<Note> notes_;
-    int notes_waiting_ = 0;
-    Weak<Label3D> err_line_;
 };
 
 }  // namespace olg::game

@@ -1,9 +1,8 @@
 // The map's effects decide headless what to make: the ambient row by look and hour, counts by the
-// quality's particle factor, sparks that never go NaN, dust or splashes under running feet, and
-// the lines said over the hero. No GL: the emitters and labels are checked as nodes.
+// quality's particle factor, sparks that never go NaN, dust or splashes under running feet. No GL:
+// the emitters are checked as nodes.
 #include "game/world/map_fx.h"
 
-#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -11,11 +10,8 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/scene_tree.h"
-#include "engine/scene3d/label3d.h"
 #include "engine/scene3d/particles3d.h"
 #include "game/world/actor.h"
-#include "tests/support/log_lines.h"
-#include "ui/t.h"
 #include "world_fixture.h"
 
 namespace olg::game {
@@ -312,55 +308,6 @@ TEST_F(MapFxTest, AStrikeOnTheHerosOwnPointThrowsFiniteSparksAlongItsFacing) {
     }
     frames(1.0);
     EXPECT_TRUE(fx->sparks().empty()) << "the burst frees itself";
-}
-
-TEST_F(MapFxTest, AnErrorLineReplacesTheLastAndNotesFollowEachOtherHalfASecondApart) {
-    olg::test::LogCapture log;
-    fx->set_scene(scene("forest"), json::object(), q_at(0));
-    fx->say("");
-    EXPECT_TRUE(fx->lines().empty());
-    fx->say("Цель далеко");
-    fx->say("Рывок: ещё 2 с");
-    EXPECT_TRUE(log.has("FX say Рывок: ещё 2 с"));
-    frames(0.1);
-    ASSERT_EQ(fx->lines().size(), 1u) << "the second error replaced the first at once";
-    Label3D* err = fx->lines()[0];
-    const std::string err_text = err->text();
-    EXPECT_EQ(err_text, "Рывок: ещё 2 с");
-    EXPECT_EQ(err->font_size, 14);
-    EXPECT_EQ(err->outline_size, 4);
-    EXPECT_TRUE(err->fixed_size && err->no_depth_test);
-    EXPECT_GT(err->position().y, 1.9f + 1.45f + 0.55f);
-
-    fx->say("а", false);
-    fx->say("б", false);
-    fx->say("в", false);
-    std::vector<std::pair<double, std::string>> shown;
-    for (double t = 0.0; t < 1.2; t += 0.05) {
-        for (Label3D* l : fx->lines()) {
-            if (l->text() != err_text &&
-                std::none_of(shown.begin(), shown.end(), [&](const auto& s) { return s.second == l->text(); }))
-                shown.emplace_back(t, l->text());
-        }
-        frames(0.05, 0.05);
-    }
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0].second, "а");
-    EXPECT_NEAR(shown[1].first - shown[0].first, 0.45, 0.06);
-    EXPECT_NEAR(shown[2].first - shown[0].first, 0.9, 0.06);
-    frames(1.4, 0.05);
-    EXPECT_TRUE(fx->lines().empty()) << "each line is freed 1.26 s after it was placed";
-}
-
-TEST_F(MapFxTest, WithoutAHeroNothingFloatsButTheLineIsStillLogged) {
-    olg::test::LogCapture log;
-    host.hero = nullptr;
-    fx->set_scene(scene("forest"), json::object(), q_at(2));
-    fx->say("Сейчас нельзя");
-    fx->say("заметка", false);
-    frames(1.0);
-    EXPECT_TRUE(log.has("FX say Сейчас нельзя"));
-    EXPECT_TRUE(fx->lines().empty());
 }
 
 }  // namespace
