@@ -54,6 +54,7 @@ namespace olg::game {
 class Art;
 class ChatBox;
 class ChatStrip;
+class FightHud;
 class FightView;
 class HeroView;
 class Joystick;
@@ -124,6 +125,8 @@ public:
     void tip_hide() override;
     void go_door(const std::string& id, const std::string& title);
     WinManager* wins() const { return wins_; }
+    // The fight interface (the fight keys come to it before the HUD's own).
+    FightHud* fight_ui() const { return fight_ui_; }
 
     // ---- what the world calls ----
     void set_world(World* world);
@@ -253,6 +256,7 @@ private:
     Weak<Minimap> mini_;
     ui::Toast* toasts_ = nullptr;
     WinManager* wins_ = nullptr;
+    FightHud* fight_ui_ = nullptr;
     Joystick* joy_ = nullptr;
 
     PanelContainer* top_ = nullptr;
