@@ -164,6 +164,7 @@ private:
     void say(const std::string& text) override;
     void swing_first() override;
     void swing_free(bool big) override;
+    void press_op(const nlohmann::json& then) override;
 
     // ---- WorldInput::Host ----
     void tap(glm::vec2 window_pt) override;
