@@ -228,10 +228,14 @@ void Fight::auto_act(int64_t t, HeroState& hero, const ItemBook& items) {
         if (on_belt != hero.belt.end() && drink(on_belt->second, hero, items, t).error.empty()) return;
     }
     for (const auto& [slot, id] : tech_) {
-        if (ready(slot) <= t) {
-            strike(slot, items.technique(id), false, items, t);
-            return;
+        if (ready(slot) > t) continue;
+        const Technique* technique = items.technique(id);
+        if (technique->cast_ms > 0) {
+            start_cast(slot, *technique, t, Json());
+        } else {
+            strike(slot, technique, false, items, t);
         }
+        return;
     }
     strike("crown", nullptr, energy_ >= HeroView::kCrownEnergy, items, t);
 }
@@ -342,6 +346,11 @@ void Fight::flash(const Technique& technique, int64_t t, const FightFoe* target,
                {"pj", technique.projectile ? 1 : 0}};
 }
 
+void Fight::start_cast(const std::string& slot, const Technique& technique, int64_t t, const Json& aim) {
+    cast_ = Cast{slot, technique.key, t, t + technique.cast_ms, hero_x_, hero_y_, technique.cast_mv, aim};
+    ready_at_[slot] = t + std::max(technique.cd_ms, 1);
+}
+
 void Fight::land_cast(int64_t t, const ItemBook& items) {
     const Technique* technique = items.technique(cast_->technique);
     if (technique && target()) strike(cast_->slot, technique, false, items, t, cast_->aim);
@@ -404,9 +413,7 @@ Fight::OpResult Fight::apply(const std::string& op, const Json& arg, HeroState& 
         if (ready(slot) > now || cast_) return refused(409, "cd");
         if (!target()) return refused(409, "no_target");
         if (technique->cast_ms > 0) {
-            cast_ = Cast{slot, id, now, now + technique->cast_ms, hero_x_, hero_y_, technique->cast_mv,
-                         technique->aimed ? aim : Json()};
-            ready_at_[slot] = now + std::max(technique->cd_ms, 1);
+            start_cast(slot, *technique, now, technique->aimed ? aim : Json());
             return {};
         }
         return strike(slot, technique, false, items, now, technique->aimed ? aim : Json());
