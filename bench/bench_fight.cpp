@@ -3,9 +3,10 @@
 // floating texts alive at once. A new fight view comes every sixth frame with moved foes, strike,
 // hurt and defence lines and a strike-shape flash every third view. One frame = the views, the
 // fight map's step, its view's animations, the tree's step and the 3D frame with its submission and
-// present. Budget: the whole frame under 5 ms of this thread's CPU; 24 foes reported. The map
-// effects' sparks go through the view's `sparks_to` hook, which this bench leaves unset until the
-// map effects have landed.
+// present. The map effects run at the top quality's particle factor: ambient particles, the hero's
+// footstep dust and at least 4 spark bursts in the air (the log's strikes throw theirs through the
+// view's `sparks_to`, as in the world). Budget: the whole frame under 5 ms of this thread's CPU; 24
+// foes reported.
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -24,6 +25,7 @@
 #include "game/world/actor.h"
 #include "game/world/fight_map.h"
 #include "game/world/fight_map_view.h"
+#include "game/world/map_fx.h"
 #include "game/world/models.h"
 #include "game/world/quality_params.h"
 #include "tests/support/generated_models.h"
@@ -40,10 +42,14 @@ constexpr double kFrameBudgetMs = 5.0;
 constexpr int kQuality = 0;
 constexpr int kFloats = 30;
 constexpr int kViewEvery = 6;
+constexpr int kFxQuality = 2;
+constexpr size_t kSparkBursts = 4;
 const char* const kFoeKeys[] = {"kk_skel_minion", "kk_skel_warrior", "kk_skel_rogue", "kk_skel_mage"};
 
-class BenchWorld : public FightMapWorld {
+class BenchWorld : public FightMapWorld, public MapFx::Host {
 public:
+    Actor* fx_hero() const override { return static_cast<Actor*>(me); }
+    bool fx_running() const override { return true; }
     std::string scene_id() const override { return "land:flat"; }
     std::optional<glm::vec2> hero_pos() const override { return at; }
     Node3D* hero() const override { return me; }
@@ -69,6 +75,7 @@ struct Fight {
     Models* models = nullptr;
     BenchWorld w;
     FightMapView* view = nullptr;
+    MapFx* fx = nullptr;
     std::unique_ptr<FightMap> fm;
     json log = json::array();
     int seq = 0;
@@ -98,7 +105,13 @@ struct Fight {
             a->snap();
             w.mons[i] = a;
         }
+        fx = world->make_child<MapFx>();
+        fx->host = &w;
+        fx->set_scene({{"look", "forest"}}, json::object(), QualityParams::of(kFxQuality, false));
         view = world->make_child<FightMapView>();
+        view->sparks_to = [this](const std::string& kind, Node3D& from, Node3D& to) {
+            fx->hit(to.global_position(), from.global_position(), kind);
+        };
         fm = std::make_unique<FightMap>(w, *view);
         for (int i = 0; i < 8000 && !ready(); ++i) {
             tree.frame(0.005);
@@ -156,8 +169,11 @@ struct Fight {
             Actor* a = w.mons[(f + k) % n];
             view->float_over(*a, {std::to_string(10 + (f + k) % 90), ui::T::DMG_HIT, 0.0f, 34});
         }
+        for (int k = 0; fx->sparks().size() < kSparkBursts && k < int(kSparkBursts); ++k)
+            fx->hit(w.mons[(f + k) % n]->global_position(), w.me->global_position(), k % 2 ? "crit" : "hit");
         fm->step(dt);
         view->step(dt);
+        fx->frame(dt);
         tree.frame(dt);
     }
 };
@@ -187,7 +203,9 @@ void run(benchmark::State& state, int foes, bool check) {
     state.counters["foes"] = double(foes);
     state.counters["floats"] = double(fight.view->floats());
     state.counters["telegraphs"] = double(fight.fm->marks().tele.size());
-    state.counters["sparks_hook"] = 0.0;  // no map effects yet
+    state.counters["spark_bursts"] = double(fight.fx->sparks().size());
+    state.counters["feet"] = double(fight.fx->feet().size());
+    state.counters["ambient"] = fight.fx->ambient() ? 1.0 : 0.0;
     state.counters["draw_calls"] = double(renderer.stats().draw_calls);
     bench::report_frame_cpu(state, cpu, kFrameBudgetMs, check);
 }
