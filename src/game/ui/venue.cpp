@@ -459,7 +459,9 @@ void Venue::draw_group(const json& g) {
     for (const auto& b : arr(g, "acts"))
         if (b.is_object()) action_button(b, groups_);
     if (const auto inp = g.find("inp"); inp != g.end() && inp->is_object()) input_row(*inp, groups_);
-    const json& items = arr(g, "items");
+    json items = json::array();
+    for (const auto& e : arr(g, "items"))
+        if (e.is_object()) items.push_back(e);
     if (items.empty()) {
         if (const std::string empty = str(g, "empty"); !empty.empty()) {
             auto* e = groups_->make_child<Label>(empty, "GroupEmpty");
@@ -510,7 +512,6 @@ void Venue::send_input(const size_t index) {
 void Venue::shop_rows(const json& items) {
     const ui::ItemArt art = WinServices::art_of(this);
     for (const auto& e : items) {
-        if (!e.is_object()) continue;
         auto* row = groups_->make_child<ui::ShopRow>("Row");
         row->set_row(shop_row(e), art);
         row->picked.connect(this, [this, e](const json&) {

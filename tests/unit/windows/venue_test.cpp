@@ -516,13 +516,15 @@ TEST_F(VenueTest, BadlyShapedTabsGroupsAndBarsAreSkipped) {
     json view{{"tabs", json::array({"x", json::array({"a"}), json::array({"ok", "Годный"}), json::array({1, 2})})},
               {"tab", "ok"},
               {"bars", json::array({7, json{{"items", json::array()}}})},
-              {"groups", json::array({5, "x", json{{"h", "Годная"}, {"bar", json::array({1})}}})},
+              {"groups", json::array({5, "x", json{{"h", "Годная"}, {"bar", json::array({1})}, {"items", json::array({3, tile("1")})}}})},
               {"npc", "Аким"}};
     open_venue("news", view);
     EXPECT_EQ(venue->tabs()->_btns().size(), 1u);
     EXPECT_TRUE(venue->bars()->children().empty());
     EXPECT_FALSE(venue->npc()->is_visible());
     EXPECT_FALSE(venue->empty_label()->is_visible()) << "the list has groups";
+    ASSERT_EQ(venue->trays().size(), 1u);
+    EXPECT_EQ(venue->trays()[0]->cells().size(), 1u) << "an item that is no record is skipped";
     json none = json::object();
     next(none);
     venue->refresh();
