@@ -2,11 +2,13 @@
 // door from the launch string, at the three forms; the guild's input row; the compendium's pages;
 // the client actions handed to the window manager; and views whose connection drops.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -132,11 +134,14 @@ TEST_F(VenueE2e, UprightPhoneShopRowsAskBeforeTheDearBuy) {
     const auto dear = ocr_find(rows, "200");
     ASSERT_TRUE(dear) << "the dear row's price";
     click({dear->centre().x, dear->centre().y});
-    EXPECT_TRUE(reads_text("Точно", {0, dear->y - 40, w, dear->height + 80})) << "the button asks";
+    // The question stands for a few seconds: shot now, read after the second press.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const Image asking = shot("upright_ask");
     EXPECT_TRUE(acts_named("buyGo").empty()) << "the first press only asks";
     click({dear->centre().x, dear->centre().y});
     ASSERT_TRUE(eventually([&] { return !acts_named("buyGo").empty(); }));
     EXPECT_EQ(acts_named("buyGo")[0]["args"], json::array({"zlatomech", 1})) << "\"$q\" filled";
+    EXPECT_TRUE(ocr_shows(asking, "Точно?", {dear->x - 70, dear->y - 16, 150, dear->height + 32})) << "the button asked";
 }
 
 TEST_F(VenueE2e, SidewaysPhoneShopShowsTilesAndTheCardInTheSheet) {

@@ -79,7 +79,7 @@ Json VenueViews::view(const HeroState& hero, const std::string& venue, const Jso
 Json VenueViews::ware_tile(const Ware& w) const {
     const ItemBook& items = catalogue_.items();
     Json buy = button("Купить", Json::array({"buyGo", Json::array({w.key, "$q"})}));
-    if (w.price >= DEAR) buy["ask"] = fmt::format("Точно купить за {}?", w.price);
+    if (w.price >= DEAR) buy["ask"] = "Точно?";
     if (w.stack) {
         const StackTemplate* s = items.stack(w.key);
         if (!s) return nullptr;
@@ -97,8 +97,7 @@ Json VenueViews::ware_tile(const Ware& w) const {
                 {"img", t->img},
                 {"t", t->tier},
                 {"s", t->slot},
-                {"gz", {{"g", t->power}, {"t", t->tier}, {"tn", items.tier_name(t->tier)}, {"q", t->quality},
-                        {"qn", items.quality_name(t->quality)}, {"r", t->runes}}},
+                {"gz", HeroView::power_block(*t, items)},
                 {"p", t->props},
                 {"txt", t->text},
                 {"pr", w.price},

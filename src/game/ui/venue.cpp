@@ -488,6 +488,8 @@ void Venue::input_row(const json& d, VBoxContainer* into) {
     const json record{{"n", str(d, "n")}, {"k", "gold"}, {"off", str(d, "off")}};
     const size_t index = input_rows_.size();
     auto* button = row->add_child(ui::GoldButton::action(record, [this, index](const json&) { send_input(index); }));
+    // Beside a field that takes the width, a wrapping caption would be squeezed to nothing.
+    button->set_autowrap(false);
     button->set_h_size_flags(SizeFlags::shrink_center);
     field->text_submitted.connect(this, [this, index](const std::string&) { send_input(index); });
     input_rows_.push_back({Weak<LineEdit>(field), d});
