@@ -175,6 +175,8 @@ bool FightService::duel(HeroState& hero, int64_t now, int foes) {
     Fight fight(FightSetup{"duel", hero.scene, now, false}, hero, catalogue_.items());
     for (int i = 0; i < foes; ++i) {
         FightFoe foe;
+        // Off the map, yet each its own index, so that "tgt" can pick it.
+        foe.index = -1 - i;
         foe.kind = kind;
         foe.x = hero.x + 1.5;
         foe.y = hero.y + i;
@@ -280,6 +282,9 @@ void FightService::finish(HeroState& hero, Fight& fight, int64_t now) {
     hero.exp += exp;
     hero.gold += gold;
     const std::string& res = fight.result();
+    if (res == "win" && fight.kind() != "train") {
+        for (const std::string& toast : actions_.tutorial_event(hero, "win")) lines.push_back(toast);
+    }
     const std::string title = res == "win" ? "Победа!" : (res == "lose" ? "Поражение" : "Отступление");
     if (res == "win") {
         lines.push_back(fmt::format("Победа! Опыт +{}, золото +{}", exp, gold));
