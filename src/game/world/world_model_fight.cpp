@@ -140,18 +140,12 @@ bool WorldModel::target_near(const float r) {
     return true;
 }
 
-// Whether the player may attack another hero now, "" when so. Hero fights come with duels; until
-// then every hero target is refused.
-namespace {
-std::string hero_can_stub() { return "Сейчас нельзя"; }
-}  // namespace
-
 json WorldModel::target_info() const {
     if (target.k == Target::Kind::hero) {
         const auto it = others.find(target.id);
         if (it == others.end()) return json::object();
         const json& p = it->second.p;
-        const std::string w = hero_can_stub();
+        const std::string w = hero_can(target.id);
         return {{"n", str(p, "name", "Герой")},
                 {"sub", fmt::format("Мощь {}", num(p, "gz", 0))},
                 {"ok", w.empty() ? 1 : 0},
@@ -169,6 +163,11 @@ json WorldModel::target_info() const {
     const bool boss = num(e, "b", 0) == 1;
     json info = {{"n", str(e, "n", "Монстр")},
                  {"sub", fmt::format("{}Мощь ≈ {}", boss ? "Страж · " : "", out_.hero_gz())}};
+    if (boss && guards_left()) {
+        info["ok"] = 0;
+        info["hint"] = "Страж ждёт: сначала — стражи залов";
+        return info;
+    }
     if (cave_idle()) {
         info["ok"] = 0;
         info["hint"] = "Поход в этой пещере окончен";
@@ -238,7 +237,12 @@ void WorldModel::target_frame() {
 std::string WorldModel::attack_go(const json& then) {
     if (fight_end || !in_door.empty() || busy) return "Сейчас не до боя";
     if (target.k == Target::Kind::none) return "Выберите цель — нажмите на монстра";
-    if (target.k == Target::Kind::hero) return hero_can_stub();
+    if (target.k == Target::Kind::hero) {
+        if (std::string w = hero_can(target.id); !w.empty()) return w;
+        then_ = then.is_array() ? then : json::array();
+        attack(target.id);
+        return "";
+    }
     const json info = target_info();
     if (info.empty()) {
         target_clear("gone");
@@ -246,8 +250,10 @@ std::string WorldModel::attack_go(const json& then) {
     }
     if (num(info, "ok", 0) != 1) return str(info, "hint");
     if (!fight_here() && !has_dummy()) return "Здесь не с кем драться";
+    if (ft_refuses()) return "";
     atk_ = Atk{target.i, then, 0.0};
     pick_ = -1;
+    foe_.clear();
     atk_reach(0.0);
     return "";
 }

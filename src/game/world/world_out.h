@@ -99,6 +99,23 @@ public:
     virtual void hero_menu(const std::string& id) { (void)id; }
     virtual void open_section(const std::string& kind, const nlohmann::json& sel) { (void)kind; (void)sel; }
 
+    // ---- monster fights, hero fights and duels ----
+    // The hero view's tutorial step "ftue" (null when none).
+    virtual nlohmann::json hero_ftue() const { return nullptr; }
+    // The fight session waits for an answer to a request.
+    virtual bool fight_busy() const { return false; }
+    // The fight session's "start" with arg; `done` gets whether a fight is on (once), as `go_mon`.
+    virtual void fight_start(const std::string& arg, std::function<void(bool)> done) { (void)arg; done(false); }
+    // A partial hero view from a fight's outcome, and a re-read of the whole view (`done`, when
+    // given, once it has come or failed).
+    virtual void hero_patch(const nlohmann::json& hv) { (void)hv; }
+    virtual void hero_refresh(std::function<void()> done) { if (done) done(); }
+    // The HUD shows the windows a fight hid again, or closes them all.
+    virtual void after_fight() {}
+    virtual void close_win() {}
+    // The hero's actor stops a one-shot clip and stands idle.
+    virtual void hero_idle() {}
+
     // ---- the log ----
     virtual void log(const std::string& line, bool err) { (void)line; (void)err; }
 };
