@@ -30,16 +30,25 @@ public:
     FightService(const Catalogue& catalogue, const HeroActions& actions, Rooms& rooms, HeroBook& heroes)
         : catalogue_(catalogue), actions_(actions), rooms_(rooms), heroes_(heroes) {}
 
-    FightAnswer op(HeroState& hero, const std::string& op, const Json& arg, int64_t now);
+    // aim: the op's aim point [x, y] (aimed techniques only), else null.
+    FightAnswer op(HeroState& hero, const std::string& op, const Json& arg, int64_t now, const Json& aim = Json());
     std::vector<std::string> pulse(int64_t now);
     bool running(const std::string& hero) const;
     // The test control: a running duel against a stand-in foe beside the hero, replacing any
     // finished fight; false while a fight runs.
-    bool duel(HeroState& hero, int64_t now);
+    bool duel(HeroState& hero, int64_t now, int foes = 1);
     // The test control: ends the hero's running fight with "win", "lose" or "retreat"; false
     // when none runs.
     bool end(HeroState& hero, const std::string& result, int64_t now);
     Json view(const HeroState& hero, int64_t now) const;
+
+    // The test control's refusals: the hero's next n fight ops of that name are refused with the
+    // error; the next n dashes (fight op or room message) are refused as cooling down for ms.
+    void refuse(const std::string& hero, const std::string& op, const std::string& error, int n);
+    void refuse_dash(const std::string& hero, int n, int64_t ms);
+    // The refusal of a dash due now for the hero: its ms, or -1 when none is set.
+    int64_t take_dash_refusal(const std::string& hero);
+    void clear_refusals();
 
     // A finished fight is forgotten this long after its end unless it was closed before.
     static constexpr int64_t kKeepFinishedMs = 60000;
@@ -59,6 +68,22 @@ private:
     void sync(const HeroState& hero, Fight& fight, int64_t now);
     void finish(HeroState& hero, Fight& fight, int64_t now);
     FightAnswer answer(const HeroState& hero, int64_t now) const;
+    // Tells the fight where the hero's link last stood, so its foes chase that point.
+    void feed(const HeroState& hero, Fight& fight, int64_t now) const;
+    // The error of a refusal switch due for this op, or "".
+    std::string take_refusal(const std::string& hero, const std::string& op);
+
+    struct Refusal {
+        std::string op;
+        std::string error;
+        int left = 0;
+    };
+    struct DashRefusal {
+        int left = 0;
+        int64_t ms = 0;
+    };
+    std::map<std::string, std::vector<Refusal>> refusals_;  // by hero id
+    std::map<std::string, DashRefusal> dash_refusals_;
 
     const Catalogue& catalogue_;
     const HeroActions& actions_;

@@ -65,6 +65,7 @@ public:
     void update(const HeroState& hero);
 
     const RoomMember* member(LinkId link) const;
+    const std::map<LinkId, RoomMember>& members() const { return members_; }
     std::vector<LinkId> links_of(const std::string& hero) const;
     // Where the hero stands by its link, or null when no link has joined it.
     const RoomMember* where(const std::string& hero) const;
