@@ -156,6 +156,7 @@ private:
     void roll_bag(const nlohmann::json& b) override;
     void hero_one(const std::string& clip, double sec, const std::string& fallback) override;
     std::optional<glm::vec2> project(glm::vec3 p) const override;
+    std::optional<glm::vec2> view_size() const override { return viewport(); }
     int hero_limit() const override;
     std::string hero_name() const override;
     double hero_reach() const override;

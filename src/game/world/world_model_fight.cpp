@@ -25,10 +25,14 @@ constexpr float RING_Y = 0.055f;
 constexpr double LINK_WAIT = 0.15; // a request waits this long while the link is down
 
 // The window distance from sp to an actor's mid point when sp is inside its pick radius: the
-// projected half height, at least PICK_PX.
+// projected half height, at least PICK_PX. A mid point off the view is never picked: beside the
+// camera its projected half height grows without bound and would take taps anywhere.
 std::optional<float> pick_d(const WorldOut& out, glm::vec2 g, float h, glm::vec2 sp) {
     const std::optional<glm::vec2> c = out.project({g.x, h * 0.5f, g.y});
     if (!c) return std::nullopt;
+    if (const std::optional<glm::vec2> view = out.view_size();
+        view && (c->x < 0.0f || c->y < 0.0f || c->x >= view->x || c->y >= view->y))
+        return std::nullopt;
     const std::optional<glm::vec2> top = out.project({g.x, h, g.y});
     const float limit = std::max(WorldModel::PICK_PX, top ? glm::distance(*c, *top) : 0.0f);
     const float d = glm::distance(*c, sp);

@@ -66,6 +66,8 @@ public:
     }
     // A map point at a height in window pixels; none behind the camera or without one.
     virtual std::optional<glm::vec2> project(glm::vec3 p) const { (void)p; return std::nullopt; }
+    // The window's size in window pixels; none when unknown (nothing is off the view then).
+    virtual std::optional<glm::vec2> view_size() const { return std::nullopt; }
     // How many other heroes the quality level shows at most.
     virtual int hero_limit() const { return 30; }
 

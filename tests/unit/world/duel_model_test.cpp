@@ -52,6 +52,9 @@ public:
     void hero_idle() override { calls.push_back("idle"); }
     void hero_menu(const std::string& id) override { calls.push_back("menu " + id); }
 
+    std::optional<glm::vec2> view_size() const override { return view; }
+
+    std::optional<glm::vec2> view;
     bool session_busy = false;
     json ftue = nullptr;
     std::vector<std::string> calls;
@@ -359,6 +362,16 @@ TEST_F(DuelModelTest, TapsTargetAMonsterAndASecondTapOnAHeroAttacksOrOpensTheMen
     model->tap_hero({140, 200});
     model->tap_hero({140, 200});
     EXPECT_TRUE(model->foe_pending()) << "zone 2: the attack";
+}
+
+TEST_F(DuelModelTest, AMonsterOrHeroWhoseMidPointIsOffTheViewTakesNoTap) {
+    out.view = glm::vec2(1280, 720);
+    enter("land:les", json::array({hero("h2", 14, -0.5f)}), {mon_state(0, -0.2f, 24)});
+    EXPECT_EQ(model->mon_at({20, 240}), -1);
+    EXPECT_EQ(model->other_at({140, 20}), "");
+    out.view.reset();
+    EXPECT_EQ(model->mon_at({20, 240}), 0) << "the same points inside the view are taken";
+    EXPECT_EQ(model->other_at({140, 20}), "h2");
 }
 
 }  // namespace
