@@ -120,6 +120,12 @@ void Fight::hero_at(double x, double y, double r, int64_t now) {
     }
 }
 
+void Fight::mirror(int64_t t, const char* cls, std::string text) {
+    if (!mirrored_) return;
+    mirror_log_.push_back(Json{++mirror_seq_, (t - t0_) / 1000, cls, std::move(text)});
+    if (mirror_log_.size() > kLogShown) mirror_log_.erase(mirror_log_.begin());
+}
+
 void Fight::log(int64_t t, const char* cls, std::string text) {
     log_.push_back(Json{++log_seq_, (t - t0_) / 1000, cls, std::move(text)});
     if (log_.size() > kLogShown) log_.erase(log_.begin());
@@ -194,15 +200,18 @@ void Fight::foe_hit(FightFoe& foe, int64_t t) {
     // The client reads the number right after ": " and names the foe by the line's beginning.
     if (foe.dodged) {
         log(t, "good", fmt::format("{}: тяжёлый удар мимо — вы уклонились", kind.name));
+        mirror(t, "miss", fmt::format("Тяжёлый удар — {}: мимо", rival_));
     } else {
         const int64_t dmg = foe.heavy ? kind.dmg * 2 : kind.dmg;
         hp_ = std::max<int64_t>(0, hp_ - dmg);
         taken_ += dmg;
         log(t, "bad", fmt::format("{}{}: {}", kind.name, foe.heavy ? " бьёт тяжело" : " бьёт вас", dmg));
+        mirror(t, foe.heavy ? "crit" : "me", fmt::format("{} — {}: {}", foe.heavy ? "Тяжёлый удар" : "Удар", rival_, dmg));
     }
     ++foe.swings;
     if (hp_ <= 0) {
         log(t, "sys", "Вы пали");
+        mirror(t, "sys", fmt::format("{} повержен", rival_));
         finish("lose", t);
         return;
     }
@@ -274,6 +283,7 @@ Fight::OpResult Fight::strike(const std::string& slot, const Technique* techniqu
         f->hp = std::max<int64_t>(0, f->hp - dmg);
         dealt_ += dmg;
         log(t, cls, fmt::format("{} — {}: {}", what, f->kind ? f->kind->name : "враг", dmg));
+        mirror(t, "bad", fmt::format("{} бьёт вас: {}", rival_, dmg));
         if (technique && technique->stun_ms > 0 && f->hp > 0 && f->swing_at > t) {
             f->stunned_until = t + technique->stun_ms;
             f->swing_from += technique->stun_ms;
@@ -282,6 +292,7 @@ Fight::OpResult Fight::strike(const std::string& slot, const Technique* techniqu
         if (f->hp == 0) {
             kills_.push_back({f->index, f->kind});
             log(t, "sys", fmt::format("{} повержен", f->kind ? f->kind->name : "Враг"));
+            mirror(t, "sys", "Вы пали");
         }
     }
     if (!cast_ || cast_->at != t) ready_at_[slot] = t + (technique ? std::max(technique->cd_ms, 1) : kHitCdMs);
@@ -357,6 +368,7 @@ Fight::OpResult Fight::apply(const std::string& op, const Json& arg, HeroState& 
     touched_at_ = now;
     if (op == "leave") {
         log(now, "sys", "Вы отступили");
+        mirror(now, "sys", rival_ + " отступил");
         finish("retreat", now);
         return {};
     }
@@ -477,6 +489,50 @@ Json Fight::view(const HeroState& hero, const ItemBook& items, int64_t now) cons
                    {"say", crowns_ > 0 ? "Ох, крепко!" : "Бей, не жалей!"}};
     }
     if (!outcome_.is_null()) v["out"] = outcome_;
+    return v;
+}
+
+}  // namespace olg::standin
+
+namespace olg::standin {
+
+void Fight::mirror_for(const std::string& attacker_name, int attacker_power) {
+    mirrored_ = true;
+    rival_ = attacker_name;
+    rival_power_ = attacker_power;
+}
+
+Json Fight::mirror_view(const HeroState& defender, const ItemBook& items, int64_t now, const std::string& res,
+                        const Json& outcome) const {
+    const FightFoe* me = foes_.empty() ? nullptr : &foes_.front();
+    Json btns = HeroView::buttons(defender, items, {}, now, 0);
+    for (Json& b : btns) {
+        b["ok"] = 0;
+        b["why"] = "Отвечает автобой";
+    }
+    Json foe{{"i", -1},  {"n", rival_}, {"sub", fmt::format("Мощь {}", rival_power_)}, {"mk", Json::array()},
+             {"hp", hp_}, {"hpMax", hp_max_}, {"heavy", 0}, {"from", 0}, {"at", 0}, {"fr", 1.0}, {"tgt", 1},
+             {"hs", "ring"}, {"hd", Json{0, 1}}};
+    const int64_t due = next_event();
+    Json v{{"res", res},
+           {"t0", t0_},
+           {"now", now},
+           {"due", due == kNever ? 0 : due},
+           {"kind", kind_},
+           {"scene", scene_},
+           {"auto", 1},
+           {"ai", 0},
+           {"add", 0},
+           {"me", {{"hp", me ? me->hp : 0}, {"hpMax", me ? me->hp_max : 1}, {"en", 0}}},
+           {"foes", Json::array({foe})},
+           {"btns", btns},
+           {"label", "Бой: " + rival_},
+           {"sec", ((result_.empty() ? now : ended_at_) - t0_) / 1000},
+           {"log", mirror_log_},
+           {"mv", {{"hr", 2.2}}},
+           {"chase", kChase.json()},
+           {"shp", shape_sizes()}};
+    if (!outcome.is_null()) v["out"] = outcome;
     return v;
 }
 

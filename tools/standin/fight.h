@@ -103,7 +103,17 @@ public:
     int64_t hero_hp() const { return hp_; }
     bool has_foe(int index) const;
     // Ends a running fight now with this result (the test control's "fight_end").
-    void end(const std::string& result, int64_t now) { finish(result, now); }
+    // line: a "sys" log line that says why.
+    void end(const std::string& result, int64_t now, const std::string& line = "") {
+        if (!line.empty()) log(now, "sys", line);
+        finish(result, now);
+    }
+
+    // A duel against another hero: the fight also keeps the defender's side of the log, for its
+    // view, in which the defender's strikes are the foe's swings (its auto-fight).
+    void mirror_for(const std::string& attacker_name, int attacker_power);
+    Json mirror_view(const HeroState& defender, const ItemBook& items, int64_t now, const std::string& res,
+                     const Json& outcome) const;
 
     // The outcome record "out", made by the owner once the fight has a result.
     bool needs_outcome() const { return !result_.empty() && outcome_.is_null(); }
@@ -133,6 +143,7 @@ private:
     void land_cast(int64_t t, const ItemBook& items);
     void flash(const Technique& technique, int64_t t, const FightFoe* target, const Json& aim);
     void log(int64_t t, const char* cls, std::string text);
+    void mirror(int64_t t, const char* cls, std::string text);
     void finish(const std::string& result, int64_t t);
     FightFoe* target();
     int64_t ready(const std::string& slot) const;
@@ -168,6 +179,11 @@ private:
     int64_t touched_at_;  // the player's last op
     bool ai_off_ = false;  // auto-fight was switched off for want of a player's op
     Json sf_;  // the latest strike shape
+    bool mirrored_ = false;
+    std::string rival_;  // the attacker's name, in the defender's log
+    int rival_power_ = 0;
+    Json mirror_log_ = Json::array();
+    int64_t mirror_seq_ = 0;
     struct Cast {
         std::string slot;
         std::string technique;

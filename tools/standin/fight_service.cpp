@@ -31,11 +31,16 @@ int FightService::monster_arg(const Json& arg) {
 }
 
 bool FightService::running(const std::string& hero) const {
+    if (const Duel* duel = defending(hero)) return fights_.at(duel->attacker).running();
     const auto it = fights_.find(hero);
     return it != fights_.end() && it->second.running();
 }
 
 Json FightService::view(const HeroState& hero, int64_t now) const {
+    if (const Duel* duel = defending(hero.id)) {
+        const Fight& fight = fights_.at(duel->attacker);
+        return fight.mirror_view(hero, catalogue_.items(), now, duel->res, duel->outcome);
+    }
     const auto it = fights_.find(hero.id);
     return it == fights_.end() ? Json() : it->second.view(hero, catalogue_.items(), now);
 }
@@ -123,6 +128,7 @@ void FightService::clear_refusals() {
 FightAnswer FightService::op(HeroState& hero, const std::string& op, const Json& arg, int64_t now, const Json& aim) {
     if (const std::string error = take_refusal(hero.id, op); !error.empty()) return refused(409, error);
     if (op == "dash" && take_dash_refusal(hero.id) >= 0) return refused(409, "dash_cd");
+    if (Duel* duel = defending(hero.id)) return defend(hero, *duel, op, now);
     if (op == "start") return start(hero, arg, now);
     if (op == "on") return engage(hero, arg, now);
     if (op == "add") return add(hero, arg, now);
@@ -139,6 +145,7 @@ FightAnswer FightService::op(HeroState& hero, const std::string& op, const Json&
     const Fight::OpResult r = fight.apply(op, arg, hero, catalogue_.items(), now, aim);
     sync(hero, fight, now);
     if (fight.needs_outcome()) finish(hero, fight, now);
+    if (const std::string defender = defender_of(hero.id); !defender.empty()) push_view(defender, now);
     if (!r.error.empty()) return refused(r.status, r.error);
     FightAnswer a = answer(hero, now);
     a.toasts = r.toasts;
@@ -148,7 +155,7 @@ FightAnswer FightService::op(HeroState& hero, const std::string& op, const Json&
 FightAnswer FightService::start(HeroState& hero, const Json& arg, int64_t now) {
     if (running(hero.id)) return refused(409, "in_fight");
     const std::string what = arg.is_string() ? arg.get<std::string>() : "";
-    if (what.rfind("duel:", 0) == 0) return refused(409, "no_pvp");
+    if (what.rfind("duel:", 0) == 0) return start_duel(hero, what.substr(5), now);
     if (what != "arena") return refused(400, "bad_arg");
     const MonsterKind* kind = catalogue_.monster_kind("arena");
     if (!kind) return refused(404, "no_fight");
@@ -281,11 +288,7 @@ void FightService::finish(HeroState& hero, Fight& fight, int64_t now) {
     } else {
         lines.push_back("Вы отступили из боя");
     }
-    const Json full = HeroView::build(hero, catalogue_, now);
-    Json hv = Json::object();
-    for (const char* key : {"hp", "hpMax", "gold", "gz", "pow", "bag", "bagUsed", "goal", "ftue", "stacks", "belt"}) {
-        hv[key] = full[key];
-    }
+    const Json hv = hero_patch(hero, now);
     fight.set_outcome(Json{{"exp", exp},
                            {"gold", gold},
                            {"lines", lines},
@@ -295,6 +298,21 @@ void FightService::finish(HeroState& hero, Fight& fight, int64_t now) {
                            {"got", got},
                            {"hv", hv}});
     rooms_.update(hero);
+    for (auto& [defender, duel] : duels_) {
+        if (duel.attacker == hero.id && duel.t0 == fight.t0()) {
+            end_duel(defender, duel, fight, now);
+            break;
+        }
+    }
+}
+
+Json FightService::hero_patch(const HeroState& hero, int64_t now) const {
+    const Json full = HeroView::build(hero, catalogue_, now);
+    Json hv = Json::object();
+    for (const char* key : {"hp", "hpMax", "gold", "gz", "pow", "bag", "bagUsed", "goal", "ftue", "stacks", "belt"}) {
+        hv[key] = full[key];
+    }
+    return hv;
 }
 
 std::vector<std::string> FightService::pulse(int64_t now) {
@@ -319,9 +337,15 @@ std::vector<std::string> FightService::pulse(int64_t now) {
             sync(*hero, fight, now);
             if (fight.needs_outcome()) finish(*hero, fight, now);
             changed.push_back(hero->id);
+            if (const std::string defender = defender_of(hero->id); !defender.empty()) changed.push_back(defender);
         }
         ++it;
     }
+    // A duel whose attacker's fight is gone (closed, forgotten or replaced) is over for its defender too.
+    std::erase_if(duels_, [this](const auto& entry) {
+        const auto it = fights_.find(entry.second.attacker);
+        return it == fights_.end() || it->second.t0() != entry.second.t0;
+    });
     return changed;
 }
 

@@ -6,6 +6,7 @@
 //   for (const std::string& id : fights.pulse(now)) ...       // heroes whose fight changed
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,6 +51,13 @@ public:
     int64_t take_dash_refusal(const std::string& hero);
     void clear_refusals();
 
+    // [attacker, defender] of every running duel between heroes in the scene.
+    Json duels_in(const std::string& scene) const;
+    // Whether two heroes are party mates; set by the owner (no hero is a mate without it).
+    std::function<bool(const std::string&, const std::string&)> mates;
+    // Sends a message to the hero's links; set by the owner.
+    std::function<void(const std::string& hero, const Json& message)> tell;
+
     // A finished fight is forgotten this long after its end unless it was closed before.
     static constexpr int64_t kKeepFinishedMs = 60000;
     // How far from a monster a hero may engage it, by the position its link last sent; lenient,
@@ -90,6 +98,27 @@ private:
     Rooms& rooms_;
     HeroBook& heroes_;
     std::map<std::string, Fight> fights_;  // by hero id
+
+    // A duel between heroes runs as the attacker's fight; the defender sees its mirror, its own
+    // side played by auto-fight. Kept by the defender's id.
+    struct Duel {
+        std::string attacker;
+        int64_t t0 = 0;
+        std::string res;  // the defender's result once over
+        Json outcome;     // the defender's "out"
+    };
+    std::map<std::string, Duel> duels_;
+    FightAnswer start_duel(HeroState& attacker, const std::string& id, int64_t now);
+    // The duel this hero defends while the attacker's fight is still that duel; else null.
+    Duel* defending(const std::string& hero);
+    const Duel* defending(const std::string& hero) const;
+    // The defender of the attacker's duel, or "".
+    std::string defender_of(const std::string& attacker) const;
+    FightAnswer defend(HeroState& hero, Duel& duel, const std::string& op, int64_t now);
+    void end_duel(const std::string& defender, Duel& duel, const Fight& fight, int64_t now);
+    void push_view(const std::string& hero, int64_t now);
+    // The part of the hero view a finished fight hands back ("hv").
+    Json hero_patch(const HeroState& hero, int64_t now) const;
 };
 
 }  // namespace olg::standin

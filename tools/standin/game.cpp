@@ -70,6 +70,12 @@ Game::Game(std::unique_ptr<Catalogue> catalogue, GameClock& clock, LinkSink& sin
     rooms_.bags = [this](const std::string& hero, const std::string& scene) {
         return loot_.in_scene(scene, hero, clock_.now());
     };
+    rooms_.duels = [this](const std::string& scene) { return fights_.duels_in(scene); };
+    fights_.tell = [this](const std::string& hero, const Json& message) { push(hero, message); };
+    fights_.mates = [this](const std::string& a, const std::string& b) {
+        const std::vector<std::string> members = parties_.members_of(a);
+        return std::find(members.begin(), members.end(), b) != members.end();
+    };
     if (settings.bots > 0) {
         rooms_.wander = true;
         bots_.add(settings.bots, "city", clock_.now());

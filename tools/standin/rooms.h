@@ -89,6 +89,8 @@ public:
     std::function<const HeroState*(const std::string&)> extra_heroes;
     // The scene's loot bags as a hero sees them, for its "room".
     std::function<Json(const std::string& hero, const std::string& scene)> bags;
+    // The scene's running duels as [attacker, defender] pairs, for its "room".
+    std::function<Json(const std::string& scene)> duels;
     // Land monsters that are not busy wander near home (with bots about).
     bool wander = false;
 

@@ -14,9 +14,9 @@ namespace {
 
 constexpr int64_t kT0 = 1'000'000;
 
-class FightMapTest : public ::testing::Test {
+class FoeFeedbackTest : public ::testing::Test {
 protected:
-    FightMapTest() {
+    FoeFeedbackTest() {
         std::string error;
         catalogue = Catalogue::load(OLG_STANDIN_DATA, error);
         hero = book.create("a1", "Добрыня", "human_m", "", catalogue->start_kit(), *catalogue);
@@ -114,7 +114,7 @@ TEST(ChaseTest, FoesOnOnePointArePushedApart) {
     EXPECT_NEAR(foes[1].y, 5 + 0.3 * 0.45, 1e-9);
 }
 
-TEST_F(FightMapTest, FoesChaseWhereTheHeroLastStood) {
+TEST_F(FoeFeedbackTest, FoesChaseWhereTheHeroLastStood) {
     Fight f = make({{"upyr", 40, 30}});
     f.hero_at(30, 30, 0, kT0 + 1000);  // the first second runs towards where the fight began
     EXPECT_NEAR(view(f, kT0 + 1000)["foes"][0]["x"].get<double>(), 35.5, 0.01);
@@ -126,7 +126,7 @@ TEST_F(FightMapTest, FoesChaseWhereTheHeroLastStood) {
     EXPECT_EQ(foe["hy"], 30);
 }
 
-TEST_F(FightMapTest, AfterAKillTheNextLivingFoeIsTheTarget) {
+TEST_F(FoeFeedbackTest, AfterAKillTheNextLivingFoeIsTheTarget) {
     Fight f = make({{"upyr", 31, 30}, {"ratnik", 29, 30}, {"upyr", 30, 31}});
     f.foes();
     int64_t t = kT0;
@@ -145,7 +145,7 @@ TEST_F(FightMapTest, AfterAKillTheNextLivingFoeIsTheTarget) {
     EXPECT_EQ(op(f, "tgt", "@0", t).error, "no_target");
 }
 
-TEST_F(FightMapTest, LogNumbersFollowTheColonAndLinesNameTheFoe) {
+TEST_F(FoeFeedbackTest, LogNumbersFollowTheColonAndLinesNameTheFoe) {
     hero->stacks["zelye"] = 3;
     Fight f = make({{"bolotnik", 31, 30}});
     op(f, "hit", nullptr, kT0 + 100);
@@ -165,7 +165,7 @@ TEST_F(FightMapTest, LogNumbersFollowTheColonAndLinesNameTheFoe) {
     }
 }
 
-TEST_F(FightMapTest, StrikesLeaveTheirShapeForTheMapToFlash) {
+TEST_F(FoeFeedbackTest, StrikesLeaveTheirShapeForTheMapToFlash) {
     hero->tech["p1"] = "rassek";
     hero->tech["p2"] = "oglush";
     struct Case {
@@ -199,7 +199,7 @@ TEST_F(FightMapTest, StrikesLeaveTheirShapeForTheMapToFlash) {
     EXPECT_EQ(v["shp"]["hline"]["w"], 0.9);
 }
 
-TEST_F(FightMapTest, HeavySwingsCarryASignAndVaryTheirShape) {
+TEST_F(FoeFeedbackTest, HeavySwingsCarryASignAndVaryTheirShape) {
     Fight f = make({{"upyr", 32, 30}, {"ratnik", 30, 33}});
     std::set<std::string> shapes;
     int signs = 0;
