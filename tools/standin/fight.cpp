@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <regex>
 
 #include <fmt/format.h>
 
@@ -41,6 +42,16 @@ bool aim_point(const Json& aim, double& x, double& y) {
 }
 
 double round2(double v) { return std::round(v * 100) / 100; }
+
+// "@<index>", the index negative for foes off the map.
+bool foe_arg(const Json& arg, int& index) {
+    if (!arg.is_string()) return false;
+    const std::string& text = arg.get_ref<const std::string&>();
+    static const std::regex kForm("@-?[0-9]{1,6}");
+    if (!std::regex_match(text, kForm)) return false;
+    index = std::atoi(text.c_str() + 1);
+    return true;
+}
 
 // The sizes of the strike and heavy-hit shapes ("shp"); kAreaR is also what an aimed area hits.
 constexpr double kAreaR = 3.0;
@@ -228,10 +239,14 @@ void Fight::auto_act(int64_t t, HeroState& hero, const ItemBook& items) {
         if (on_belt != hero.belt.end() && drink(on_belt->second, hero, items, t).error.empty()) return;
     }
     for (const auto& [slot, id] : tech_) {
-        if (ready(slot) <= t) {
-            strike(slot, items.technique(id), false, items, t);
-            return;
+        if (ready(slot) > t) continue;
+        const Technique* technique = items.technique(id);
+        if (technique->cast_ms > 0) {
+            start_cast(slot, *technique, t, Json());
+        } else {
+            strike(slot, technique, false, items, t);
         }
+        return;
     }
     strike("crown", nullptr, energy_ >= HeroView::kCrownEnergy, items, t);
 }
@@ -342,6 +357,11 @@ void Fight::flash(const Technique& technique, int64_t t, const FightFoe* target,
                {"pj", technique.projectile ? 1 : 0}};
 }
 
+void Fight::start_cast(const std::string& slot, const Technique& technique, int64_t t, const Json& aim) {
+    cast_ = Cast{slot, technique.key, t, t + technique.cast_ms, hero_x_, hero_y_, technique.cast_mv, aim};
+    ready_at_[slot] = t + std::max(technique.cd_ms, 1);
+}
+
 void Fight::land_cast(int64_t t, const ItemBook& items) {
     const Technique* technique = items.technique(cast_->technique);
     if (technique && target()) strike(cast_->slot, technique, false, items, t, cast_->aim);
@@ -380,10 +400,10 @@ Fight::OpResult Fight::apply(const std::string& op, const Json& arg, HeroState& 
         return r;
     }
     if (op == "tgt") {
-        const std::string text = arg.is_string() ? arg.get<std::string>() : "";
-        const int index = text.size() > 1 && text[0] == '@' ? std::atoi(text.c_str() + 1) : -1;
+        int index = 0;
+        const bool known = foe_arg(arg, index);
         const auto it = std::find_if(foes_.begin(), foes_.end(),
-                                     [index](const FightFoe& f) { return f.index == index && f.hp > 0; });
+                                     [&](const FightFoe& f) { return known && f.index == index && f.hp > 0; });
         if (it == foes_.end()) return refused(404, "no_target");
         std::rotate(foes_.begin(), it, it + 1);
         return {};
@@ -404,9 +424,7 @@ Fight::OpResult Fight::apply(const std::string& op, const Json& arg, HeroState& 
         if (ready(slot) > now || cast_) return refused(409, "cd");
         if (!target()) return refused(409, "no_target");
         if (technique->cast_ms > 0) {
-            cast_ = Cast{slot, id, now, now + technique->cast_ms, hero_x_, hero_y_, technique->cast_mv,
-                         technique->aimed ? aim : Json()};
-            ready_at_[slot] = now + std::max(technique->cd_ms, 1);
+            start_cast(slot, *technique, now, technique->aimed ? aim : Json());
             return {};
         }
         return strike(slot, technique, false, items, now, technique->aimed ? aim : Json());

@@ -140,6 +140,8 @@ private:
                     int64_t t, const Json& aim = Json());
     OpResult drink(const std::string& key, HeroState& hero, const ItemBook& items, int64_t t);
     void dash(int64_t t);
+    // The cooldown runs from the start; the strike lands at its end unless the hero moved away.
+    void start_cast(const std::string& slot, const Technique& technique, int64_t t, const Json& aim);
     void land_cast(int64_t t, const ItemBook& items);
     void flash(const Technique& technique, int64_t t, const FightFoe* target, const Json& aim);
     void log(int64_t t, const char* cls, std::string text);
