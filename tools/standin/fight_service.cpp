@@ -282,6 +282,9 @@ void FightService::finish(HeroState& hero, Fight& fight, int64_t now) {
     hero.exp += exp;
     hero.gold += gold;
     const std::string& res = fight.result();
+    if (res == "win" && fight.kind() != "train") {
+        for (const std::string& toast : actions_.tutorial_event(hero, "win")) lines.push_back(toast);
+    }
     const std::string title = res == "win" ? "Победа!" : (res == "lose" ? "Поражение" : "Отступление");
     if (res == "win") {
         lines.push_back(fmt::format("Победа! Опыт +{}, золото +{}", exp, gold));

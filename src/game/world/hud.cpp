@@ -32,6 +32,7 @@
 #include "game/ui/hero_win.h"
 #include "game/ui/settings.h"
 #include "game/world/chat_box.h"
+#include "game/world/fight_map.h"
 #include "game/world/chat_strip.h"
 #include "game/world/chat_win.h"
 #include "game/world/hero_menu.h"
@@ -905,7 +906,13 @@ void Hud::on_fight(const FightView& v) {
 }
 
 void Hud::on_fight_line(const std::string& text, const bool err) {
-    // The fight map floats lines over the hero; until the world has one they are toasts.
+    // Over the hero on the map while it is out on it; indoors and before the world, a toast.
+    World* w = world_.get();
+    FightMap* fm = w ? w->fmap() : nullptr;
+    if (fm && w->hero() && w->in_door().empty()) {
+        fm->say(text, err);
+        return;
+    }
     toast(text, err);
 }
 
