@@ -40,6 +40,7 @@
 #include "game/world/gr.h"
 #include "game/world/grass.h"
 #include "game/world/level.h"
+#include "game/world/map_fx.h"
 #include "game/world/models.h"
 #include "game/world/mount.h"
 #include "game/world/pet.h"
@@ -47,6 +48,9 @@
 #include "game/world/loot_view.h"
 #include "game/world/plants_view.h"
 #include "game/world/room_view.h"
+#include "game/world/fight_link.h"
+#include "game/world/fight_map.h"
+#include "game/world/fight_map_view.h"
 #include "game/world/minimap.h"
 #include "game/world/quality.h"
 #include "game/world/world_model.h"
@@ -108,6 +112,8 @@ RenderSettings World::render_settings() const {
 }
 Camera3D* World::cam() const { return cam_.get(); }
 Actor* World::hero() const { return hero_.get(); }
+MapFx* World::fx() const { return fx_.get(); }
+RoomView* World::room_view() const { return room_.get(); }
 WorldNet* World::net() const { return main_ ? main_->net : nullptr; }
 const json& World::data() const { return model_ ? model_->data : empty_object(); }
 const std::string& World::scene_id() const {
@@ -250,6 +256,26 @@ void World::make_surroundings() {
     mark_ = ring;
     room_ = make_child<RoomView>();
     loot_ = make_child<LootView>();
+    auto* fx = make_child<MapFx>();
+    fx->host = this;
+    fx_ = fx;
+    make_fight_map();
+}
+
+void World::make_fight_map() {
+    Main* main = main_.get();
+    Fight* fight = main ? main->fight.get() : nullptr;
+    auto* view = make_child<FightMapView>();
+    view->sparks_to = [fx = fx_](const std::string& kind, Node3D& from, Node3D& to) {
+        if (MapFx* f = fx.get()) f->hit(to.global_position(), from.global_position(), kind);
+    };
+    fview_ = view;
+    flink_ = std::make_unique<WorldFightLink>(*this, fight);
+    fmap_ = std::make_unique<FightMap>(*flink_, *view);
+    if (!fight) return;
+    fight->changed.connect(this, [this](const FightView& v) { fmap_->view(v); });
+    fight->done.connect(this, [this](const FightView& v) { fmap_->done(v); });
+    fmap_->view(fight->v);
 }
 
 Task<void> World::start() {
@@ -308,13 +334,15 @@ Task<void> World::build_level(uint64_t n) {
     co_await next_frame();  // its pictures go up with the next drawn frame
     if (n != model_->entry()) co_return;
     built_ = n;
+    if (MapFx* fx = fx_.get(); fx && q) fx->set_scene(model_->sc, obj(obj(data, "look"), look_id), q->get_q());
     model_->entered(n);
     grow_grass();
     sage_put();
     const QualityParams qp = QualityParams::of(lv, Quality::mobile());
     const Grass* grass = grass_.get();
+    const MapFx* fx = fx_.get();
     logf("G6 look {} {} {} {} {} {}", escape_log(look_id.empty() ? model_->scene_id : look_id), lv,
-         grass ? grass->placed() : 0, qp.pp, qp.px, escape_log(Quality::gpu()));
+         grass ? grass->placed() : 0, qp.pp, fx ? fx->k : qp.px, escape_log(Quality::gpu()));
 }
 
 void World::quality_changed(const int lv) {
@@ -322,6 +350,8 @@ void World::quality_changed(const int lv) {
     if (Atmo* a = atmo_.get(); a && q) a->set_q(q->get_q());
     if (Level* l = level_.get()) l->set_q(lv);
     grow_grass();
+    if (MapFx* fx = fx_.get(); fx && q && built_ != 0 && built_ == model_->entry())
+        fx->set_scene(model_->sc, obj(obj(model_->data, "look"), str(model_->sc, "look")), q->get_q());
 }
 
 void World::grow_grass() {
@@ -457,6 +487,9 @@ void World::process(double dt) {
     const WorldModel::Frame f = model_->step(capped, direction());
     sync_views(capped, f == WorldModel::Frame::walk);
     sync_room(capped);
+    if (fmap_) fmap_->step(capped);
+    if (FightMapView* fv = fview_.get()) fv->step(capped);
+    if (MapFx* fx = fx_.get()) fx->frame(capped);
     mon_report(capped);
     services(capped);
 }
@@ -641,6 +674,7 @@ void World::tap(glm::vec2 window_pt) {
     if (!model_ || model_->taps_off()) return;
     const Camera3D* cam = cam_.get();
     if (!cam) return;
+    if (fmap_ && fmap_->tap(window_pt)) return;
     if (model_->tap_pickup(window_pt)) return;
     if (sage_at(window_pt)) {
         if (Hud* h = hud_.get()) h->open_section("svod");
@@ -789,6 +823,40 @@ std::string World::hero_name() const {
     const Main* main = main_.get();
     const Hero* h = main ? main->hero.get() : nullptr;
     return h ? h->v.name() : "";
+}
+
+std::optional<glm::vec2> World::foe_pos() const { return fmap_ ? fmap_->target_pos() : std::nullopt; }
+std::optional<glm::vec2> World::foe_home() const { return fmap_ ? fmap_->target_home() : std::nullopt; }
+bool World::has_mon(const int i) const { return fmap_ && fmap_->has_mon(i); }
+bool World::fight_mv() const { return fmap_ && fmap_->live() && fmap_->has_mv(); }
+std::optional<float> World::fight_hr() const { return fmap_ && fmap_->live() ? fmap_->hr() : std::nullopt; }
+
+void World::say(const std::string& text) {
+    if (fmap_) fmap_->say(text);
+}
+
+void World::swing_first() {
+    if (fmap_) fmap_->swing_first();
+}
+
+void World::swing_free(const bool big) {
+    if (fmap_) fmap_->swing_now(big, true);
+}
+
+// ---- MapFx::Host ----
+
+Actor* World::fx_hero() const { return hero_.get(); }
+
+bool World::fx_running() const { return model_ && model_->running; }
+
+std::vector<Actor*> World::fx_others() const {
+    std::vector<Actor*> out;
+    const RoomView* room = room_.get();
+    if (!room || !model_) return out;
+    for (const auto& [id, o] : model_->others) {
+        if (Actor* a = room->hero_of(id)) out.push_back(a);
+    }
+    return out;
 }
 
 void World::log(const std::string& line, bool err) {

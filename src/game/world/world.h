@@ -28,6 +28,7 @@
 #include "engine/scene3d/frame_rate.h"
 #include "engine/scene3d/render_settings.h"
 #include "game/world/camera_rig.h"
+#include "game/world/map_fx.h"
 #include "game/world/world_input.h"
 #include "game/world/world_model.h"
 #include "game/world/world_out.h"
@@ -42,6 +43,9 @@ namespace olg::game {
 
 class Actor;
 class Atmo;
+class FightMap;
+class FightMapView;
+class WorldFightLink;
 class Grass;
 class Level;
 class Mount;
@@ -54,7 +58,7 @@ class Main;
 class Quality;
 class WorldNet;
 
-class World : public Node, private WorldOut, private WorldInput::Host {
+class World : public Node, private WorldOut, private WorldInput::Host, private MapFx::Host {
 public:
     static constexpr const char* ENGINE = "olg-engine";
     static constexpr size_t G_CHARS = 60;      // "g" of the "fps" report, in characters
@@ -89,6 +93,9 @@ public:
     RenderSettings render_settings() const;
     Camera3D* cam() const;
     Actor* hero() const;
+    MapFx* fx() const;
+    // The actors of the room's heroes and monsters.
+    RoomView* room_view() const;
     glm::vec2 pos() const;
     const nlohmann::json& target() const;  // {} without a target
     int target_n() const { return 0; }
@@ -96,6 +103,8 @@ public:
     bool fight_end() const;
     // The model; null before the world started.
     WorldModel* model() const { return model_.get(); }
+    // The fight on the map; null before the world's surroundings are made.
+    FightMap* fmap() const { return fmap_.get(); }
 
     // ---- operations ----
     const nlohmann::json& scene_of(const std::string& id);
@@ -151,6 +160,19 @@ private:
     std::optional<glm::vec2> project(glm::vec3 p) const override;
     int hero_limit() const override;
     std::string hero_name() const override;
+    std::optional<glm::vec2> foe_pos() const override;
+    std::optional<glm::vec2> foe_home() const override;
+    bool has_mon(int i) const override;
+    bool fight_mv() const override;
+    std::optional<float> fight_hr() const override;
+    void say(const std::string& text) override;
+    void swing_first() override;
+    void swing_free(bool big) override;
+
+    // ---- MapFx::Host ----
+    Actor* fx_hero() const override;
+    bool fx_running() const override;
+    std::vector<Actor*> fx_others() const override;
 
     // ---- WorldInput::Host ----
     void tap(glm::vec2 window_pt) override;
@@ -161,6 +183,10 @@ private:
     glm::vec2 joy_home() const override;
     bool land() const override;
 
+    friend class WorldFightLink;
+
+    // The fight map on the fight session's views; its marks and texts each frame.
+    void make_fight_map();
     Task<void> start();
     Task<void> build_level(uint64_t n);
     Task<void> report_later(uint64_t entry);
@@ -203,6 +229,7 @@ private:
     Weak<Atmo> atmo_;
     Weak<Level> level_;
     Weak<Grass> grass_;
+    Weak<MapFx> fx_;
     Weak<Actor> hero_;
     Weak<Mount> parked_;  // the view of the model's parked mount
     Weak<Actor> sage_;
@@ -215,6 +242,9 @@ private:
     std::shared_ptr<StandardMaterial> mark_look_;
     double mark_t_ = MARK_S;
     uint64_t built_ = 0;  // the last entry whose level is built
+    Weak<FightMapView> fview_;
+    std::unique_ptr<WorldFightLink> flink_;  // before fmap_, which holds it
+    std::unique_ptr<FightMap> fmap_;
 };
 
 }  // namespace olg::game
