@@ -29,8 +29,10 @@
 #include "game/world/world_model.h"
 #include "game/view_read.h"
 #include "game/ui/bag.h"
+#include "game/ui/fight_hud.h"
 #include "game/ui/hero_win.h"
 #include "game/ui/settings.h"
+#include "game/ui/world_side.h"
 #include "game/world/chat_box.h"
 #include "game/world/fight_map.h"
 #include "game/world/chat_strip.h"
@@ -135,6 +137,8 @@ void Hud::ready() {
     register_windows();
     build();
     connect_sessions();
+    // After the HUD's own handlers, so the fight's signals reach the fight interface next.
+    fight_ui_ = make_child<FightHud>(std::make_unique<WorldSide>(this));
     if (UiRoot* root = ui_root()) root->viewport_changed.connect(this, [this] { layout(); });
     layout();
     if (const Main* main = Main::of(this); main && main->hero.get() && !main->hero.get()->v.empty())
@@ -1060,13 +1064,6 @@ bool Hud::key(const InputEvent& e) {
     for (const auto& [code, id] : {std::pair{key_j, "journal"}, std::pair{key_b, "book"}, std::pair{key_n, "news"}}) {
         if (k != code) continue;
         if (!fight) open_section(id);
-        return true;
-    }
-    if (k == Prefs::key_of("mount")) {
-        World* w = world_.get();
-        WorldModel* model = w ? w->model() : nullptr;
-        if (!model) return false;
-        if (const std::string why = model->ride_set(!model->riding); !why.empty()) toast(why, true);
         return true;
     }
     return false;
