@@ -108,13 +108,10 @@ std::unique_ptr<HBoxContainer> kv_row(const std::string& key, const std::string&
 // ---- the game cells' picture source ----
 
 Task<std::shared_ptr<CanvasTexture>> PremiumGallery::DemoArt::tex(std::string path) const {
-    co_return D::tex(path);
+    return art().tex(std::move(path));
 }
 
-ItemArt PremiumGallery::DemoArt::art() const {
-    const DemoArt self = *this;
-    return ItemArt([self](std::string path) { return self.tex(std::move(path)); });
-}
+ItemArt PremiumGallery::DemoArt::art() const { return D::art(); }
 
 // ---- small builders ----
 

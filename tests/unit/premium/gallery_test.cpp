@@ -205,7 +205,7 @@ TEST_F(GalleryTest, TheReportCountsTheSeventeenPremiumCellsAndNotesFourWindows) 
     EXPECT_EQ(game.size(), 3u);
 }
 
-TEST(GallerySamples, TheDemoRecordsHoldWhatTheWindowsShow) {
+TEST_F(GalleryTest, TheDemoRecordsHoldWhatTheWindowsShow) {
     ASSERT_EQ(D::ITEMS.size(), 12u);
     const auto& axe = D::ITEMS[0];
     EXPECT_EQ(axe["n"], "Колун-Ворчун");
