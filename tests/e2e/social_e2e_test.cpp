@@ -236,6 +236,32 @@ json stored_chat(const std::filesystem::path& home) {
 // A pixel of the chat panel's dark plate.
 bool plate(const glm::u8vec4 p) { return p.r < 80 && p.g < 60 && p.b < 45; }
 
+TEST_F(SocialE2e, TwoTapsOnAnotherHeroOpenItsMenuWhoseInvitationReachesThatHero) {
+    second_in();
+    const std::string me = sent(run, "join").at(0).value("charId", "");
+    std::string other;
+    ASSERT_TRUE(eventually([&] {
+        for (const auto& j : sent(run, "join"))
+            if (j.value("charId", "") != me) other = j.value("charId", "");
+        return !other.empty();
+    }));
+    // A prints where B's hero stands once B has come in.
+    const auto hero = a.point("G4 oth " + other, 20000);
+    ASSERT_TRUE(hero);
+    a.click(*hero);
+    ASSERT_TRUE(a.wait("^G3 target hero " + other + "$"));
+    EXPECT_EQ(a.count("G4 menu"), 0) << "the first tap only targets";
+    a.click(*hero);
+    ASSERT_TRUE(a.wait("^G4 menu " + other + "$")) << "no hero fights in town: the second tap opens the menu";
+    const auto invite = a.point("G4 menu inv");
+    ASSERT_TRUE(invite);
+    a.click(*invite);
+    ASSERT_TRUE(eventually([&] { return !sent(run, "pinv").empty(); }));
+    EXPECT_EQ(sent(run, "pinv").at(0).value("id", ""), other);
+    ASSERT_TRUE(b.wait("^G4 pinv Добрыня$"));
+    EXPECT_TRUE(eventually([&] { return ocr_shows(b.shot("invited"), "зовёт вас в группу", {0, 0, kPhone.x, 420}); }));
+}
+
 TEST_F(SocialE2e, TheGripStopsAtTheLargestSizeAndARestartKeepsIt) {
     const auto chat = a.point("L11v chat");
     ASSERT_TRUE(chat);
