@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -152,6 +154,24 @@ inline bool register_account(E2eHarness& run, const std::string& shot, const std
     run.drive("type " + password);
     run.drive("key Enter");
     return true;
+}
+
+// A copy of the stand-in's data in the run's folder (for "--data="): every file linked as it is
+// but the JSON files named here, which are written as each edit leaves them.
+inline std::filesystem::path standin_data(E2eHarness& run, const std::string& name,
+                                          const std::map<std::string, std::function<void(nlohmann::json&)>>& edits) {
+    const std::filesystem::path data = run.data_home() / name;
+    const std::filesystem::path source = std::string(OLG_SOURCE_DIR) + "/tools/standin/data";
+    std::filesystem::create_directories(data);
+    for (const auto& entry : std::filesystem::directory_iterator(source))
+        if (!edits.count(entry.path().filename().string()))
+            std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
+    for (const auto& [file, edit] : edits) {
+        nlohmann::json j = nlohmann::json::parse(std::ifstream(source / file));
+        edit(j);
+        std::ofstream(data / file) << j.dump();
+    }
+    return data;
 }
 
 }  // namespace olg::test

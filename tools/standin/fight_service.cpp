@@ -117,7 +117,11 @@ void FightService::clear_refusals() {
 FightAnswer FightService::op(HeroState& hero, const std::string& op, const Json& arg, int64_t now, const Json& aim) {
     if (const std::string error = take_refusal(hero.id, op); !error.empty()) return FightAnswer::refused(409, error);
     if (op == "dash" && take_dash_refusal(hero.id) >= 0) return FightAnswer::refused(409, "dash_cd");
-    if (Duel* duel = defending(hero.id)) return defend(hero, *duel, op, now);
+    if (Duel* duel = defending(hero.id)) {
+        const bool starts = op == "start" || op == "on" || op == "add";
+        if (!starts || fights_.at(duel->attacker).running()) return defend(hero, *duel, op, now);
+        duels_.erase(hero.id);  // a new fight replaces the finished duel, closed or not
+    }
     if (op == "start") return start(hero, arg, now);
     if (op == "on") return engage(hero, arg, now);
     if (op == "add") return add(hero, arg, now);
