@@ -59,8 +59,10 @@ protected:
         return eventually([&] { return run.client().has_line(pattern); }, timeout_ms);
     }
     // A new account and its hero, in the town at step 1.
-    void newcomer() {
-        ASSERT_TRUE(run.start_server({"--models=" OLG_BUILD_DIR "/models"}));
+    void newcomer(const std::string& data = "") {
+        std::vector<std::string> args{"--models=" OLG_BUILD_DIR "/models"};
+        if (!data.empty()) args.push_back("--data=" + data);
+        ASSERT_TRUE(run.start_server(args));
         ASSERT_TRUE(run.start_client({"--nopck", "--size=1280x720"}));
         ASSERT_TRUE(run.wait_line("^Pr1 drive$"));
         ASSERT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
@@ -110,6 +112,53 @@ TEST_F(TutorialE2e, TheFirstStepsMoveOnByTheCardTheBagAndTheDoorAndARestartShows
     EXPECT_TRUE(ocr_shows(shot("restart"), "Бой с чучелом"));
     EXPECT_TRUE(saw("^G5v step 0 -> 4$")) << "the first view counts from 0 and fires nothing";
     EXPECT_FALSE(run.client().has_line("^G1 win venue:journal$"));
+}
+
+// The stand-in's data with the tutorial's first step replaced.
+std::string first_step(E2eHarness& run, const nlohmann::json& step) {
+    return standin_data(run, "tutorial_data", {{"world.json", [step](nlohmann::json& world) {
+                                                    world["ftue"][0] = step;
+                                                }}})
+        .string();
+}
+
+TEST_F(TutorialE2e, AWalkTowardTheLandGoesOnInTheNextScene) {
+    newcomer(first_step(run, {{"k", "Глава I"}, {"t", "В лес"}, {"d", "Идите в лес."},
+                              {"b", nlohmann::json::array({"В лес", nlohmann::json::array({"@walk"})})},
+                              {"goal", {{"k", "mon"}, {"s", "land:les"}, {"any", 1}, {"txt", "Зверь в лесу"}}},
+                              {"done", "win"}}));
+    const auto one = card(1);
+    ASSERT_TRUE(one);
+    click(one->go_x, one->go_y);
+    ASSERT_TRUE(saw("^G0 level land:les$", 60000)) << "walked out through the south exit";
+    EXPECT_TRUE(saw("^G5v walk on land:les$", 10000));
+}
+
+TEST_F(TutorialE2e, AGoalAtADoorTheTownLacksSaysItIsOnTheMinimap) {
+    newcomer(first_step(run, {{"k", "Глава I"}, {"t", "Дверь"}, {"d", "Идите к двери."},
+                              {"b", nlohmann::json::array({"К двери", nlohmann::json::array({"@walk"})})},
+                              {"goal", {{"k", "door"}, {"s", "city"}, {"d", "nosuchdoor"}, {"txt", "Дверь"}}},
+                              {"done", "door:nosuchdoor"}}));
+    const auto one = card(1);
+    ASSERT_TRUE(one);
+    click(one->go_x, one->go_y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the toast fades in
+    EXPECT_TRUE(ocr_shows(shot("no_goal"), "Цель — на мини-карте"));
+}
+
+TEST_F(TutorialE2e, AFightHidesTheCardAndItsEndBringsItBack) {
+    newcomer();
+    ASSERT_TRUE(card(1));
+    std::string id;
+    for (const std::string& line : run.client().lines())
+        if (line.rfind("G7g2 hero made ", 0) == 0) id = line.substr(15);
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(run.ctl({{"fight", id}}));
+    ASSERT_TRUE(saw("^G3 fight .*true", 15000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(ocr_shows(shot("in_fight"), "Добро пожаловать в Ясноград")) << "no card while the fight runs";
+    ASSERT_TRUE(run.ctl({{"fight_end", id}, {"res", "win"}}));
+    EXPECT_TRUE(eventually([&] { return bool(ocr_shows(shot("after_fight"), "Добро пожаловать в Ясноград")); }, 15000));
 }
 
 TEST_F(TutorialE2e, SkippingAsksFirstThenTheServerEndsItAndTheCardGoes) {
