@@ -302,14 +302,9 @@ TEST_F(DressModelsE2e, ThePetTrotsBehindLeftAndTheBoxDonkeyCarriesTheRider) {
 
 TEST_F(DressModelsE2e, AHeroWithTheTierFiveSwordHoldsItsOwnModel) {
     // The stand-in's data with the seeded hero wearing the golden sword.
-    const std::filesystem::path data = run.data_home() / "standin_data";
-    const std::filesystem::path source = std::string(OLG_SOURCE_DIR) + "/tools/standin/data";
-    std::filesystem::create_directories(data);
-    for (const auto& entry : std::filesystem::directory_iterator(source))
-        if (entry.path().filename() != "seed.json") std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
-    json seed = json::parse(std::ifstream(source / "seed.json"));
-    seed["accounts"][0]["hero"]["worn"]["weapon"] = "zlatomech";
-    std::ofstream(data / "seed.json") << seed.dump();
+    const std::filesystem::path data = standin_data(run, "standin_data", {{"seed.json", [](json& seed) {
+                                                        seed["accounts"][0]["hero"]["worn"]["weapon"] = "zlatomech";
+                                                    }}});
     enter(data.string());
     const auto worn = run.wait_line("^G1b wear me ", 20000);
     ASSERT_TRUE(worn);

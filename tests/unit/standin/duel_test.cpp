@@ -120,6 +120,17 @@ TEST_F(DuelTest, TheDefendersViewIsPushedAndTheRoomSeesTheDuel) {
     EXPECT_EQ(fo(2, 3, "tick")["view"]["foes"][0]["n"], name_of(hero_a));
 }
 
+TEST_F(DuelTest, TheDefenderOfAFinishedDuelMayFightAgainWithoutClosingIt) {
+    meet("land:yar", 0, 0);
+    ASSERT_EQ(fo(1, 1, "start", "duel:" + hero_b)["ok"], true);
+    std::string error;
+    ASSERT_TRUE(f.game->control({{"fight_end", hero_a}, {"res", "win"}}, error));
+    const json back = fo(2, 1, "start", "duel:" + hero_a);
+    EXPECT_EQ(back["ok"], true) << back.dump();
+    EXPECT_EQ(back["view"]["foes"][0]["n"], name_of(hero_a));
+    EXPECT_EQ(last(1, "duel")["a"], hero_b);
+}
+
 TEST_F(DuelTest, ADuelEndsWithOppositeResultsForBoth) {
     struct Case {
         const char* what;
@@ -132,6 +143,9 @@ TEST_F(DuelTest, ADuelEndsWithOppositeResultsForBoth) {
         {"the attacker fights it out", "a auto", "win", "lose", 1, 0, 0, 0},
         {"the defender runs", "b leave", "win", "retreat", 1, 1, 0, 0},
         {"the attacker runs", "a leave", "retreat", "win", 0, 0, 1, 1},
+        {"the switch ends it for the defender", "ctl b lose", "win", "lose", 1, 0, 0, 0},
+        {"the switch lets the defender run", "ctl b retreat", "win", "retreat", 1, 1, 0, 0},
+        {"the switch ends it for the attacker", "ctl a lose", "lose", "win", 0, 0, 1, 0},
     };
     for (const Case& c : cases) {
         GameFixture g;
@@ -148,6 +162,11 @@ TEST_F(DuelTest, ADuelEndsWithOppositeResultsForBoth) {
         if (ender == "a auto") say(1, 2, "auto", 2);
         if (ender == "b leave") say(2, 1, "leave", nullptr);
         if (ender == "a leave") say(1, 2, "leave", nullptr);
+        if (ender.rfind("ctl ", 0) == 0) {
+            std::string error;
+            EXPECT_TRUE(g.game->control({{"fight_end", ender[4] == 'a' ? a : b}, {"res", ender.substr(6)}}, error));
+            EXPECT_EQ(error, "") << c.what;
+        }
         for (int i = 0; i < 1800 && g.sink.of_type(1, "duelr").empty(); ++i) {
             g.clock.advance_ms(100);
             g.game->pulse();
