@@ -63,10 +63,8 @@ protected:
 TEST_F(DressE2e, TheMountKeyRidesTheLooksMountAndDismounts) {
     enter();
     run.drive("key Z");
-    EXPECT_TRUE(eventually(
-        [&] { return bool(ocr_shows(read_png(shot(run, "no_mount")), "Ездового нет — надеть в Котомке", {380, 92, 520, 44})); },
-                   5000))
-        << "no mount in the look";
+    // The mount key's refusal floats over the hero.
+    EXPECT_TRUE(run.wait_line("^FX say Ездового нет — надеть в Котомке$")) << "no mount in the look";
     EXPECT_FALSE(run.client().has_line("^MNT ride"));
 
     ASSERT_TRUE(run.ctl({{"look", "h1"}, {"set", {{"mnt", "gnedko"}}}}));

@@ -139,8 +139,8 @@ void Hud::ready() {
     connect_sessions();
     // After the HUD's own handlers, so the fight's signals reach the fight interface next.
     fight_ui_ = make_child<FightHud>(std::make_unique<WorldSide>(this));
-    // Under the windows: the fight controls hide while a window covers the screen.
-    if (wins_ && wins_->index_in_parent() >= 0) move_child(fight_ui_, size_t(wins_->index_in_parent()));
+    // Under every other part of the HUD: the chat strip and the windows lie over the fight controls.
+    move_child(fight_ui_, 0);
     if (UiRoot* root = ui_root()) root->viewport_changed.connect(this, [this] { layout(); });
     layout();
     if (const Main* main = Main::of(this); main && main->hero.get() && !main->hero.get()->v.empty())
