@@ -107,6 +107,20 @@ TEST_F(MenuE2e, UprightThePhonesSideMenuOpensBothGridsAndCardsOpenScreens) {
     EXPECT_TRUE(ocr_shows(shot("upright"), "Разделы"));
     click(c.at("bag"));
     ASSERT_TRUE(run.wait_line("^G1 win bag$", 15000));
+    for (const char* screen : {"hero", "chat", "settings"}) {
+        run.drive("key Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const size_t seen = run.client().lines().size();
+        click(m);
+        ASSERT_TRUE(eventually([&] {
+            const auto lines = run.client().lines();
+            int n = 0;
+            for (size_t i = seen; i < lines.size(); ++i) n += lines[i].starts_with("L13 card ");
+            return n == 15;
+        })) << screen;
+        click(cards(15).at(screen));
+        EXPECT_TRUE(run.wait_line(std::string("^G1 win ") + screen + "$", 15000)) << screen;
+    }
 
     // Again from the side column: the map card closes the windows and opens the big map.
     run.drive("key Escape");

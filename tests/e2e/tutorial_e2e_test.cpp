@@ -146,6 +146,21 @@ TEST_F(TutorialE2e, AGoalAtADoorTheTownLacksSaysItIsOnTheMinimap) {
     EXPECT_TRUE(ocr_shows(shot("no_goal"), "Цель — на мини-карте"));
 }
 
+TEST_F(TutorialE2e, AFightHidesTheCardAndItsEndBringsItBack) {
+    newcomer();
+    ASSERT_TRUE(card(1));
+    std::string id;
+    for (const std::string& line : run.client().lines())
+        if (line.rfind("G7g2 hero made ", 0) == 0) id = line.substr(15);
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(run.ctl({{"fight", id}}));
+    ASSERT_TRUE(saw("^G3 fight .*true", 15000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(ocr_shows(shot("in_fight"), "Добро пожаловать в Ясноград")) << "no card while the fight runs";
+    ASSERT_TRUE(run.ctl({{"fight_end", id}, {"res", "win"}}));
+    EXPECT_TRUE(eventually([&] { return bool(ocr_shows(shot("after_fight"), "Добро пожаловать в Ясноград")); }, 15000));
+}
+
 TEST_F(TutorialE2e, SkippingAsksFirstThenTheServerEndsItAndTheCardGoes) {
     newcomer();
     const auto one = card(1);
