@@ -139,8 +139,9 @@ void Hud::ready() {
     connect_sessions();
     // After the HUD's own handlers, so the fight's signals reach the fight interface next.
     fight_ui_ = make_child<FightHud>(std::make_unique<WorldSide>(this));
-    // Under every other part of the HUD: the chat strip and the windows lie over the fight controls.
-    move_child(fight_ui_, 0);
+    // Over the threat arrows and under every other part of the HUD: the chat strip and the windows
+    // lie over the fight controls.
+    move_child(fight_ui_, dynamic_cast<Threat*>(child(0)) ? 1 : 0);
     if (UiRoot* root = ui_root()) root->viewport_changed.connect(this, [this] { layout(); });
     layout();
     if (const Main* main = Main::of(this); main && main->hero.get() && !main->hero.get()->v.empty())
