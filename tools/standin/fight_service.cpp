@@ -246,9 +246,14 @@ void FightService::sync(const HeroState& hero, Fight& fight, int64_t now) {
         if (f.hp <= 0) {
             rooms_.set_monster(fight.scene(), f.index, 5, "", 0, now);
         } else if (fight.running()) {
+            const RoomMember* at = rooms_.where(hero.id);
+            const double yaw = at ? std::atan2(at->x - f.x, at->y - f.y) : 0;
+            rooms_.follow_monster(fight.scene(), f.index, f.x, f.y, yaw);
             const int hp = static_cast<int>(std::max<int64_t>(1, f.hp * 100 / std::max<int64_t>(1, f.hp_max)));
             rooms_.set_monster(fight.scene(), f.index, 4, hero.id, hp, now);
         } else {
+            // A monster that outlived the fight walks back home.
+            rooms_.follow_monster(fight.scene(), f.index, f.hx, f.hy, 0);
             rooms_.set_monster(fight.scene(), f.index, 0, "", 100, now);
         }
     }
@@ -341,8 +346,9 @@ std::vector<std::string> FightService::pulse(int64_t now) {
             continue;
         }
         feed(*hero, fight, now);
-        if (fight.advance(now, *hero, catalogue_.items())) {
-            sync(*hero, fight, now);
+        const bool played = fight.advance(now, *hero, catalogue_.items());
+        sync(*hero, fight, now);  // the foes moved even when nothing else happened
+        if (played) {
             if (fight.needs_outcome()) finish(*hero, fight, now);
             changed.push_back(hero->id);
             if (const std::string defender = defender_of(hero->id); !defender.empty()) changed.push_back(defender);

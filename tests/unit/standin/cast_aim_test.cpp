@@ -136,11 +136,22 @@ TEST_F(CastAimTest, AutoFightSwitchesOffAfterTwoMinutesWithoutAPlayersOp) {
 
 TEST_F(TwoHeroesTest, TheThirdAndFourthTechniquesArePickedAndAimedOverTheLink) {
     const std::string tester = GameFixture::token(f.post("/api/auth/login", {{"login", "tester"}, {"password", "tester1"}}));
+    // The weapon's card offers the places, the new ones empty until picked.
+    const auto row = [&](const std::string& slot) {
+        const json hero = GameFixture::body(f.get("/api/hero/view?charId=h1", tester))["hero"];
+        for (const json& r : hero["worn"]["weapon"]["pr"]["rows"]) {
+            if (r["sl"] == slot) return r;
+        }
+        return json();
+    };
+    EXPECT_EQ(row("p3"), json({{"sl", "p3"}, {"cur", ""}, {"opts", {"zamakh"}}}));
+    EXPECT_EQ(row("p1")["cur"], "rassek");
     for (const auto& [slot, id] : {std::pair{"p3", "zamakh"}, std::pair{"p4", "grom"}}) {
         const auto a = f.post("/api/act", {{"charId", "h1"}, {"action", "skillPickForGo"}, {"args", {slot, "mech", id}}},
                               tester);
         ASSERT_EQ(a.status, 200) << a.body;
     }
+    EXPECT_EQ(row("p4")["cur"], "grom");
     const json ring = GameFixture::body(f.get("/api/hero/view?charId=h1", tester))["hero"]["ring"]["b"];
     std::set<std::string> slots;
     for (const json& b : ring) slots.insert(b["s"].get<std::string>());

@@ -180,6 +180,7 @@ TEST_F(MapFightTest, IdleLandMonstersComeForAHeroOnlyWithAggroOn) {
 
 TEST_F(MapFightTest, FoesChaseThePositionTheHerosLinkLastSent) {
     f.join(1, tester, "h1", "land:les", 26.5, 20.0);
+    f.join(2, cookie_b, hero_b, "land:les", 40, 40);
     const json start = fo(1, 1, "on", "@0");
     ASSERT_EQ(start["ok"], true) << start.dump();
     EXPECT_EQ(start["view"]["foes"][0]["y"], 24.5);
@@ -190,4 +191,15 @@ TEST_F(MapFightTest, FoesChaseThePositionTheHerosLinkLastSent) {
     EXPECT_NEAR(foe["y"].get<double>(), 19.0, 0.05) << "one stop distance short of the hero";
     EXPECT_EQ(foe["hy"], 24.5);
     EXPECT_EQ(v["chase"]["run"], 4.5);
+    // The others in the room see it where the fight took it.
+    const json seen = last(2, "mon")["m"][0];
+    EXPECT_EQ(seen[0], 0);
+    EXPECT_NEAR(seen[2].get<double>(), 19.0, 0.1);
+    EXPECT_EQ(seen[4], 4);
+    // Once the hero runs, the monster goes back to where it lives.
+    fo(1, 3, "leave");
+    play(600);
+    const json home = last(2, "mon")["m"][0];
+    EXPECT_EQ(home[2], 24.5);
+    EXPECT_EQ(home[4], 0);
 }
