@@ -102,6 +102,7 @@ TEST_F(FightMapE2e, StrikesAtTheDummyCountOnItsBoardAndFloatTheirDamage) {
     int rewards = 0;
     for (const std::string& line : run.client().lines()) rewards += line.rfind("FX reward ", 0) == 0;
     EXPECT_EQ(rewards, 1);
+    EXPECT_TRUE(run.client().has_line("^FX reward 2 0$"));
 }
 
 }  // namespace
