@@ -8,7 +8,7 @@
 #include "tests/support/e2e_http.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/unit/standin/running_server.h"
-#include "tests/unit/standin/ws_test_client.h"
+#include "tests/support/ws_test_client.h"
 
 using nlohmann::json;
 using olg::test::E2eHttp;
