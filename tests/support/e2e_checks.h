@@ -121,6 +121,18 @@ inline bool enter_world(E2eHarness& run, const std::vector<std::string>& client_
     return run.wait_line("^G0 level " + level + "$", 30000).has_value();
 }
 
+// A second account with its hero (body "human_m"), made over the stand-in's own endpoints; false
+// when either request was refused.
+inline bool make_account(E2eHarness& run, const std::string& login, const std::string& name) {
+    const E2eHttpReply reg = run.http("POST", "/api/auth/register",
+                                      nlohmann::json{{"login", login}, {"email", login + "@olgrima.test"}, {"password", "secret1"}}.dump());
+    if (reg.status != 200) return false;
+    const std::string cookie = reg.header("Set-Cookie").substr(0, reg.header("Set-Cookie").find(';'));
+    const E2eHttpReply hero =
+        run.http("POST", "/api/hero/new", nlohmann::json{{"name", name}, {"bd", "human_m"}}.dump(), {"Cookie: " + cookie});
+    return hero.status == 200;
+}
+
 // Opens the registration form from the login screen (its link found by OCR in a shot at `shot`)
 // and submits it; false when the link or the form did not show.
 inline bool register_account(E2eHarness& run, const std::string& shot, const std::string& login,

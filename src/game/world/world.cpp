@@ -171,7 +171,6 @@ void World::fight_out() {
     if (model_) model_->fight_out();
 }
 
-bool World::pull_target() { return model_ && model_->pull_target(); }
 
 const json& World::scene_of(const std::string& id) { return model_ ? model_->scene_of(id) : empty_object(); }
 

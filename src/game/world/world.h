@@ -130,9 +130,6 @@ public:
     std::string hero_can(const std::string& id) const;
     // After a lost fight (the fight interface, 2.4 s after the result): the hero gets up.
     void fight_out();
-    // Before an idle strike without a target: targets the nearest monster within the pull radius
-    // where fights happen or the training dummy stands; true when one is targeted.
-    bool pull_target();
 
     // The "g" of the "fps" report: engine, system and adapter, cut to G_CHARS characters.
     static std::string g_text(const std::string& os, const std::string& gpu);

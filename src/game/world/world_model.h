@@ -326,9 +326,6 @@ public:
     // Walks to that hero and starts a duel; a refusal is toasted.
     void attack(const std::string& id);
     void set_pk(bool on);
-    // Before an idle strike without a target: the nearest live monster within the pull radius
-    // where fights happen, the training dummy's scene included; true when one is targeted.
-    bool pull_target();
     // A cave's guardians still stand: its boss waits for them.
     bool guards_left() const;
     bool foe_pending() const { return !foe_.empty(); }

@@ -147,12 +147,6 @@ bool WorldModel::guards_left() const {
     return dead < n;
 }
 
-bool WorldModel::pull_target() {
-    if (target.k != Target::Kind::none || (!fight_here() && !has_dummy())) return false;
-    const double r = out_.hero_pull();
-    return target_near(std::isfinite(r) && r > 0.0 ? float(r) : 10.0f);
-}
-
 // ---- hero fights ----
 
 bool WorldModel::in_duel(const std::string& id) const {

@@ -126,7 +126,8 @@ TEST_F(MapFightTest, RefuseSwitchesRefuseTheNextOpsOfThatNameOnly) {
         {{{"fight_refuse", "nobody"}, {"op", "hit"}}, "\"fight_refuse\" names no hero"},
         {{{"fight_refuse", "h1"}}, "\"fight_refuse\" needs an \"op\" and a non-empty \"error\""},
         {{{"dash_refuse", "nobody"}}, "\"dash_refuse\" names no hero"},
-        {{{"aggro", -1}}, "\"aggro\" takes a radius of 0 (off) to 64"},
+        {{{"aggro", -1}}, "\"aggro\" takes a radius of 0 (off) to 6"},
+        {{{"aggro", 6.5}}, "\"aggro\" takes a radius of 0 (off) to 6"},
     };
     for (const auto& c : bad) EXPECT_EQ(control(c.sw), c.error) << c.sw.dump();
 
@@ -150,7 +151,7 @@ TEST_F(MapFightTest, IdleLandMonstersComeForAHeroOnlyWithAggroOn) {
         {"aggro off", 0, "land:les", 26.5, 23.0, false},
         {"within the radius", 3, "land:les", 26.5, 23.0, true},
         {"beyond it", 3, "land:les", 26.5, 20.0, false},
-        {"never the town's dummy", 64, "city", 27, 35, false},
+        {"never the town's dummy", 6, "city", 27, 35, false},
     };
     olg::standin::LinkId link = 10;
     for (const Case& c : cases) {

@@ -1,0 +1,138 @@
+// Fights from the map against the stand-in: the strike key beside the training dummy targets it,
+// walks into reach, tells the server where the hero stands and then asks for the fight; presses
+// go on until the fight's result. Every line and message checked is one the client printed or the
+// server saw.
+#include <chrono>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/e2e_checks.h"
+#include "tests/support/e2e_harness.h"
+
+namespace olg::test {
+namespace {
+
+using nlohmann::json;
+
+std::vector<json> ws_sent(E2eHarness& run) {
+    const json seen = run.seen();
+    return seen.is_object() ? seen.value("ws", json::array()).get<std::vector<json>>() : std::vector<json>{};
+}
+
+// The index in what the client sent of the first "fo" with that op, or -1.
+int first_op(const std::vector<json>& ws, const std::string& op) {
+    for (size_t i = 0; i < ws.size(); ++i)
+        if (ws[i].value("t", "") == "fo" && ws[i].value("op", "") == op) return int(i);
+    return -1;
+}
+
+// The window point of the last "G3 mon I X Y …" line for monster i.
+std::optional<std::string> mon_point(E2eHarness& run, int i) {
+    std::optional<std::string> found;
+    const std::string prefix = "G3 mon " + std::to_string(i) + " ";
+    for (const std::string& line : run.client().lines()) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        std::istringstream in(line.substr(prefix.size()));
+        int x = 0, y = 0;
+        if (in >> x >> y) found = std::to_string(x) + " " + std::to_string(y);
+    }
+    return found;
+}
+
+size_t count_of(const std::vector<json>& ws, const std::string& t) {
+    size_t n = 0;
+    for (const json& m : ws) n += m.value("t", "") == t;
+    return n;
+}
+
+class FightE2e : public ::testing::Test {
+protected:
+    // Beside monster 0 of Тёмный лес, with the input driver's report lines; a click on the
+    // monster's printed point targets it.
+    void beside_monster() {
+        ASSERT_TRUE(enter_world(run, {"--hash=#m=les:0&r=1"}, "land:les"));
+        ASSERT_TRUE(eventually([&] { return mon_point(run, 0).has_value(); }));
+        run.drive("click " + *mon_point(run, 0));
+        ASSERT_TRUE(run.wait_line("^G3 target mon 0$"));
+    }
+    void TearDown() override {
+        if (HasFailure()) std::fprintf(stderr, "---- client\n%s\n", run.client().output().c_str());
+    }
+    E2eHarness run{e2e_paths()};
+};
+
+TEST_F(FightE2e, TheStrikeKeyBesideTheDummyTargetsItWalksUpSendsPosThenTheFightAndPressesOnToAWin) {
+    ASSERT_TRUE(enter_world(run, {"--hash=#c=dummy"}));
+    ASSERT_TRUE(run.wait_line("^G0 room city "));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    run.drive("key Space");
+    ASSERT_TRUE(run.wait_line("^G3 target mon 0$"));
+    ASSERT_TRUE(run.wait_line("^G3 attack 0 "));
+    ASSERT_TRUE(run.wait_line("^G3 fight start true ", 10000));
+
+    const std::vector<json> ws = ws_sent(run);
+    const int on = first_op(ws, "on");
+    ASSERT_GE(on, 0);
+    EXPECT_EQ(ws[size_t(on)].value("arg", ""), "@0");
+    ASSERT_GE(on, 1);
+    EXPECT_EQ(ws[size_t(on) - 1].value("t", ""), "pos") << "the hero's point goes out at once before the fight";
+
+    // Strikes and the first technique each second until the dummy's fight ends.
+    const auto t0 = std::chrono::steady_clock::now();
+    bool won = false;
+    while (!won && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(60)) {
+        run.drive("key Space");
+        run.drive("key 1");
+        won = run.wait_line("^G3 result win ", 1000).has_value();
+    }
+    EXPECT_TRUE(won) << "the training fight ends in a win within a minute";
+    EXPECT_TRUE(run.wait_line("^G3 out t=", 5000)) << "a won fight hands the hero back at once";
+}
+
+TEST_F(FightE2e, AClickedMonsterIsTargetedAndTheStrikeKeyFightsIt) {
+    beside_monster();
+    run.drive("key Space");
+    ASSERT_TRUE(run.wait_line("^G3 attack 0 "));
+    ASSERT_TRUE(run.wait_line("^G3 fight start true ", 10000));
+    const std::vector<json> ws = ws_sent(run);
+    const int on = first_op(ws, "on");
+    ASSERT_GE(on, 1);
+    EXPECT_EQ(ws[size_t(on)].value("arg", ""), "@0");
+    EXPECT_EQ(ws[size_t(on) - 1].value("t", ""), "pos");
+}
+
+TEST_F(FightE2e, AFallenHeroStaysDownSendsNoPosOnAClickAndGetsUpAfterTheResult) {
+    beside_monster();
+    run.drive("key Space");
+    ASSERT_TRUE(run.wait_line("^G3 fight start true ", 10000));
+    ASSERT_TRUE(run.ctl({{"time_scale", 100}}));  // the idle hero falls in a few seconds
+    ASSERT_TRUE(run.wait_line("^G3 result lose ", 60000));
+    ASSERT_TRUE(run.ctl({{"time_scale", 1}}));
+    const auto result_at = std::chrono::steady_clock::now();
+    const size_t pos_before = count_of(ws_sent(run), "pos");
+    run.drive("click 640 200");
+    ASSERT_TRUE(run.wait_line("^G3 out$", 6000)) << "the interface hands the end over 2.4 s after the result";
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - result_at).count();
+    EXPECT_GT(waited, 1.5);
+    EXPECT_EQ(count_of(ws_sent(run), "pos"), pos_before) << "a click while down walks nowhere";
+    EXPECT_FALSE(run.client().has_line("^G3 out t=")) << "a fall holds the hero until the interface lets go";
+    run.drive("click 640 200");
+    EXPECT_TRUE(eventually([&] { return count_of(ws_sent(run), "pos") > pos_before; }, 10000)) << "up again, it walks";
+}
+
+TEST_F(FightE2e, AnIdleMonsterThatReachesTheHeroEngagesIt) {
+    ASSERT_TRUE(enter_world(run, {"--hash=#m=les:0&r=1"}, "land:les"));
+    ASSERT_TRUE(run.wait_line("^G0 room land:les "));
+    ASSERT_TRUE(run.ctl({{"aggro", 8}}));
+    ASSERT_TRUE(run.wait_line("^G3 touch [0-9]+$", 15000));
+    ASSERT_TRUE(run.wait_line("^G3 fight start true ", 10000));
+    EXPECT_GE(first_op(ws_sent(run), "on"), 0);
+}
+
+}  // namespace
+}  // namespace olg::test
