@@ -327,6 +327,18 @@ void World::make_surroundings() {
     ring->set_material_override(mark_look_);
     ring->hide();
     mark_ = ring;
+
+    auto tgt_look = std::make_shared<StandardMaterial>();
+    const Color tc = ui::T::TGT_RING;
+    tgt_look->albedo = {tc.r, tc.g, tc.b, tc.a};
+    tgt_look->unshaded = true;
+    tgt_look->transparency = Transparency::alpha_blend;
+    auto* tgt = make_child<MeshInstance3D>("TargetRing");
+    tgt->set_mesh(torus_mesh(TGT_IN, TGT_OUT, 48, 6));
+    tgt->set_material_override(tgt_look);
+    tgt->set_cast_shadow(false);
+    tgt->hide();
+    tgt_ring_ = tgt;
     room_ = make_child<RoomView>();
     loot_ = make_child<LootView>();
     auto* fx = make_child<MapFx>();
@@ -696,6 +708,15 @@ void World::mon_report(const double dt) {
 
 void World::sync_views(double dt, bool walking) {
     place_hero();
+    if (MeshInstance3D* tgt = tgt_ring_.get()) {
+        if (const auto& at = model_->ring_at) {
+            tgt->set_position(*at);
+            tgt->set_scale({TGT_SCALE, 1.0f, TGT_SCALE});
+            tgt->show();
+        } else {
+            tgt->hide();
+        }
+    }
     hero_->move_anim(walking && model_->running ? model_->hv : 0.0f);
     if (MeshInstance3D* ring = mark_.get(); ring && walking && ring->visible()) {
         mark_t_ += dt;
