@@ -437,11 +437,22 @@ TEST_F(VenueTest, PhoneShopRowsAskFirstFillQuantityAndOpenTheCardForAForm) {
     run(0.05);
     EXPECT_EQ(hero.acts.size(), 2u);
 
+    const ui::ShopRow* kept = row(1);
     row(2)->buy_button()->pressed.emit();
     run(0.05);
     EXPECT_EQ(hero.acts.size(), 2u) << "a form is the card's";
     EXPECT_EQ(venue->item, "3");
     EXPECT_TRUE(venue->sheet()->shown());
+
+    json fewer = view;
+    fewer["groups"][0]["items"] = json::array({tile("7"), tile("8")});
+    next(fewer);
+    venue->refresh();
+    run(0.05);
+    ASSERT_EQ(venue->rows().size(), 2u) << "a row left over goes";
+    EXPECT_EQ(venue->rows()[1], kept) << "the rows are filled again in place";
+    row(1)->cell()->pressed.emit();
+    EXPECT_EQ(venue->item, "8") << "a refilled row opens the card of its new item";
 }
 
 // ---- actions ----
