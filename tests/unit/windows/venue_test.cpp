@@ -408,6 +408,19 @@ TEST_F(VenueTest, ARedrawFillsTheSameTilesInPlaceAndRebuildsAnotherCount) {
     EXPECT_EQ(venue->trays().at(0)->cells()[2]->data().value("id", ""), "3");
 }
 
+TEST_F(VenueTest, OnlyATileWithAPowerBlockShowsATooltip) {
+    json view = shop_view();
+    view["groups"][0]["items"][0]["gz"] = json{{"g", 12}, {"tn", "Редкое"}, {"qn", "Доброе"}};
+    open_venue("shop", view);
+    ui::Tray* tray = venue->trays().at(0);
+    tray->hovered.emit(cell(0), true);
+    tray->hovered.emit(cell(1), true);
+    EXPECT_EQ(host->tips, std::vector<std::string>{"Меч 1 cmp"});
+    const int hides = host->tip_hides;
+    tray->hovered.emit(cell(0), false);
+    EXPECT_EQ(host->tip_hides, hides + 1);
+}
+
 // ---- phone shop rows ----
 
 TEST_F(VenueTest, PhoneShopRowsAskFirstFillQuantityAndOpenTheCardForAForm) {
