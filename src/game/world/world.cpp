@@ -46,6 +46,7 @@
 #include "game/world/mount.h"
 #include "game/world/pet.h"
 #include "game/world/hud.h"
+#include "game/world/arena_view.h"
 #include "game/world/loot_view.h"
 #include "game/world/plants_view.h"
 #include "game/world/room_view.h"
@@ -341,6 +342,7 @@ void World::make_surroundings() {
     tgt_ring_ = tgt;
     room_ = make_child<RoomView>();
     loot_ = make_child<LootView>();
+    arena_ = make_child<ArenaView>();
     auto* fx = make_child<MapFx>();
     fx->host = this;
     fx_ = fx;
@@ -688,6 +690,7 @@ void World::sync_room(const double dt) {
     }
     if (PlantsView* p = plants_.get()) p->sync(model_->plants);
     if (LootView* l = loot_.get()) l->sync(model_->loot, dt);
+    if (ArenaView* a = arena_.get()) a->sync(*model_);
 }
 
 void World::mon_report(const double dt) {
@@ -910,6 +913,29 @@ void World::party_invite(const json& m) {
 
 void World::roll_bag(const json& b) {
     if (Hud* h = hud_.get()) h->roll_bag(b);
+}
+
+void World::ask(const std::string& title, const std::string& text, const std::string& btn,
+                std::function<void(bool)> done) {
+    Hud* h = hud_.get();
+    if (!h) {
+        if (done) done(false);
+        return;
+    }
+    const auto run = [](Weak<Hud> hud, std::string t, std::string x, std::string b,
+                        std::function<void(bool)> then) -> Task<void> {
+        bool yes = false;
+        if (Hud* asking = hud.get()) {
+            Task<bool> q = asking->ask(std::move(t), std::move(x), std::move(b));
+            yes = co_await q;
+        }
+        if (then) then(yes);
+    };
+    spawn(this, run(Weak<Hud>(h), title, text, btn, std::move(done)));
+}
+
+void World::refresh_wins() {
+    if (Hud* h = hud_.get()) h->refresh_wins();
 }
 
 void World::hero_one(const std::string& clip, double sec, const std::string& fallback) {

@@ -50,6 +50,7 @@ class Grass;
 class Level;
 class Mount;
 class Pet;
+class ArenaView;
 class LootView;
 class PlantsView;
 class RoomView;
@@ -166,6 +167,9 @@ private:
     void chat_add(const std::string& n, const std::string& t, bool me) override;
     void party_invite(const nlohmann::json& m) override;
     void roll_bag(const nlohmann::json& b) override;
+    void ask(const std::string& title, const std::string& text, const std::string& btn,
+             std::function<void(bool)> done) override;
+    void refresh_wins() override;
     void hero_one(const std::string& clip, double sec, const std::string& fallback) override;
     std::optional<glm::vec2> project(glm::vec3 p) const override;
     std::optional<glm::vec2> view_size() const override { return viewport(); }
@@ -265,6 +269,7 @@ private:
     Weak<RoomView> room_;
     Weak<PlantsView> plants_;
     Weak<LootView> loot_;
+    Weak<ArenaView> arena_;
     double mon_report_t_ = 0.0;
     std::map<std::string, Weak<Pet>> pets_;  // hero id → its pet
     Weak<MeshInstance3D> mark_;

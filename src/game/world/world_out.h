@@ -50,6 +50,14 @@ public:
     virtual void party_invite(const nlohmann::json& m) { (void)m; }
     // A loot bag for the loot-roll panel, which queues what the player can still vote on.
     virtual void roll_bag(const nlohmann::json& b) { (void)b; }
+    // The HUD's question; `done` gets true for the gold button (once). A newer question answers
+    // an open one false. As with `act`, run the wait as a task of the world node.
+    virtual void ask(const std::string& title, const std::string& text, const std::string& btn,
+                     std::function<void(bool)> done) {
+        (void)title; (void)text; (void)btn; done(false);
+    }
+    // The open windows that can refresh themselves do.
+    virtual void refresh_wins() {}
 
     // ---- the view ----
     // A scene entry began (entry number n): free the old population and level, snap the camera,
