@@ -30,20 +30,6 @@ struct OutputOnFailure {
     }
 };
 
-// The numbers of the last line "prefix N N ..." the client printed.
-std::optional<std::vector<int>> last_numbers(E2eHarness& run, const std::string& prefix) {
-    std::optional<std::vector<int>> found;
-    for (const std::string& line : run.client().lines()) {
-        if (line.rfind(prefix + " ", 0) != 0) continue;
-        std::istringstream in(line.substr(prefix.size()));
-        std::vector<int> v;
-        int n = 0;
-        while (in >> n) v.push_back(n);
-        if (!v.empty()) found = v;
-    }
-    return found;
-}
-
 std::optional<glm::ivec2> point(E2eHarness& run, const std::string& prefix, const int timeout_ms = 15000) {
     if (!eventually([&] { return last_numbers(run, prefix).has_value(); }, timeout_ms)) return std::nullopt;
     const auto v = *last_numbers(run, prefix);
