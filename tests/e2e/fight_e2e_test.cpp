@@ -72,6 +72,14 @@ protected:
         EXPECT_TRUE(run.wait_line("^Pr1 shot " + name + " .* ok$")) << name;
         return path;
     }
+    // The server saw the hero's point at once before the fight's "on" for monster i.
+    void pos_then_on(const int i) {
+        const std::vector<json> ws = ws_sent(run);
+        const int on = first_op(ws, "on");
+        ASSERT_GE(on, 1);
+        EXPECT_EQ(ws[size_t(on)].value("arg", ""), "@" + std::to_string(i));
+        EXPECT_EQ(ws[size_t(on) - 1].value("t", ""), "pos") << "the hero's point goes out at once before the fight";
+    }
     // Beside monster 0 of Тёмный лес, with the input driver's report lines; a click on the
     // monster's printed point targets it.
     void beside_monster() {
@@ -94,13 +102,7 @@ TEST_F(FightE2e, TheStrikeKeyBesideTheDummyTargetsItWalksUpSendsPosThenTheFightA
     ASSERT_TRUE(run.wait_line("^G3 target mon 0$"));
     ASSERT_TRUE(run.wait_line("^G3 attack 0 "));
     ASSERT_TRUE(run.wait_line("^G3 fight start true ", 10000));
-
-    const std::vector<json> ws = ws_sent(run);
-    const int on = first_op(ws, "on");
-    ASSERT_GE(on, 0);
-    EXPECT_EQ(ws[size_t(on)].value("arg", ""), "@0");
-    ASSERT_GE(on, 1);
-    EXPECT_EQ(ws[size_t(on) - 1].value("t", ""), "pos") << "the hero's point goes out at once before the fight";
+    pos_then_on(0);
 
     // Strikes and the first technique each second until the dummy's fight ends.
     const auto t0 = std::chrono::steady_clock::now();
@@ -131,11 +133,7 @@ TEST_F(FightE2e, AClickedMonsterIsTargetedShowsItsRingAndTheStrikeKeyFightsIt) {
     run.drive("key Space");
     ASSERT_TRUE(run.wait_line("^G3 attack 0 "));
     ASSERT_TRUE(run.wait_line("^G3 fight start true ", 10000));
-    const std::vector<json> ws = ws_sent(run);
-    const int on = first_op(ws, "on");
-    ASSERT_GE(on, 1);
-    EXPECT_EQ(ws[size_t(on)].value("arg", ""), "@0");
-    EXPECT_EQ(ws[size_t(on) - 1].value("t", ""), "pos");
+    pos_then_on(0);
 }
 
 TEST_F(FightE2e, AFallenHeroStaysDownSendsNoPosOnAClickAndGetsUpAfterTheResult) {
@@ -160,7 +158,7 @@ TEST_F(FightE2e, AFallenHeroStaysDownSendsNoPosOnAClickAndGetsUpAfterTheResult) 
 TEST_F(FightE2e, AnIdleMonsterThatReachesTheHeroEngagesIt) {
     ASSERT_TRUE(enter_world(run, {"--hash=#m=les:0&r=1"}, "land:les"));
     ASSERT_TRUE(run.wait_line("^G0 room land:les "));
-    ASSERT_TRUE(run.ctl({{"aggro", 8}}));
+    ASSERT_TRUE(run.ctl({{"aggro", 6}}));
     ASSERT_TRUE(run.wait_line("^G3 touch [0-9]+$", 15000));
     ASSERT_TRUE(run.wait_line("^G3 fight start true ", 10000));
     EXPECT_GE(first_op(ws_sent(run), "on"), 0);
