@@ -108,6 +108,7 @@ TEST_F(VenueE2e, DesktopShopByItsDoorReadsOpensTheCardAndBuys) {
     const Image open = shot("desktop");
     EXPECT_TRUE(ocr_shows(open, "Лавка", {0, 0, 1280 - 482, 120}));
     EXPECT_TRUE(ocr_shows(open, "Купец Аким", {0, 0, 1280 - 482, 400}));
+    EXPECT_TRUE(ocr_shows(open, "«Заходи, добрый молодец!", {0, 0, 1280 - 482, 400})) << "the character's line";
     EXPECT_TRUE(ocr_shows(open, "Золото: 250", {0, 0, 1280 - 482, 720}));
     EXPECT_TRUE(ocr_shows(open, "Котомка", {1280 - 482, 0, 482, 140})) << "the bag beside it";
 

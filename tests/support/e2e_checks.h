@@ -149,6 +149,17 @@ inline bool make_account(E2eHarness& run, const std::string& login, const std::s
     return hero.status == 200;
 }
 
+// Fills the registration form (its mode link leaves the focus in the login field) and submits it.
+inline void fill_registration(E2eHarness& run, const std::string& login, const std::string& email,
+                              const std::string& password) {
+    run.drive("type " + login);
+    run.drive("key Tab");
+    run.drive("type " + email);
+    run.drive("key Tab");
+    run.drive("type " + password);
+    run.drive("key Enter");
+}
+
 // Opens the registration form from the login screen (its link found by OCR in a shot at `shot`)
 // and submits it; false when the link or the form did not show.
 inline bool register_account(E2eHarness& run, const std::string& shot, const std::string& login,
@@ -163,12 +174,7 @@ inline bool register_account(E2eHarness& run, const std::string& shot, const std
             return run.wait_line("^Pr1 shot reg .* ok$") && ocr_find(read_png(shot), "Создать аккаунт");
         }, 30000))
         return false;
-    run.drive("type " + login);
-    run.drive("key Tab");
-    run.drive("type " + email);
-    run.drive("key Tab");
-    run.drive("type " + password);
-    run.drive("key Enter");
+    fill_registration(run, login, email, password);
     return true;
 }
 

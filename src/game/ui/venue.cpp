@@ -330,10 +330,13 @@ void Venue::draw_view() {
     if (WinHost* host = WinServices::host_of(this)) host->tip_hide();
     old_trays_.clear();
     for (ui::Tray* t : trays()) old_trays_.push_back(Weak<ui::Tray>(t));
+    old_rows_.clear();
+    for (ui::ShopRow* r : rows()) old_rows_.push_back(Weak<ui::ShopRow>(r));
     for (Node* parent : {static_cast<Node*>(bars_), static_cast<Node*>(acts_), static_cast<Node*>(groups_)})
         for (const auto& c : parent->children()) {
             if (auto* ctl = dynamic_cast<Control*>(c.get())) ctl->hide();
-            c->queue_free();
+            // Shop rows may be filled again below; those left over go after the groups are drawn.
+            if (!dynamic_cast<ui::ShopRow*>(c.get())) c->queue_free();
         }
     draw_bars();
     if (venue == "svod") logf("Sv1 page {} {}", escape_log(id_text(sel, "tab")), escape_log(id_text(sel, "pg")));
@@ -345,8 +348,11 @@ void Venue::draw_view() {
 
     const json& groups = arr(v, "groups");
     trays_made_ = 0;
+    rows_made_ = 0;
     for (const auto& group : groups)
         if (group.is_object()) draw_group(group);
+    for (size_t i = rows_made_; i < old_rows_.size(); ++i)
+        if (ui::ShopRow* r = old_rows_[i].get()) r->queue_free();
     if (!reselect()) hide_card();
 
     empty_->set_visible(groups.empty());
@@ -514,13 +520,30 @@ void Venue::send_input(const size_t index) {
 void Venue::shop_rows(const json& items) {
     const ui::ItemArt art = WinServices::art_of(this);
     for (const auto& e : items) {
+        // The last draw's row in this place is filled again: an answer rebuilds no rows.
+        const size_t place = rows_made_++;
+        if (ui::ShopRow* old = place < old_rows_.size() ? old_rows_[place].get() : nullptr) {
+            groups_->move_child(old, groups_->children().size() - 1);
+            old->set_meta("item", e);
+            old->set_row(shop_row(e), art);
+            old->show();
+            continue;
+        }
         auto* row = groups_->make_child<ui::ShopRow>("Row");
+        row->set_meta("item", e);
         row->set_row(shop_row(e), art);
-        row->picked.connect(this, [this, e](const json&) {
+        const Weak<ui::ShopRow> w(row);
+        row->picked.connect(this, [this, w](const json&) {
+            const ui::ShopRow* r = w.get();
+            if (!r) return;
+            const json e = r->meta("item");
             item = id_text(e, "id");
             show_card(e);
         });
-        row->buy.connect(this, [this, e](const json&) {
+        row->buy.connect(this, [this, w](const json&) {
+            const ui::ShopRow* r = w.get();
+            if (!r) return;
+            const json e = r->meta("item");
             const json b = first_button(e);
             if (b.is_null()) return;
             // A quantity or price form is the card's to fill.

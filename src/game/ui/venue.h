@@ -183,6 +183,8 @@ private:
     std::vector<Input> input_rows_;
     std::vector<Weak<ui::Tray>> old_trays_;  // the last draw's trays, in order, while a draw runs
     size_t trays_made_ = 0;
+    std::vector<Weak<ui::ShopRow>> old_rows_;  // the same for the phone shop's rows
+    size_t rows_made_ = 0;
     std::vector<Weak<LineEdit>> inputs_;
     std::string tabs_form_;  // the last "tabs" as JSON text and the phone flag
 };

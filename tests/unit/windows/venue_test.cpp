@@ -408,6 +408,19 @@ TEST_F(VenueTest, ARedrawFillsTheSameTilesInPlaceAndRebuildsAnotherCount) {
     EXPECT_EQ(venue->trays().at(0)->cells()[2]->data().value("id", ""), "3");
 }
 
+TEST_F(VenueTest, OnlyATileWithAPowerBlockShowsATooltip) {
+    json view = shop_view();
+    view["groups"][0]["items"][0]["gz"] = json{{"g", 12}, {"tn", "Редкое"}, {"qn", "Доброе"}};
+    open_venue("shop", view);
+    ui::Tray* tray = venue->trays().at(0);
+    tray->hovered.emit(cell(0), true);
+    tray->hovered.emit(cell(1), true);
+    EXPECT_EQ(host->tips, std::vector<std::string>{"Меч 1 cmp"});
+    const int hides = host->tip_hides;
+    tray->hovered.emit(cell(0), false);
+    EXPECT_EQ(host->tip_hides, hides + 1);
+}
+
 // ---- phone shop rows ----
 
 TEST_F(VenueTest, PhoneShopRowsAskFirstFillQuantityAndOpenTheCardForAForm) {
@@ -437,11 +450,22 @@ TEST_F(VenueTest, PhoneShopRowsAskFirstFillQuantityAndOpenTheCardForAForm) {
     run(0.05);
     EXPECT_EQ(hero.acts.size(), 2u);
 
+    const ui::ShopRow* kept = row(1);
     row(2)->buy_button()->pressed.emit();
     run(0.05);
     EXPECT_EQ(hero.acts.size(), 2u) << "a form is the card's";
     EXPECT_EQ(venue->item, "3");
     EXPECT_TRUE(venue->sheet()->shown());
+
+    json fewer = view;
+    fewer["groups"][0]["items"] = json::array({tile("7"), tile("8")});
+    next(fewer);
+    venue->refresh();
+    run(0.05);
+    ASSERT_EQ(venue->rows().size(), 2u) << "a row left over goes";
+    EXPECT_EQ(venue->rows()[1], kept) << "the rows are filled again in place";
+    row(1)->cell()->pressed.emit();
+    EXPECT_EQ(venue->item, "8") << "a refilled row opens the card of its new item";
 }
 
 // ---- actions ----
