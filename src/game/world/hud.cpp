@@ -32,6 +32,7 @@
 #include "game/ui/fight_hud.h"
 #include "game/ui/hero_win.h"
 #include "game/ui/settings.h"
+#include "game/ui/venue.h"
 #include "game/ui/world_side.h"
 #include "game/world/chat_box.h"
 #include "game/world/fight_map.h"
@@ -125,6 +126,12 @@ void Hud::register_windows() {
         WinManager::set_maker("hero", [](const nlohmann::json&) { return std::make_unique<HeroWin>(); });
         WinManager::set_maker("chat", [](const nlohmann::json&) { return std::make_unique<ChatWin>(); });
         WinManager::set_maker("menu", [](const nlohmann::json&) { return std::make_unique<MenuWin>(); });
+        WinManager::set_venue_maker([](const std::string& id, const nlohmann::json& sel) {
+            auto venue = std::make_unique<Venue>();
+            venue->venue = id;
+            venue->sel = sel.is_object() ? sel : nlohmann::json::object();
+            return venue;
+        });
         return true;
     }();
     (void)done;

@@ -193,6 +193,48 @@ void World::venue_out(const std::string& id) {
     if (model_) model_->venue_out(id);
 }
 
+namespace {
+
+// The server hears that the hero left the building; nobody waits for the answer.
+Task<void> leave_venue(Hero* hero) {
+    Task<bool> leaving = hero->act(json::array({"venueDoorGo", json::array({"hub"})}));
+    co_await leaving;
+}
+
+}  // namespace
+
+void World::cave_in(const std::string& d, const std::string& key, const int trial) {
+    spawn(this, cave_entry(d, key, trial));
+}
+
+Task<void> World::cave_entry(std::string d, std::string key, const int trial) {
+    Main* main = main_.get();
+    Hero* hero = main ? main->hero.get() : nullptr;
+    if (!hero || !model_) co_return;
+    if (fighting()) {
+        toast("Сначала закончите бой", true, ui::T::TOAST_SEC);
+        co_return;
+    }
+    if (str(hero->v.raw(), "cave").empty()) {
+        Task<bool> starting = hero->act(json::array({"dngStartGo", json::array({d, trial, key.empty() ? "new" : key})}));
+        if (!co_await starting) co_return;
+    }
+    Main* now = main_.get();
+    Hero* h = now ? now->hero.get() : nullptr;
+    if (!h) co_return;
+    const std::string id = str(h->v.raw(), "cave");
+    if (!id.starts_with("cave:" + d + "_")) co_return;
+    const std::string door = model_->in_door;
+    model_->in_door.clear();
+    if (Hud* hd = hud_.get()) hd->close_win();
+    if (!door.empty()) spawn(h, leave_venue(h));
+    logf("G4 cave in {}", escape_log(id));
+    const json& spawn_at = arr(model_->scene_of("cave"), "spawn");
+    const glm::vec2 at = spawn_at.size() >= 2 ? glm::vec2(as_num(spawn_at[0], 0.0f), as_num(spawn_at[1], 0.0f)) : glm::vec2(0.0f);
+    const uint64_t n = model_->enter_scene(id, at, spawn_at.size() >= 3 ? as_num(spawn_at[2], 0.0f) : 0.0f);
+    while (n != 0 && built_ < n) co_await next_frame();
+}
+
 void World::set_pk(const bool on) {
     if (model_) model_->set_pk(on);
 }

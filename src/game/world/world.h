@@ -113,6 +113,9 @@ public:
     nlohmann::json door_near(float r) const;
     void door_go(const nlohmann::json& d);
     void venue_out(const std::string& id);
+    // Into a cave of kind d: a new run (key "") or the run of that key, at a trial number; a run is
+    // started with "dngStartGo" when the hero has none. During a fight only the error toast.
+    void cave_in(const std::string& d, const std::string& key, int trial);
     // The hero-fight consent: kept for the model and sent as the room message "pk" {"on"}.
     void set_pk(bool on);
     void walk_to(glm::vec2 p);
@@ -143,6 +146,7 @@ protected:
     void unhandled_input(InputEvent& event) override;
 
 private:
+    Task<void> cave_entry(std::string d, std::string key, int trial);
     // ---- WorldOut ----
     bool send(const nlohmann::json& m) override;
     void act(const nlohmann::json& a, std::function<void(bool)> done) override;
