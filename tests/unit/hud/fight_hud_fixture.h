@@ -35,8 +35,9 @@ public:
     bool fight_mv() const override { return true; }
     void say(const std::string& text) override { said.push_back(text); }
     void swing_free(bool big) override { swings.push_back(big ? "big" : "swing"); }
+    void hero_menu(const std::string& id) override { menus.push_back(id); }
     std::function<bool()> fight_on;
-    std::vector<std::string> said, swings;
+    std::vector<std::string> said, swings, menus;
 };
 
 // The fight map and the world as the interface sees them.
