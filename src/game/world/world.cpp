@@ -184,6 +184,14 @@ void World::venue_out(const std::string& id) {
     if (model_) model_->venue_out(id);
 }
 
+void World::cave_in(const std::string& d, const std::string& key, const int trial) {
+    if (model_) model_->cave_in(d, key, trial);
+}
+
+void World::raid_in() {
+    if (model_) model_->raid_in();
+}
+
 void World::set_pk(const bool on) {
     if (model_) model_->set_pk(on);
 }
@@ -949,6 +957,41 @@ void World::after_fight() {
 
 void World::close_win() {
     if (Hud* h = hud_.get()) h->close_win();
+}
+
+void World::ask(const std::string& title, const std::string& text, const std::string& btn,
+                std::function<void(bool)> done) {
+    Hud* h = hud_.get();
+    if (!h) {
+        done(false);
+        return;
+    }
+    const auto run = [](Weak<Hud> hud, std::string t, std::string x, std::string b,
+                        std::function<void(bool)> then) -> Task<void> {
+        bool yes = false;
+        if (Hud* on = hud.get()) {
+            Task<bool> q = on->ask(std::move(t), std::move(x), std::move(b));
+            yes = co_await q;
+        }
+        then(yes);
+    };
+    spawn(this, run(Weak<Hud>(h), title, text, btn, std::move(done)));
+}
+
+void World::refresh_wins() {
+    if (Hud* h = hud_.get()) h->refresh_wins();
+}
+
+void World::set_scene(const std::string& name, const json& land) {
+    if (Hud* h = hud_.get()) h->set_scene(name, land);
+}
+
+void World::watch_set(const json& a, const json& b) {
+    if (Hud* h = hud_.get()) h->watch_set(a, b);
+}
+
+void World::watch_clear() {
+    if (Hud* h = hud_.get()) h->watch_clear();
 }
 
 void World::hero_idle() {
