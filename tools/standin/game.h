@@ -27,6 +27,7 @@
 #include "tools/standin/map_fight.h"
 #include "tools/standin/parties.h"
 #include "tools/standin/rooms.h"
+#include "tools/standin/venue_views.h"
 
 namespace olg::standin {
 
@@ -102,6 +103,7 @@ private:
     HttpAnswer act(const HttpCall& call, const Json& body);
     HttpAnswer fight(const HttpCall& call, const Json& body);
     HttpAnswer guild(const HttpCall& call, const std::string& route, const Json& body);
+    HttpAnswer venue_view(const HttpCall& call);
 
     // The account's hero named by charId; null with the refusal in error.
     HeroState* own_hero(const HttpCall& call, const Json& char_id, HttpAnswer& error);
@@ -142,6 +144,7 @@ private:
     Accounts accounts_;
     HeroBook heroes_;
     HeroActions actions_;
+    VenueViews venues_;
     Rooms rooms_;
     FightService fights_;
     MapFight map_fight_;

@@ -90,6 +90,15 @@ Task<void> tick(Weak<Fight> fight) {
     co_await asking;
 }
 
+// The look of a ring on the ground: one colour, unlit, see-through.
+std::shared_ptr<StandardMaterial> flat_look(const Color c) {
+    auto look = std::make_shared<StandardMaterial>();
+    look->albedo = {c.r, c.g, c.b, c.a};
+    look->unshaded = true;
+    look->transparency = Transparency::alpha_blend;
+    return look;
+}
+
 // A fight request run as a task of the world; `done` gets its result (false for a freed session).
 Task<void> fight_then(Task<bool> call, std::function<void(bool)> done) {
     const bool ok = co_await call;
@@ -283,16 +292,19 @@ void World::make_surroundings() {
     cam->make_current();
     cam_ = cam;
 
-    mark_look_ = std::make_shared<StandardMaterial>();
-    const Color mark = ui::T::MARK;
-    mark_look_->albedo = {mark.r, mark.g, mark.b, mark.a};
-    mark_look_->unshaded = true;
-    mark_look_->transparency = Transparency::alpha_blend;
+    mark_look_ = flat_look(ui::T::MARK);
     auto* ring = make_child<MeshInstance3D>("Mark");
     ring->set_mesh(torus_mesh(MARK_IN, MARK_OUT, 24, 6));
     ring->set_material_override(mark_look_);
     ring->hide();
     mark_ = ring;
+
+    auto* tgt = make_child<MeshInstance3D>("TargetRing");
+    tgt->set_mesh(torus_mesh(TGT_IN, TGT_OUT, 48, 6));
+    tgt->set_material_override(flat_look(ui::T::TGT_RING));
+    tgt->set_cast_shadow(false);
+    tgt->hide();
+    tgt_ring_ = tgt;
     room_ = make_child<RoomView>();
     loot_ = make_child<LootView>();
     auto* fx = make_child<MapFx>();
@@ -662,6 +674,15 @@ void World::mon_report(const double dt) {
 
 void World::sync_views(double dt, bool walking) {
     place_hero();
+    if (MeshInstance3D* tgt = tgt_ring_.get()) {
+        if (const auto& at = model_->ring_at) {
+            tgt->set_position(*at);
+            tgt->set_scale({TGT_SCALE, 1.0f, TGT_SCALE});
+            tgt->show();
+        } else {
+            tgt->hide();
+        }
+    }
     hero_->move_anim(walking && model_->running ? model_->hv : 0.0f);
     if (MeshInstance3D* ring = mark_.get(); ring && walking && ring->visible()) {
         mark_t_ += dt;

@@ -71,6 +71,8 @@ public:
     static constexpr float HERO_H = 1.9f;
     static constexpr float SAGE_PICK = 44.0f;  // the sage's screen pick floor, window pixels
     static constexpr double SAGE_REPORT_S = 2.0;
+    static constexpr float TGT_IN = 0.8f, TGT_OUT = 1.0f;
+    static constexpr float TGT_SCALE = 0.75f;  // so it spans 0.6 to 0.75 under the target
 
     explicit World(Main* main);
     ~World() override;
@@ -271,6 +273,7 @@ private:
     double mon_report_t_ = 0.0;
     std::map<std::string, Weak<Pet>> pets_;  // hero id → its pet
     Weak<MeshInstance3D> mark_;
+    Weak<MeshInstance3D> tgt_ring_;  // under the target outside the fight
     std::shared_ptr<StandardMaterial> mark_look_;
     double mark_t_ = MARK_S;
     uint64_t built_ = 0;  // the last entry whose level is built

@@ -374,5 +374,21 @@ TEST_F(DuelModelTest, AMonsterOrHeroWhoseMidPointIsOffTheViewTakesNoTap) {
     EXPECT_EQ(model->other_at({140, 20}), "h2");
 }
 
+TEST_F(DuelModelTest, ACavesBossWaitsUntilEveryGuardianIsDownAndAnIdleCaveFightsNoMore) {
+    // Костяной грот: two guardians, then the boss (index 2).
+    enter("cave:kost_ab12cd", json::array(), {mon_state(0, 10, 22), mon_state(1, 12, 22), mon_state(2, 11, 24)});
+    out.cave = "cave:kost_ab12cd";
+    model->target_set({Kind::mon, 2, ""});
+    EXPECT_EQ(model->target_info()["hint"], "Страж ждёт: сначала — стражи залов");
+    EXPECT_EQ(model->attack_go(json::array()), "Страж ждёт: сначала — стражи залов");
+    model->on_msg({{"t", "mon"}, {"m", json::array({mon_state(0, 10, 22, 5)})}});
+    EXPECT_EQ(model->target_info()["ok"], 0) << "one guardian still stands";
+    model->on_msg({{"t", "mon"}, {"m", json::array({mon_state(1, 12, 22, 5)})}});
+    EXPECT_EQ(model->target_info()["ok"], 1);
+    EXPECT_EQ(model->target_info()["sub"], "Страж · Мощь ≈ 0");
+    out.cave = "";
+    EXPECT_EQ(model->target_info()["hint"], "Поход в этой пещере окончен");
+}
+
 }  // namespace
 }  // namespace olg::game
