@@ -9,23 +9,15 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
-#include "engine/core/clock.h"
-#include "engine/core/scene_tree.h"
-#include "engine/io/content_fs.h"
+#include "bench/hud_scene.h"
 #include "engine/ui/canvas_layer.h"
-#include "engine/ui/ui_root.h"
 #include "game/fight.h"
-#include "game/hero.h"
-#include "game/launch_options.h"
-#include "game/main.h"
 #include "game/ui/fight_hud.h"
 #include "game/ui/fight_side.h"
 #include "game/world/hud.h"
 #include "game/world/world_model.h"
 #include "game/world/world_out.h"
-#include "tests/support/loopback_server.h"
 #include "ui/parts/bar.h"
-#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -67,49 +59,23 @@ json fight_view(const int n, const int64_t now) {
             {"btns", btns}};
 }
 
-struct Scene {
-    test::ScratchDir dir;
-    test::LoopbackServer server;
-    ManualClock clock;
-    ClockScope scope{clock};
-    SceneTree tree;
-    UiRoot ui{tree};
+struct Scene : olg::bench::HudScene {
     game::WorldOut out;
-    std::unique_ptr<game::WorldModel> model;
-    game::Main* main = nullptr;
-    game::Hero* hero = nullptr;
-    game::Fight* fight = nullptr;
-    game::Hud* hud = nullptr;
+    game::WorldModel model{out, json::object(), "h1", game::WorldModel::Options{}};
 
-    explicit Scene(const glm::vec2 view) {
-        ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
-        ContentFs::init(OLG_BUILD_DIR "/content");
-        game::set_launch_options(game::LaunchOptions::parse(std::vector<std::string>{"olgrima"}));
-        server.set_http_handler([](const test::SeenRequest&) { return test::Reply{.status = 404}; });
-        ui.set_window_size(view);
-        tree.root()->set_meta("server", server.http_url(""));
-        model = std::make_unique<game::WorldModel>(out, json::object(), "h1", game::WorldModel::Options{});
-        main = tree.root()->make_child<game::Main>(nullptr);
-        hero = main->make_child<game::Hero>(main->api, "h1");
-        main->hero = hero;
-        fight = main->make_child<game::Fight>(main->api, "h1", nullptr);
-        main->fight = fight;
-        hero->v = game::HeroView(json{{"name", "Добрыня"}, {"gz", 40}, {"hp", 150}, {"hpMax", 184}});
-        hud = main->ui->add_child(std::make_unique<game::Hud>());
-        hud->fight_ui()->set_side(std::make_unique<BenchSide>(model.get()));
+    explicit Scene(const glm::vec2 view)
+        : HudScene(view, json{{"name", "Добрыня"}, {"gz", 40}, {"hp", 150}, {"hpMax", 184}}) {
+        hud->fight_ui()->set_side(std::make_unique<BenchSide>(&model));
         change(0);
     }
-    ~Scene() { tree.free_now(main); }
 
     // What changes in one frame of a fight.
     void change(const int n) {
-        if (Control* note = main->screen.get()) note->hide();
         if (n % 10 == 0) {
             fight->v = game::FightView(fight_view(n, fight->now()));
             fight->changed.emit(fight->v);
         }
-        clock.advance_ms(16);
-        tree.frame(kDt);
+        frame(kDt);
     }
 };
 

@@ -30,20 +30,6 @@ struct OutputOnFailure {
     }
 };
 
-// The numbers of the last line "prefix N N ..." the client printed.
-std::optional<std::vector<int>> last_numbers(E2eHarness& run, const std::string& prefix) {
-    std::optional<std::vector<int>> found;
-    for (const std::string& line : run.client().lines()) {
-        if (line.rfind(prefix + " ", 0) != 0) continue;
-        std::istringstream in(line.substr(prefix.size()));
-        std::vector<int> v;
-        int n = 0;
-        while (in >> n) v.push_back(n);
-        if (!v.empty()) found = v;
-    }
-    return found;
-}
-
 std::optional<glm::ivec2> point(E2eHarness& run, const std::string& prefix, const int timeout_ms = 15000) {
     if (!eventually([&] { return last_numbers(run, prefix).has_value(); }, timeout_ms)) return std::nullopt;
     const auto v = *last_numbers(run, prefix);
@@ -171,6 +157,29 @@ TEST(FightHudE2e, ATapOnAPhoneOrbSendsItsOpAndARefusedDashLeavesItReady) {
     const Image after = read_png(shot(run, "dash_refused"));
     EXPECT_NEAR(brightness(after, *dash, 14), brightness(ready, *dash, 14), 12.0)
         << "no cool-down wedge: the orb is ready again after the refusal";
+}
+
+TEST(FightHudE2e, AHoldShowsTheTipTheAutoPreferenceWaitsForTheFightAndAWinIsReported) {
+    E2eHarness run(e2e_paths());
+    const OutputOnFailure dump{run};
+    enter(run, {"--size=1280x720"});
+    run.drive("key X");
+    ASSERT_TRUE(run.wait_line("^G3 fight auto pref true$"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(fight_ops(run, "auto").empty()) << "outside a fight the preference is only saved";
+
+    ASSERT_TRUE(run.ctl({{"fight", "h1"}}));
+    ASSERT_TRUE(eventually([&] { return !fight_ops(run, "auto").empty(); }, 10000)) << "the first running view takes it";
+    EXPECT_EQ(fight_ops(run, "auto").front()["arg"], 1);
+
+    const auto p1 = point(run, "G3 orb p1");
+    ASSERT_TRUE(p1);
+    run.drive("hold " + std::to_string(p1->x) + " " + std::to_string(p1->y) + " 900");
+    EXPECT_TRUE(run.wait_line("^Tip show$", 5000));
+    EXPECT_TRUE(run.wait_line("^Tip end$", 5000));
+
+    ASSERT_TRUE(run.ctl({{"fight_end", "h1"}, {"res", "win"}}));
+    EXPECT_TRUE(run.wait_line("^G3 result win t=[0-9]+$", 10000));
 }
 
 }  // namespace

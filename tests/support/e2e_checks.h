@@ -11,6 +11,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +47,20 @@ inline bool eventually(const std::function<bool()>& ok, int timeout_ms = 20000) 
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return ok();
+}
+
+// The numbers of the last line "prefix N N ..." the client printed.
+inline std::optional<std::vector<int>> last_numbers(E2eHarness& run, const std::string& prefix) {
+    std::optional<std::vector<int>> found;
+    for (const std::string& line : run.client().lines()) {
+        if (line.rfind(prefix + " ", 0) != 0) continue;
+        std::istringstream in(line.substr(prefix.size()));
+        std::vector<int> v;
+        int n = 0;
+        while (in >> n) v.push_back(n);
+        if (!v.empty()) found = v;
+    }
+    return found;
 }
 
 // Requests of the seen log with this method and path (no query).

@@ -389,9 +389,8 @@ void FightHud::on_view(const FightView& v) {
         first_live_ = true;
         ask_report();
     }
+    // The pills themselves show on phones only (the per-frame pass); "Next" needs a fight.
     const bool ph = !pc_.value_or(true);
-    pills_->set_visible(running || ph);
-    auto_->set_visible(ph);
     if (running && first_live_) {
         first_live_ = false;
         const int want = auto_on() ? 1 : 0;

@@ -517,6 +517,7 @@ void FightHud::report() {
     logf("L11g card {} {} {} {} {}", ui::Screen::px(this, r.position.x), ui::Screen::px(this, r.position.y),
          ui::Screen::px(this, r.size.x), ui::Screen::px(this, r.size.y), card_->is_visible_in_tree() ? 1 : 0);
     logf("L11g mobs 0 hand 0");
+    if (const std::optional<bool> tag = side_ ? side_->me_tag() : std::nullopt) logf("L11g me tag {}", *tag ? 1 : 0);
 }
 
 }  // namespace olg::game

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "game/hero.h"
 #include "engine/scene3d/camera3d.h"
+#include "engine/scene3d/label3d.h"
 #include "game/main.h"
 #include "game/world/actor.h"
 #include "game/world/fight_map.h"
@@ -71,6 +72,14 @@ std::optional<glm::vec2> WorldSide::hero_up(const float up) const {
     const glm::vec3 p = hero->global_position() + glm::vec3(0.0f, up, 0.0f);
     if (cam->is_behind(p)) return std::nullopt;
     return cam->world_to_screen(p);
+}
+
+std::optional<bool> WorldSide::me_tag() const {
+    const World* w = world();
+    const Actor* hero = w ? w->hero() : nullptr;
+    const Label3D* tag = hero ? hero->tag() : nullptr;
+    if (!tag) return std::nullopt;
+    return tag->is_visible_in_tree();
 }
 
 void WorldSide::stand() {

@@ -568,6 +568,8 @@ private:
     void on_duelr(const nlohmann::json& m);
     // The arena's messages, true when t is one of them.
     bool on_arena(const std::string& t, const nlohmann::json& m);
+    // "ta", "tb" and "fl" are lists or absent; else an error line and false.
+    bool teams_ok(const std::string& t, const nlohmann::json& m);
     void on_rq(const nlohmann::json& m);
     void on_rmatch(const nlohmann::json& m);
     void on_round(const nlohmann::json& m);
@@ -577,11 +579,45 @@ private:
     void on_rune(const nlohmann::json& m);
     void on_tomato(const nlohmann::json& m);
     void on_chal(const nlohmann::json& m);
-    void on_raidend(const nlohmann::json& m);
-    std::string name_of(const std::string& id, const std::string& def) const;
+    std::string hero_name(const std::string& id, const std::string& def) const;
     glm::vec2 spot_of(const std::string& id) const;
     bool team_match() const { return !rist_team.empty(); }
     uint64_t runes_ = 0, tomatoes_ = 0;
+
+public:
+    // ---- teleports, caves and raids ----
+    static constexpr double TP_SEC = 3.5, TP_RIST_SEC = 4.0, TP_RAID_SEC = 3.0, RAID_END_SEC = 4.0;
+
+    // `cave_in`: a cave of kind d with a run key ("" for a new run) and a trial number.
+    void cave_in(const std::string& d, const std::string& key, int trial);
+    // `raid_in`: asks the server for the guild raid.
+    void raid_in();
+    // `_seal`: the cave's seal line, shown as the HUD's scene line when it changes.
+    void seal();
+    // The scene's monsters other than bosses, and how many of them are dead.
+    struct Guards {
+        int n = 0, dead = 0;
+    };
+    Guards guards() const;
+    // The seal line last shown in this scene ("" outside caves).
+    std::string seal_line() const { return seal_n_ == entry_ ? seal_ : ""; }
+
+private:
+    void on_tp(const nlohmann::json& m);
+    void tp_done(const nlohmann::json& m);
+    void cave_go(const std::string& d);
+    void cave_out(const nlohmann::json& ex);
+    void cave_leave(const nlohmann::json& ex);
+    void on_pcave(const nlohmann::json& m);
+    void on_raidend(const nlohmann::json& m);
+
+    struct TpWait {
+        uint64_t n;          // the entry it began; a newer one drops the rest
+        nlohmann::json m;
+    };
+    std::optional<TpWait> tp_wait_;
+    std::string seal_;
+    uint64_t seal_n_ = 0;    // the entry the seal line belongs to
 };
 
 }  // namespace olg::game

@@ -60,12 +60,7 @@ bool WorldModel::on_arena(const std::string& t, const json& m) {
         t != "tom" && t != "chal") {
         return false;
     }
-    for (const char* key : {"ta", "tb", "fl"}) {
-        if (!list_or_absent(m, key)) {
-            bad(t, fmt::format("\"{}\" is not a list", key));
-            return true;
-        }
-    }
+    if (!teams_ok(t, m)) return true;
     if (t == "rq") {
         on_rq(m);
     } else if (t == "rmatch") {
@@ -93,7 +88,17 @@ bool WorldModel::on_arena(const std::string& t, const json& m) {
     return true;
 }
 
-std::string WorldModel::name_of(const std::string& id, const std::string& def) const {
+bool WorldModel::teams_ok(const std::string& t, const json& m) {
+    for (const char* key : {"ta", "tb", "fl"}) {
+        if (!list_or_absent(m, key)) {
+            bad(t, fmt::format("\"{}\" is not a list", key));
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string WorldModel::hero_name(const std::string& id, const std::string& def) const {
     const auto it = others.find(id);
     if (it == others.end()) return def;
     const std::string n = str(it->second.p, "name");
@@ -243,7 +248,7 @@ void WorldModel::rist_down(const std::string& id) {
     if (id == char_id) {
         toast("Вы выбыли из раунда — смотрите бой, напарник ещё дерётся", false, DOWN_ME_SEC);
     } else {
-        toast(fmt::format("{} выбыл из раунда", name_of(id, "Боец")), false, DOWN_SEC);
+        toast(fmt::format("{} выбыл из раунда", hero_name(id, "Боец")), false, DOWN_SEC);
     }
 }
 
@@ -299,7 +304,7 @@ WorldModel::FlagSpot WorldModel::flag_spot(const size_t i) const {
 
 void WorldModel::flag_event(const json& m) {
     const std::string by = id_text(m, "by");
-    const std::string who = by == char_id ? "вы" : name_of(by, "боец");
+    const std::string who = by == char_id ? "вы" : hero_name(by, "боец");
     const std::string ev = str(m, "ev");
     if (ev == "take") {
         toast(fmt::format("Знамя подобрано: {}", who), false, FLAG_SEC);

@@ -202,6 +202,28 @@ TEST_F(FightHudTest, DragAimMovesTheMarkerAndAReleaseOverTheSkyPressesNothing) {
     EXPECT_EQ(ops_[0]["aim"], json::array({5.0, 6.0}));
 }
 
+TEST_F(FightHudTest, OnDesktopTheMouseAimsTheFirstReadyShapeAndTheKeyPressesAtIt) {
+    begin({1280, 720});
+    fight_with({btn("p1", "pr", {{"ok", 0}, {"sh", "line"}}), btn("p3", "pr", {{"am", 1}, {"sh", "area"}, {"cd", {0, 3000}}})});
+    side->calls.clear();
+    side->mouse = glm::vec2(7, 8);
+    run(0.05);
+    ASSERT_FALSE(side->calls.empty());
+    EXPECT_EQ(side->calls.back(), "aim_show area") << "p1 is not ready: the first ready shape is p3's";
+    side->mouse.reset();
+    run(0.02);
+    EXPECT_EQ(side->calls.back(), "aim_hide") << "the mouse over the interface";
+
+    side->mouse = glm::vec2(7, 8);
+    answer_view(view({btn("p3", "pr", {{"am", 1}, {"sh", "area"}, {"cd", {fight->now() + 9000, 3000}}})}));
+    forget_ops();
+    EXPECT_TRUE(key("3"));
+    settle();
+    const std::lock_guard lock(mutex_);
+    ASSERT_EQ(ops_.size(), 1u);
+    EXPECT_EQ(ops_[0]["aim"], json::array({7.0, 8.0})) << "the key aims at the mouse's ground point";
+}
+
 TEST_F(FightHudTest, TheCastBarLingers400MsAtZeroAndBreaksAtOnceWhenTheHeroMoves) {
     begin({1280, 720});
     fight_with({btn("p1", "pr", {{"ct", 1000}, {"l", "Огненный шар"}, {"cd", {0, 3000}}})});
@@ -251,6 +273,56 @@ TEST_F(FightHudTest, TheHoldTipShowsAboveItsOrbAndHidesAtTheEndOfThePress) {
     o->tip_end.emit();
     EXPECT_FALSE(fh->tip()->is_visible());
     EXPECT_EQ(log.lines().count("Tip end"), 1);
+}
+
+TEST_F(FightHudTest, TheCardShowsATargetedHeroOutsideFightsAndATapOnItOpensItsMenu) {
+    begin({390, 844});
+    model->others["h9"] = WorldModel::Other{.p = {{"name", "Святогор"}, {"gz", 12}, {"x", 11}, {"y", 20}}};
+    model->target_set({WorldModel::Target::Kind::hero, -1, "h9"});
+    run(0.05);
+    Control* card = fh->card();
+    ASSERT_TRUE(card->is_visible());
+    EXPECT_EQ(static_cast<Label*>(card->get_node("Col/Head/Name"))->text(), "Святогор");
+    EXPECT_EQ(static_cast<Label*>(card->get_node("Col/Head/Sub"))->text(), "Мощь 12");
+    EXPECT_FALSE(Control::cast(card->get_node("Col/Head/Close"))->is_visible());
+    EXPECT_FALSE(Control::cast(card->get_node("Col/Foot/More"))->is_visible());
+    const Rect2 r = card->screen_rect();
+    const glm::vec2 at = r.position + r.size / 2.0f;
+    press(at);
+    release(at);
+    run(0.02);
+    EXPECT_EQ(out.menus, std::vector<std::string>{"h9"});
+
+    fight_with({btn("p1", "pr")});
+    run(0.05);
+    EXPECT_FALSE(card->is_visible()) << "no card during a fight";
+}
+
+TEST_F(FightHudTest, FarShowsWhileTheTargetIsOutOfReachAndNextNeedsASecondFoe) {
+    begin({390, 844});
+    json one = view({btn("p1", "pr")});
+    one["foes"] = {{{"i", 0}, {"n", "Волк"}}};
+    answer_view(one);
+    bool done = false;
+    spawn(main, [](Fight* f, bool* d) -> Task<void> {
+        Task<bool> t = f->op("start", "x");
+        co_await t;
+        *d = true;
+    }(fight, &done));
+    ASSERT_TRUE(until([&] { return done; }));
+    run(0.05);
+    const Control* far = Control::cast(fh->get_node("Top/Far"));
+    const Control* next = Control::cast(fh->get_node("Pills/Next"));
+    ASSERT_TRUE(far && next);
+    EXPECT_FALSE(far->is_visible());
+    EXPECT_FALSE(next->is_visible()) << "one foe";
+    side->is_far = true;
+    run(0.02);
+    EXPECT_TRUE(far->is_visible());
+
+    fight_with({btn("p1", "pr")});
+    run(0.05);
+    EXPECT_TRUE(next->is_visible()) << "two foes on a phone";
 }
 
 TEST_F(FightHudTest, TheServerSwitchingAutoFightOffDropsThePreference) {

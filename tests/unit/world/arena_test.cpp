@@ -408,5 +408,23 @@ TEST_F(ArenaTest, BadArenaInputLogsAnErrorAndChangesNothing) {
     }
 }
 
+TEST_F(ArenaTest, ATeleportCarriesTheTeamsAndFlagsInAndTheWayBackEndsThem) {
+    enter("city");
+    model->on_msg({{"t", "tp"}, {"s", "ristalishche:zz9zz9"}, {"x", 20}, {"y", 20}, {"ta", "h1"}, {"why", "rist"}});
+    EXPECT_EQ(out.errors.size(), 1u);
+    EXPECT_EQ(model->scene_id, "city");
+    model->on_msg({{"t", "tp"}, {"s", "ristalishche:zz9zz9"}, {"x", 20}, {"y", 20}, {"why", "rist"},
+                   {"ta", team({"h1", "h2"})}, {"tb", team({"h3", "h4"})},
+                   {"fl", {flag("h", 8, 32), flag("h", 56, 32)}}});
+    EXPECT_EQ(model->scene_id, "ristalishche:zz9zz9");
+    EXPECT_EQ(model->my_team, 0);
+    EXPECT_TRUE(model->mate("h2"));
+    EXPECT_EQ(model->flag_count(), 2u);
+    model->on_msg({{"t", "tp"}, {"s", "city"}, {"x", 32}, {"y", 50}, {"why", "rist_back"}});
+    EXPECT_EQ(model->my_team, -1);
+    EXPECT_FALSE(model->mate("h2"));
+    EXPECT_EQ(model->flag_count(), 0u);
+}
+
 }  // namespace
 }  // namespace olg::game
