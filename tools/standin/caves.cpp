@@ -10,7 +10,6 @@ namespace olg::standin {
 namespace {
 
 constexpr size_t kCaveHeroes = 5;
-constexpr const char* kKeyChars = "abcdefghijklmnopqrstuvwxyz0123456789";
 
 bool is_key(const std::string& key) {
     static const std::regex key_re("^[a-z0-9]{6}$");
@@ -36,8 +35,7 @@ ActResult Game::cave_act(HeroState& hero, const std::string& name, const Json& a
     if (!jobj(catalogue_->client_json(false), "caves").contains(kind)) return {404, "no_cave", {}};
     if (!hero.cave.empty()) return {409, "in_run", {}};
     if (key == "new") {
-        key.clear();
-        for (int i = 0; i < 6; ++i) key += kKeyChars[std::min(int(cave_rng_.next() * 36), 35)];
+        key = instance_key();
     } else if (!is_key(key)) {
         return {400, "bad_args", {}};
     }

@@ -512,6 +512,8 @@ void Game::link_text(LinkId link, const std::string& text) {
         if (!code.empty()) send(link, Json{{"t", "err"}, {"e", code}});
     } else if (type == "lroll") {
         loot_.vote(state.hero, jnum(m, "b", -1), jnum(m, "j", -1), static_cast<int>(jnum(m, "v", 0)), clock_.now());
+    } else if (type == "raid") {
+        on_raid(link, state);
     } else if (type == "rq") {
         venues_.queue(state.hero, jnum(m, "on", 0) != 0);
     } else if (type == "away" || type == "fps" || type == "chal" || type == "tom" || type == "watch") {

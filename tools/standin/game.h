@@ -114,6 +114,10 @@ private:
     ActResult cave_act(HeroState& hero, const std::string& name, const Json& args);
     size_t cave_heroes(const std::string& scene, const std::string& besides) const;
     bool cave_join(LinkId link, const HeroState& hero, const std::string& scene);
+    // Guild raids (raids.cpp): "raid" from a link, and the six-character keys of instances.
+    void on_raid(LinkId link, const Link& state);
+    std::string instance_key();
+    std::map<std::string, std::string> raids_;  // guild id → its raid instance
     Lcg cave_rng_{7};
     Json fight_reply(const FightAnswer& a) const;
 

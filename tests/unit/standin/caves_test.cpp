@@ -68,3 +68,36 @@ TEST_F(CavesTest, ASixthHeroIsRefusedEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+using nlohmann::json;
+
+TEST_F(TwoHeroesTest, ARaidTakesAGuildsHeroFromTownToItsGuildsInstance) {
+    f.join(1, cookie_a, hero_a, "land:les", 32, 5);
+    send(1, {{"t", "raid"}});
+    EXPECT_EQ(last(1, "err").value("e", ""), "raid_city");
+    f.join(1, cookie_a, hero_a, "city", 32, 50);
+    send(1, {{"t", "raid"}});
+    EXPECT_EQ(last(1, "err").value("e", ""), "raid_guild");
+
+    const std::string tester = GameFixture::token(f.post("/api/auth/login", {{"login", "tester"}, {"password", "tester1"}}));
+    const json kv = GameFixture::body(f.get("/api/kv?key=my-hero-id", tester));
+    const std::string tester_hero = json::parse(kv["value"].get<std::string>())["id"];
+    const json made = GameFixture::body(f.post("/api/guild/create", {{"charId", tester_hero}, {"name", "Витязи"}}, tester));
+    ASSERT_EQ(made["ok"], true);
+    for (const auto& [hero, cookie] : {std::pair{hero_a, cookie_a}, std::pair{hero_b, cookie_b}}) {
+        f.post("/api/guild/join", {{"charId", hero}, {"id", made["guild"]["id"]}}, cookie);
+    }
+    f.join(2, cookie_b, hero_b, "city", 33, 50);
+    send(1, {{"t", "raid"}});
+    send(2, {{"t", "raid"}});
+    const json a = last(1, "tp"), b = last(2, "tp");
+    ASSERT_FALSE(a.is_null());
+    EXPECT_TRUE(std::regex_match(a.value("s", ""), std::regex("^raid:[a-z0-9]{6}_[a-z0-9]{6}$"))) << a.dump();
+    EXPECT_EQ(a.value("why", ""), "raid");
+    EXPECT_EQ(a["boss"], json({{"n", "Страж гильдии"}, {"h", 100}}));
+    EXPECT_EQ(b.value("s", ""), a.value("s", "")) << "one instance per guild";
+}
+
+}  // namespace
