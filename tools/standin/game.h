@@ -27,6 +27,7 @@
 #include "tools/standin/map_fight.h"
 #include "tools/standin/parties.h"
 #include "tools/standin/rooms.h"
+#include "tools/standin/venue_views.h"
 
 namespace olg::standin {
 
@@ -102,10 +103,22 @@ private:
     HttpAnswer act(const HttpCall& call, const Json& body);
     HttpAnswer fight(const HttpCall& call, const Json& body);
     HttpAnswer guild(const HttpCall& call, const std::string& route, const Json& body);
+    HttpAnswer venue_view(const HttpCall& call);
 
     // The account's hero named by charId; null with the refusal in error.
     HeroState* own_hero(const HttpCall& call, const Json& char_id, HttpAnswer& error);
     ActResult gather(HeroState& hero, const Json& args);
+    // Cave runs (caves.cpp): the actions, the heroes in a cave scene besides one, and a join into a
+    // cave: false when it is refused (the run is full); a member's entry calls the party in.
+    bool cave_action(const std::string& name) const;
+    ActResult cave_act(HeroState& hero, const std::string& name, const Json& args);
+    size_t cave_heroes(const std::string& scene, const std::string& besides) const;
+    bool cave_join(LinkId link, const HeroState& hero, const std::string& scene);
+    // Guild raids (raids.cpp): "raid" from a link, and the six-character keys of instances.
+    void on_raid(LinkId link, const Link& state);
+    std::string instance_key();
+    std::map<std::string, std::string> raids_;  // guild id → its raid instance
+    Lcg cave_rng_{7};
     Json fight_reply(const FightAnswer& a) const;
 
     void on_join(LinkId link, Link& state, const Json& m);
@@ -142,6 +155,7 @@ private:
     Accounts accounts_;
     HeroBook heroes_;
     HeroActions actions_;
+    VenueViews venues_;
     Rooms rooms_;
     FightService fights_;
     MapFight map_fight_;

@@ -90,6 +90,15 @@ Task<void> tick(Weak<Fight> fight) {
     co_await asking;
 }
 
+// The look of a ring on the ground: one colour, unlit, see-through.
+std::shared_ptr<StandardMaterial> flat_look(const Color c) {
+    auto look = std::make_shared<StandardMaterial>();
+    look->albedo = {c.r, c.g, c.b, c.a};
+    look->unshaded = true;
+    look->transparency = Transparency::alpha_blend;
+    return look;
+}
+
 // A fight request run as a task of the world; `done` gets its result (false for a freed session).
 Task<void> fight_then(Task<bool> call, std::function<void(bool)> done) {
     const bool ok = co_await call;
@@ -184,6 +193,14 @@ void World::venue_out(const std::string& id) {
     if (model_) model_->venue_out(id);
 }
 
+void World::cave_in(const std::string& d, const std::string& key, const int trial) {
+    if (model_) model_->cave_in(d, key, trial);
+}
+
+void World::raid_in() {
+    if (model_) model_->raid_in();
+}
+
 void World::set_pk(const bool on) {
     if (model_) model_->set_pk(on);
 }
@@ -275,16 +292,19 @@ void World::make_surroundings() {
     cam->make_current();
     cam_ = cam;
 
-    mark_look_ = std::make_shared<StandardMaterial>();
-    const Color mark = ui::T::MARK;
-    mark_look_->albedo = {mark.r, mark.g, mark.b, mark.a};
-    mark_look_->unshaded = true;
-    mark_look_->transparency = Transparency::alpha_blend;
+    mark_look_ = flat_look(ui::T::MARK);
     auto* ring = make_child<MeshInstance3D>("Mark");
     ring->set_mesh(torus_mesh(MARK_IN, MARK_OUT, 24, 6));
     ring->set_material_override(mark_look_);
     ring->hide();
     mark_ = ring;
+
+    auto* tgt = make_child<MeshInstance3D>("TargetRing");
+    tgt->set_mesh(torus_mesh(TGT_IN, TGT_OUT, 48, 6));
+    tgt->set_material_override(flat_look(ui::T::TGT_RING));
+    tgt->set_cast_shadow(false);
+    tgt->hide();
+    tgt_ring_ = tgt;
     room_ = make_child<RoomView>();
     loot_ = make_child<LootView>();
     auto* fx = make_child<MapFx>();
@@ -654,6 +674,15 @@ void World::mon_report(const double dt) {
 
 void World::sync_views(double dt, bool walking) {
     place_hero();
+    if (MeshInstance3D* tgt = tgt_ring_.get()) {
+        if (const auto& at = model_->ring_at) {
+            tgt->set_position(*at);
+            tgt->set_scale({TGT_SCALE, 1.0f, TGT_SCALE});
+            tgt->show();
+        } else {
+            tgt->hide();
+        }
+    }
     hero_->move_anim(walking && model_->running ? model_->hv : 0.0f);
     if (MeshInstance3D* ring = mark_.get(); ring && walking && ring->visible()) {
         mark_t_ += dt;
@@ -949,6 +978,41 @@ void World::after_fight() {
 
 void World::close_win() {
     if (Hud* h = hud_.get()) h->close_win();
+}
+
+void World::ask(const std::string& title, const std::string& text, const std::string& btn,
+                std::function<void(bool)> done) {
+    Hud* h = hud_.get();
+    if (!h) {
+        done(false);
+        return;
+    }
+    const auto run = [](Weak<Hud> hud, std::string t, std::string x, std::string b,
+                        std::function<void(bool)> then) -> Task<void> {
+        bool yes = false;
+        if (Hud* on = hud.get()) {
+            Task<bool> q = on->ask(std::move(t), std::move(x), std::move(b));
+            yes = co_await q;
+        }
+        then(yes);
+    };
+    spawn(this, run(Weak<Hud>(h), title, text, btn, std::move(done)));
+}
+
+void World::refresh_wins() {
+    if (Hud* h = hud_.get()) h->refresh_wins();
+}
+
+void World::set_scene(const std::string& name, const json& land) {
+    if (Hud* h = hud_.get()) h->set_scene(name, land);
+}
+
+void World::watch_set(const json& a, const json& b) {
+    if (Hud* h = hud_.get()) h->watch_set(a, b);
+}
+
+void World::watch_clear() {
+    if (Hud* h = hud_.get()) h->watch_clear();
 }
 
 void World::hero_idle() {

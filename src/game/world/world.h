@@ -71,6 +71,8 @@ public:
     static constexpr float HERO_H = 1.9f;
     static constexpr float SAGE_PICK = 44.0f;  // the sage's screen pick floor, window pixels
     static constexpr double SAGE_REPORT_S = 2.0;
+    static constexpr float TGT_IN = 0.8f, TGT_OUT = 1.0f;
+    static constexpr float TGT_SCALE = 0.75f;  // so it spans 0.6 to 0.75 under the target
 
     explicit World(Main* main);
     ~World() override;
@@ -111,6 +113,9 @@ public:
     nlohmann::json door_near(float r) const;
     void door_go(const nlohmann::json& d);
     void venue_out(const std::string& id);
+    // A cave run of kind d ("" key: a new run), and the guild raid.
+    void cave_in(const std::string& d, const std::string& key, int trial);
+    void raid_in();
     // The hero-fight consent: kept for the model and sent as the room message "pk" {"on"}.
     void set_pk(bool on);
     void walk_to(glm::vec2 p);
@@ -191,6 +196,12 @@ private:
     void swing_first() override;
     void swing_free(bool big) override;
     void press_op(const nlohmann::json& then) override;
+    void ask(const std::string& title, const std::string& text, const std::string& btn,
+             std::function<void(bool)> done) override;
+    void refresh_wins() override;
+    void set_scene(const std::string& name, const nlohmann::json& land) override;
+    void watch_set(const nlohmann::json& a, const nlohmann::json& b) override;
+    void watch_clear() override;
 
     // ---- MapFx::Host ----
     Actor* fx_hero() const override;
@@ -262,6 +273,7 @@ private:
     double mon_report_t_ = 0.0;
     std::map<std::string, Weak<Pet>> pets_;  // hero id → its pet
     Weak<MeshInstance3D> mark_;
+    Weak<MeshInstance3D> tgt_ring_;  // under the target outside the fight
     std::shared_ptr<StandardMaterial> mark_look_;
     double mark_t_ = MARK_S;
     uint64_t built_ = 0;  // the last entry whose level is built

@@ -3,6 +3,7 @@
 #include "tests/support/log_lines.h"
 #include "tests/unit/premium/premium_fixture.h"
 #include "engine/core/weak.h"
+#include "engine/ui/popup_menu.h"
 #include "ui/parts/bar.h"
 #include "ui/parts/cell.h"
 #include "ui/premium/backdrop.h"
@@ -513,6 +514,22 @@ TEST_F(GalleryTest, EachConfirmPressAddsOneModalLayerThatItsButtonsOrShadeRemove
     run(0.05);
     EXPECT_TRUE(gallery->modal_layers().empty());
     EXPECT_TRUE(gallery->overlay()->on());
+}
+
+TEST_F(GalleryTest, TheStagesDropDownListOpensInsideTheEmulatedScreen) {
+    start({"--dev=390x844"});
+    std::vector<const OptionButton*> lists;
+    under(gallery->stage(), lists);
+    ASSERT_EQ(lists.size(), 1u);
+    auto* quality = const_cast<OptionButton*>(lists[0]);
+    EXPECT_EQ(quality->item_text(quality->selected()), "Качество: Авто");
+    quality->show_popup();
+    run(0.05);
+    ASSERT_TRUE(quality->popup()->is_open());
+    EXPECT_EQ(quality->popup()->tree(), &gallery->device()->view()->screen_tree()) << "not the gallery's own window";
+    const Rect2 menu = quality->popup()->screen_rect();
+    EXPECT_GE(menu.position.x, 0.0f);
+    EXPECT_LE(menu.position.x + menu.size.x, 390.0f + 0.5f) << "kept inside the 390 px screen";
 }
 
 TEST(GalleryShot, OnlyAPathHoldingModalInSmallLettersOpensTheModal) {
