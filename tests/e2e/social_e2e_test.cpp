@@ -310,6 +310,10 @@ TEST_F(DuelE2e, TwoTapsOnAHeroWhereAnyMayFightStartTheDuelWhichTheDefenderSeesPu
     }));
     ASSERT_TRUE(a.wait("^G3 fight start true res= ", 10000));
     ASSERT_TRUE(b.wait("^G3 fight push true res= ", 10000)) << "the defender's view is pushed";
+    // The error toast's warm text on its dark plate, read through the red channel turned over.
+    EXPECT_TRUE(eventually(
+        [&] { return ocr_shows(red_turned_over(b.shot("attacked")), "На вас напал Добрыня!", {0, 80, kPhone.x, 100}); }, 4000))
+        << "the defender is told who attacked";
 
     ASSERT_TRUE(run.ctl({{"time_scale", 50}}));  // the duel's swings every 2 s, fifty times faster
     ASSERT_TRUE(a.wait("^G3 fight .* res=(win|lose) ", 30000));
