@@ -516,7 +516,13 @@ void Game::link_text(LinkId link, const std::string& text) {
         on_raid(link, state);
     } else if (type == "rq") {
         venues_.queue(state.hero, jnum(m, "on", 0) != 0);
-    } else if (type == "away" || type == "fps" || type == "chal" || type == "tom" || type == "watch") {
+    } else if (type == "tom") {
+        on_tomato(link, state, m);
+    } else if (type == "chal") {
+        on_chal(link, state, m);
+    } else if (type == "chalr") {
+        on_chalr(state, m);
+    } else if (type == "away" || type == "fps" || type == "watch") {
         // Reports and requests the stand-in takes (the seen log keeps them) without acting on them.
     } else {
         send(link, Json{{"t", "err"}, {"e", "unknown"}, {"why", type}});
@@ -775,6 +781,7 @@ void Game::pulse() {
     rooms_.pulse(now);
     bots_.pulse(now);
     loot_.pulse(now);
+    chal_pulse();
     std::vector<std::string> changed = fights_.pulse(now);
     if (!changed.empty()) dirty_ = true;
     touch_pulse(now);

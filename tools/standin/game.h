@@ -69,6 +69,7 @@ public:
 
     const Catalogue& catalogue() const { return *catalogue_; }
     static constexpr int64_t kPushEveryMs = 3000;
+    static constexpr int64_t kChalMs = 30000;  // a challenge unanswered this long is "late"
     static constexpr int64_t kHeroNewWindowMs = 60000;
     static constexpr size_t kHeroNewTries = 10;  // creation requests per account in the window
 
@@ -118,6 +119,16 @@ private:
     void on_raid(LinkId link, const Link& state);
     std::string instance_key();
     std::map<std::string, std::string> raids_;  // guild id → its raid instance
+    // The arena between heroes (arena.cpp): tomatoes and challenges "как есть".
+    struct Chal {
+        int bet = 0;
+        int64_t until = 0;
+    };
+    void on_tomato(LinkId link, const Link& state, const Json& m);
+    void on_chal(LinkId link, const Link& state, const Json& m);
+    void on_chalr(const Link& state, const Json& m);
+    void chal_pulse();
+    std::map<std::pair<std::string, std::string>, Chal> chals_;  // (target, challenger) → its challenge
     Lcg cave_rng_{7};
     Json fight_reply(const FightAnswer& a) const;
 

@@ -96,10 +96,10 @@ TEST_F(LinkTest, BadPositionsAreCorrectedAndBadMessagesAnswered) {
     send(1, {{"t", "say"}, {"text", "   "}});
     EXPECT_EQ(last(1, "err")["e"], "empty");
     const size_t errs = f.sink.of_type(1, "err").size();
-    for (const json& m : {json{{"t", "chal"}, {"id", hero_b}, {"bet", 50}}, json{{"t", "tom"}, {"id", hero_b}},
-                          json{{"t", "watch"}, {"on", 0}}})
-        send(1, m);
-    EXPECT_EQ(f.sink.of_type(1, "err").size(), errs) << "challenges, tomatoes and watching are taken";
+    for (const json& m : {json{{"t", "tom"}, {"id", hero_b}}, json{{"t", "watch"}, {"on", 0}}}) send(1, m);
+    EXPECT_EQ(f.sink.of_type(1, "err").size(), errs) << "tomatoes and watching are taken";
+    send(1, {{"t", "chal"}, {"id", hero_b}, {"bet", 50}});
+    EXPECT_EQ(last(1, "err")["e"], "chal_no") << "a challenge to a hero who is not here";
 }
 
 TEST_F(LinkTest, ChatGoesToTheWholeRoomCleanedAndCut) {
