@@ -31,6 +31,7 @@
 #include "game/ui/bag.h"
 #include "game/ui/hero_win.h"
 #include "game/ui/settings.h"
+#include "game/ui/ui_gallery.h"
 #include "game/world/chat_box.h"
 #include "game/world/chat_strip.h"
 #include "game/world/chat_win.h"
@@ -118,6 +119,7 @@ void Hud::register_windows() {
         WinManager::set_maker("bag", [](const nlohmann::json&) { return std::make_unique<Bag>(); });
         WinManager::set_maker("hero", [](const nlohmann::json&) { return std::make_unique<HeroWin>(); });
         WinManager::set_maker("chat", [](const nlohmann::json&) { return std::make_unique<ChatWin>(); });
+        WinManager::set_maker("gallery", [](const nlohmann::json&) { return std::make_unique<UiGallery>(); });
         return true;
     }();
     (void)done;
