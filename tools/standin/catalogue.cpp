@@ -155,6 +155,7 @@ bool Catalogue::load_scene(const Json& data, std::string& error) {
     const Json land = jobj(data, "land");
     s.land = data.contains("land");
     s.land_power = static_cast<int>(jnum(land, "gz", 0));
+    s.land_pvp = jint_in(land, "pvp", 0, 0, 2);
     for (const Json& p : jarr(data, "plant")) {
         if (p.is_array() && p.size() >= 2) s.plants.push_back({jdouble(p[0], 0), jdouble(p[1], 0)});
     }

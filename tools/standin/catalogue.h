@@ -56,6 +56,7 @@ struct SceneData {
     std::array<double, 3> spawn{32, 32, 0};
     bool land = false;
     int land_power = 0;
+    int land_pvp = 0;  // 0 no hero fights, 1 between heroes who both consent, 2 between any
     bool walkable(double x, double y) const;
 };
 

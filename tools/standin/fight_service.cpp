@@ -31,11 +31,16 @@ int FightService::monster_arg(const Json& arg) {
 }
 
 bool FightService::running(const std::string& hero) const {
+    if (const Duel* duel = defending(hero)) return fights_.at(duel->attacker).running();
     const auto it = fights_.find(hero);
     return it != fights_.end() && it->second.running();
 }
 
 Json FightService::view(const HeroState& hero, int64_t now) const {
+    if (const Duel* duel = defending(hero.id)) {
+        const Fight& fight = fights_.at(duel->attacker);
+        return fight.mirror_view(hero, catalogue_.items(), now, duel->res, duel->outcome);
+    }
     const auto it = fights_.find(hero.id);
     return it == fights_.end() ? Json() : it->second.view(hero, catalogue_.items(), now);
 }
@@ -67,12 +72,63 @@ FightFoe FightService::foe_of(const HeroState& hero, int index) const {
     FightFoe foe;
     foe.index = index;
     foe.kind = spot.kind;
-    foe.x = spot.x;
-    foe.y = spot.y;
+    // It starts where it wandered to; the leash holds it near its spot.
+    const MonsterLive* live = rooms_.monster(hero.scene, index);
+    foe.x = live ? live->x : spot.x;
+    foe.y = live ? live->y : spot.y;
+    foe.hx = spot.x;
+    foe.hy = spot.y;
     return foe;
 }
 
-FightAnswer FightService::op(HeroState& hero, const std::string& op, const Json& arg, int64_t now) {
+void FightService::feed(const HeroState& hero, Fight& fight, int64_t now) const {
+    const RoomMember* at = rooms_.where(hero.id);
+    if (at && !fight.scene().empty() && at->scene == fight.scene()) fight.hero_at(at->x, at->y, at->r, now);
+}
+
+void FightService::refuse(const std::string& hero, const std::string& op, const std::string& error, int n) {
+    auto& list = refusals_[hero];
+    std::erase_if(list, [&](const Refusal& r) { return r.op == op; });
+    if (n > 0) list.push_back({op, error, n});
+}
+
+void FightService::refuse_dash(const std::string& hero, int n, int64_t ms) {
+    if (n > 0) {
+        dash_refusals_[hero] = {n, ms};
+    } else {
+        dash_refusals_.erase(hero);
+    }
+}
+
+int64_t FightService::take_dash_refusal(const std::string& hero) {
+    const auto it = dash_refusals_.find(hero);
+    if (it == dash_refusals_.end()) return -1;
+    const int64_t ms = it->second.ms;
+    if (--it->second.left <= 0) dash_refusals_.erase(it);
+    return ms;
+}
+
+std::string FightService::take_refusal(const std::string& hero, const std::string& op) {
+    const auto it = refusals_.find(hero);
+    if (it == refusals_.end()) return "";
+    for (auto r = it->second.begin(); r != it->second.end(); ++r) {
+        if (r->op != op) continue;
+        const std::string error = r->error;
+        if (--r->left <= 0) it->second.erase(r);
+        return error;
+    }
+    return "";
+}
+
+void FightService::clear_refusals() {
+    refusals_.clear();
+    dash_refusals_.clear();
+}
+
+FightAnswer FightService::op(HeroState& hero, const std::string& op, const Json& arg, int64_t now, const Json& aim) {
+    if (const std::string error = take_refusal(hero.id, op); !error.empty()) return refused(409, error);
+    if (op == "dash" && take_dash_refusal(hero.id) >= 0) return refused(409, "dash_cd");
+    if (Duel* duel = defending(hero.id)) return defend(hero, *duel, op, now);
     if (op == "start") return start(hero, arg, now);
     if (op == "on") return engage(hero, arg, now);
     if (op == "add") return add(hero, arg, now);
@@ -85,9 +141,11 @@ FightAnswer FightService::op(HeroState& hero, const std::string& op, const Json&
     if (op == "tick" && it == fights_.end()) return {};
     if (it == fights_.end()) return refused(404, "no_fight");
     Fight& fight = it->second;
-    const Fight::OpResult r = fight.apply(op, arg, hero, catalogue_.items(), now);
+    feed(hero, fight, now);
+    const Fight::OpResult r = fight.apply(op, arg, hero, catalogue_.items(), now, aim);
     sync(hero, fight, now);
     if (fight.needs_outcome()) finish(hero, fight, now);
+    if (const std::string defender = defender_of(hero.id); !defender.empty()) push_view(defender, now);
     if (!r.error.empty()) return refused(r.status, r.error);
     FightAnswer a = answer(hero, now);
     a.toasts = r.toasts;
@@ -97,7 +155,7 @@ FightAnswer FightService::op(HeroState& hero, const std::string& op, const Json&
 FightAnswer FightService::start(HeroState& hero, const Json& arg, int64_t now) {
     if (running(hero.id)) return refused(409, "in_fight");
     const std::string what = arg.is_string() ? arg.get<std::string>() : "";
-    if (what.rfind("duel:", 0) == 0) return refused(409, "no_pvp");
+    if (what.rfind("duel:", 0) == 0) return start_duel(hero, what.substr(5), now);
     if (what != "arena") return refused(400, "bad_arg");
     const MonsterKind* kind = catalogue_.monster_kind("arena");
     if (!kind) return refused(404, "no_fight");
@@ -110,16 +168,18 @@ FightAnswer FightService::start(HeroState& hero, const Json& arg, int64_t now) {
     return answer(hero, now);
 }
 
-bool FightService::duel(HeroState& hero, int64_t now) {
+bool FightService::duel(HeroState& hero, int64_t now, int foes) {
     const MonsterKind* kind = catalogue_.monster_kind("arena");
     if (running(hero.id) || !kind) return false;
     fights_.erase(hero.id);
     Fight fight(FightSetup{"duel", hero.scene, now, false}, hero, catalogue_.items());
-    FightFoe foe;
-    foe.kind = kind;
-    foe.x = hero.x + 1.5;
-    foe.y = hero.y;
-    fight.add_foe(foe, now);
+    for (int i = 0; i < foes; ++i) {
+        FightFoe foe;
+        foe.kind = kind;
+        foe.x = hero.x + 1.5;
+        foe.y = hero.y + i;
+        fight.add_foe(foe, now);
+    }
     fights_.emplace(hero.id, std::move(fight));
     return true;
 }
@@ -228,11 +288,7 @@ void FightService::finish(HeroState& hero, Fight& fight, int64_t now) {
     } else {
         lines.push_back("Вы отступили из боя");
     }
-    const Json full = HeroView::build(hero, catalogue_, now);
-    Json hv = Json::object();
-    for (const char* key : {"hp", "hpMax", "gold", "gz", "pow", "bag", "bagUsed", "goal", "ftue", "stacks", "belt"}) {
-        hv[key] = full[key];
-    }
+    const Json hv = hero_patch(hero, now);
     fight.set_outcome(Json{{"exp", exp},
                            {"gold", gold},
                            {"lines", lines},
@@ -242,6 +298,21 @@ void FightService::finish(HeroState& hero, Fight& fight, int64_t now) {
                            {"got", got},
                            {"hv", hv}});
     rooms_.update(hero);
+    for (auto& [defender, duel] : duels_) {
+        if (duel.attacker == hero.id && duel.t0 == fight.t0()) {
+            end_duel(defender, duel, fight, now);
+            break;
+        }
+    }
+}
+
+Json FightService::hero_patch(const HeroState& hero, int64_t now) const {
+    const Json full = HeroView::build(hero, catalogue_, now);
+    Json hv = Json::object();
+    for (const char* key : {"hp", "hpMax", "gold", "gz", "pow", "bag", "bagUsed", "goal", "ftue", "stacks", "belt"}) {
+        hv[key] = full[key];
+    }
+    return hv;
 }
 
 std::vector<std::string> FightService::pulse(int64_t now) {
@@ -261,13 +332,20 @@ std::vector<std::string> FightService::pulse(int64_t now) {
             ++it;
             continue;
         }
+        feed(*hero, fight, now);
         if (fight.advance(now, *hero, catalogue_.items())) {
             sync(*hero, fight, now);
             if (fight.needs_outcome()) finish(*hero, fight, now);
             changed.push_back(hero->id);
+            if (const std::string defender = defender_of(hero->id); !defender.empty()) changed.push_back(defender);
         }
         ++it;
     }
+    // A duel whose attacker's fight is gone (closed, forgotten or replaced) is over for its defender too.
+    std::erase_if(duels_, [this](const auto& entry) {
+        const auto it = fights_.find(entry.second.attacker);
+        return it == fights_.end() || it->second.t0() != entry.second.t0;
+    });
     return changed;
 }
 

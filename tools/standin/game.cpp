@@ -62,12 +62,19 @@ Game::Game(std::unique_ptr<Catalogue> catalogue, GameClock& clock, LinkSink& sin
       actions_(*catalogue_),
       rooms_(*catalogue_, heroes_, sink),
       fights_(*catalogue_, actions_, rooms_, heroes_),
+      map_fight_(*catalogue_, rooms_, fights_),
       bots_(*catalogue_, rooms_, *this),
       parties_(*this),
       loot_(*this) {
     rooms_.extra_heroes = [this](const std::string& id) -> const HeroState* { return bots_.find(id); };
     rooms_.bags = [this](const std::string& hero, const std::string& scene) {
         return loot_.in_scene(scene, hero, clock_.now());
+    };
+    rooms_.duels = [this](const std::string& scene) { return fights_.duels_in(scene); };
+    fights_.tell = [this](const std::string& hero, const Json& message) { push(hero, message); };
+    fights_.mates = [this](const std::string& a, const std::string& b) {
+        const std::vector<std::string> members = parties_.members_of(a);
+        return std::find(members.begin(), members.end(), b) != members.end();
     };
     if (settings.bots > 0) {
         rooms_.wander = true;
@@ -376,7 +383,7 @@ HttpAnswer Game::fight(const HttpCall& call, const Json& body) {
             return HttpAnswer::json(done->status, reply);
         }
     }
-    const FightAnswer a = fights_.op(*hero, op, jat(body, "arg"), clock_.now());
+    const FightAnswer a = fights_.op(*hero, op, jat(body, "arg"), clock_.now(), jat(body, "aim"));
     dirty_ = true;
     const int status = a.error.empty() ? 200 : a.status;
     Json reply = fight_reply(a);
@@ -477,6 +484,8 @@ void Game::link_text(LinkId link, const std::string& text) {
         send(link, Json{{"t", "err"}, {"e", "char"}});
     } else if (type == "pos") {
         on_pos(link, state, m);
+    } else if (type == "dash") {
+        on_dash(link, state, m);
     } else if (type == "say") {
         on_say(link, m);
     } else if (type == "pk") {
@@ -580,7 +589,7 @@ void Game::on_fight_op(LinkId link, Link& state, const Json& m) {
         status = 400;
         reply = Json{{"ok", false}, {"error", "unknown_op"}, {"now", clock_.now()}};
     } else {
-        const FightAnswer a = fights_.op(*hero, op, jat(m, "arg"), clock_.now());
+        const FightAnswer a = fights_.op(*hero, op, jat(m, "arg"), clock_.now(), jat(m, "aim"));
         status = a.error.empty() ? 200 : a.status;
         reply = fight_reply(a);
         dirty_ = true;
@@ -607,10 +616,16 @@ bool Game::control(const Json& sw, std::string& error) {
         if (!hero) error = fmt::format("\"{}\" names no hero", key);
         return hero;
     };
+    if (fight_control(sw, error)) return true;
     if (sw.contains("fight")) {
         HeroState* hero = hero_of("fight");
         if (!hero) return true;
-        if (!fights_.duel(*hero, now)) {
+        const int64_t foes = jnum(sw, "foes", 1);
+        if (foes < 1 || foes > 8) {
+            error = "\"foes\" takes 1 to 8";
+            return true;
+        }
+        if (!fights_.duel(*hero, now, static_cast<int>(foes))) {
             error = "a fight is running";
             return true;
         }
@@ -741,6 +756,7 @@ void Game::pulse() {
     loot_.pulse(now);
     std::vector<std::string> changed = fights_.pulse(now);
     if (!changed.empty()) dirty_ = true;
+    touch_pulse(now);
     for (auto& [id, hero] : heroes_.all()) {
         const bool stale = fights_.running(id) && now - last_push_[id] >= kPushEveryMs;
         if (stale && std::find(changed.begin(), changed.end(), id) == changed.end()) changed.push_back(id);

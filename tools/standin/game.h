@@ -24,6 +24,7 @@
 #include "tools/standin/http_types.h"
 #include "tools/standin/link_sink.h"
 #include "tools/standin/loot_bags.h"
+#include "tools/standin/map_fight.h"
 #include "tools/standin/parties.h"
 #include "tools/standin/reports.h"
 #include "tools/standin/rooms.h"
@@ -116,6 +117,11 @@ private:
     void on_pos(LinkId link, const Link& state, const Json& m);
     void on_say(LinkId link, const Json& m);
     void on_fight_op(LinkId link, Link& state, const Json& m);
+    void on_dash(LinkId link, const Link& state, const Json& m);
+    // The fight switches: {"fight_refuse": HERO, "op", "error", "n"}, {"dash_refuse": HERO, "n",
+    // "ms"}, {"aggro": R}; false when the object holds none.
+    bool fight_control(const Json& sw, std::string& error);
+    void touch_pulse(int64_t now);
     bool crowd_control(const Json& sw, std::string& error);
     // ---- CrowdHost ----
     HeroState* hero(const std::string& id) override;
@@ -143,6 +149,7 @@ private:
     HeroActions actions_;
     Rooms rooms_;
     FightService fights_;
+    MapFight map_fight_;
     Guilds guilds_;
     Bots bots_;
     Parties parties_;

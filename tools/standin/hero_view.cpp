@@ -130,14 +130,24 @@ Json HeroView::buttons(const HeroState& hero, const ItemBook& items, const std::
                    {"img", crown->img}, {"ok", ready("crown") <= now ? 1 : 0}, {"cd", Json{ready("crown"), 900}},
                    {"crown", 1}, {"c", kCrownEnergy},
                    {"tip", energy >= kCrownEnergy ? crown->text : "Удар. " + crown->text}});
-    for (const char* place : {"p1", "p2"}) {
+    for (const char* place : {"p1", "p2", "p3", "p4"}) {
         const auto chosen = hero.tech.find(place);
         const Technique* t = chosen == hero.tech.end() ? nullptr : items.technique(chosen->second);
         if (!t) continue;
         const bool on_cd = ready(place) > now;
-        out.push_back({{"s", place}, {"k", t->key}, {"op", "pr"}, {"arg", t->key}, {"l", t->name},
-                       {"img", t->img}, {"ok", on_cd ? 0 : 1}, {"why", on_cd ? "Ещё не готово" : ""},
-                       {"cd", Json{ready(place), std::max(1, t->cd_ms)}}, {"tip", t->text}});
+        Json b{{"s", place}, {"k", t->key}, {"op", "pr"}, {"arg", t->key}, {"l", t->name},
+               {"img", t->img}, {"ok", on_cd ? 0 : 1}, {"why", on_cd ? "Ещё не готово" : ""},
+               {"cd", Json{ready(place), std::max(1, t->cd_ms)}}, {"tip", t->text}};
+        if (t->cast_ms > 0) {
+            b["ct"] = t->cast_ms;
+            b["mv"] = t->cast_mv;
+        }
+        if (t->aimed) {
+            b["am"] = 1;
+            b["sh"] = t->aim_shape;
+        }
+        if (t->projectile) b["pj"] = 1;
+        out.push_back(std::move(b));
     }
     const bool dash_cd = ready("dash") > now;
     out.push_back({{"s", "dash"}, {"k", "dash"}, {"op", "dash"}, {"arg", nullptr}, {"l", "Рывок"},

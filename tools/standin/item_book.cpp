@@ -78,6 +78,12 @@ bool ItemBook::load(const Json& data, std::string& error) {
         t.mul = jreal(v, "mul", 1.0);
         t.stun_ms = jint_in(v, "stun", 0, 0, 60000);
         t.all = jflag(v, "all");
+        t.shape = jstr(v, "sf", "");
+        t.projectile = jflag(v, "pj");
+        t.cast_ms = jint_in(v, "ct", 0, 0, 60000);
+        t.cast_mv = std::max(0.0, jreal(v, "mv", 0.0));
+        t.aimed = jflag(v, "am");
+        t.aim_shape = jstr(v, "sh", "");
         techniques_[key] = std::move(t);
     }
     if (!techniques_.count("udar")) {

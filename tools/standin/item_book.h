@@ -49,6 +49,12 @@ struct Technique {
     double mul = 1.0;
     int stun_ms = 0;
     bool all = false;
+    std::string shape;   // the strike shape the map flashes ("arc", "ring", "area", "line", "one"); "" none
+    bool projectile = false;
+    int cast_ms = 0;     // a cast: the strike lands this long after the press
+    double cast_mv = 0;  // how far the hero may move while casting
+    bool aimed = false;  // takes an aim point; hits every foe within the area around it
+    std::string aim_shape;
 };
 
 class ItemBook {

@@ -74,7 +74,7 @@ void Rooms::join(LinkId link, const HeroState& hero, const std::string& scene, d
                     {"mon", mon},
                     {"plant", plant_states(s)},
                     {"loot", bags ? bags(hero.id, scene) : Json::array()},
-                    {"duels", Json::array()}});
+                    {"duels", duels ? duels(scene) : Json::array()}});
     broadcast(scene, Json{{"t", "in"}, {"p", player_record(hero, &members_[link])}}, link);
 }
 

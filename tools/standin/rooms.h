@@ -65,6 +65,7 @@ public:
     void update(const HeroState& hero);
 
     const RoomMember* member(LinkId link) const;
+    const std::map<LinkId, RoomMember>& members() const { return members_; }
     std::vector<LinkId> links_of(const std::string& hero) const;
     // Where the hero stands by its link, or null when no link has joined it.
     const RoomMember* where(const std::string& hero) const;
@@ -88,6 +89,8 @@ public:
     std::function<const HeroState*(const std::string&)> extra_heroes;
     // The scene's loot bags as a hero sees them, for its "room".
     std::function<Json(const std::string& hero, const std::string& scene)> bags;
+    // The scene's running duels as [attacker, defender] pairs, for its "room".
+    std::function<Json(const std::string& scene)> duels;
     // Land monsters that are not busy wander near home (with bots about).
     bool wander = false;
 

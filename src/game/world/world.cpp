@@ -47,6 +47,9 @@
 #include "game/world/loot_view.h"
 #include "game/world/plants_view.h"
 #include "game/world/room_view.h"
+#include "game/world/fight_link.h"
+#include "game/world/fight_map.h"
+#include "game/world/fight_map_view.h"
 #include "game/world/minimap.h"
 #include "game/world/quality.h"
 #include "game/world/world_model.h"
@@ -250,6 +253,20 @@ void World::make_surroundings() {
     mark_ = ring;
     room_ = make_child<RoomView>();
     loot_ = make_child<LootView>();
+    make_fight_map();
+}
+
+void World::make_fight_map() {
+    Main* main = main_.get();
+    Fight* fight = main ? main->fight.get() : nullptr;
+    auto* view = make_child<FightMapView>();
+    fview_ = view;
+    flink_ = std::make_unique<WorldFightLink>(*this, fight);
+    fmap_ = std::make_unique<FightMap>(*flink_, *view);
+    if (!fight) return;
+    fight->changed.connect(this, [this](const FightView& v) { fmap_->view(v); });
+    fight->done.connect(this, [this](const FightView& v) { fmap_->done(v); });
+    fmap_->view(fight->v);
 }
 
 Task<void> World::start() {
@@ -457,6 +474,8 @@ void World::process(double dt) {
     const WorldModel::Frame f = model_->step(capped, direction());
     sync_views(capped, f == WorldModel::Frame::walk);
     sync_room(capped);
+    if (fmap_) fmap_->step(capped);
+    if (FightMapView* fv = fview_.get()) fv->step(capped);
     mon_report(capped);
     services(capped);
 }
@@ -641,6 +660,7 @@ void World::tap(glm::vec2 window_pt) {
     if (!model_ || model_->taps_off()) return;
     const Camera3D* cam = cam_.get();
     if (!cam) return;
+    if (fmap_ && fmap_->tap(window_pt)) return;
     if (model_->tap_pickup(window_pt)) return;
     if (sage_at(window_pt)) {
         if (Hud* h = hud_.get()) h->open_section("svod");
@@ -789,6 +809,24 @@ std::string World::hero_name() const {
     const Main* main = main_.get();
     const Hero* h = main ? main->hero.get() : nullptr;
     return h ? h->v.name() : "";
+}
+
+std::optional<glm::vec2> World::foe_pos() const { return fmap_ ? fmap_->target_pos() : std::nullopt; }
+std::optional<glm::vec2> World::foe_home() const { return fmap_ ? fmap_->target_home() : std::nullopt; }
+bool World::has_mon(const int i) const { return fmap_ && fmap_->has_mon(i); }
+bool World::fight_mv() const { return fmap_ && fmap_->live() && fmap_->has_mv(); }
+std::optional<float> World::fight_hr() const { return fmap_ && fmap_->live() ? fmap_->hr() : std::nullopt; }
+
+void World::say(const std::string& text) {
+    if (fmap_) fmap_->say(text);
+}
+
+void World::swing_first() {
+    if (fmap_) fmap_->swing_first();
+}
+
+void World::swing_free(const bool big) {
+    if (fmap_) fmap_->swing_now(big, true);
 }
 
 void World::log(const std::string& line, bool err) {

@@ -42,6 +42,9 @@ namespace olg::game {
 
 class Actor;
 class Atmo;
+class FightMap;
+class FightMapView;
+class WorldFightLink;
 class Grass;
 class Level;
 class Mount;
@@ -96,6 +99,8 @@ public:
     bool fight_end() const;
     // The model; null before the world started.
     WorldModel* model() const { return model_.get(); }
+    // The fight on the map; null before the world's surroundings are made.
+    FightMap* fmap() const { return fmap_.get(); }
 
     // ---- operations ----
     const nlohmann::json& scene_of(const std::string& id);
@@ -151,6 +156,14 @@ private:
     std::optional<glm::vec2> project(glm::vec3 p) const override;
     int hero_limit() const override;
     std::string hero_name() const override;
+    std::optional<glm::vec2> foe_pos() const override;
+    std::optional<glm::vec2> foe_home() const override;
+    bool has_mon(int i) const override;
+    bool fight_mv() const override;
+    std::optional<float> fight_hr() const override;
+    void say(const std::string& text) override;
+    void swing_first() override;
+    void swing_free(bool big) override;
 
     // ---- WorldInput::Host ----
     void tap(glm::vec2 window_pt) override;
@@ -161,6 +174,10 @@ private:
     glm::vec2 joy_home() const override;
     bool land() const override;
 
+    friend class WorldFightLink;
+
+    // The fight map on the fight session's views; its marks and texts each frame.
+    void make_fight_map();
     Task<void> start();
     Task<void> build_level(uint64_t n);
     Task<void> report_later(uint64_t entry);
@@ -215,6 +232,9 @@ private:
     std::shared_ptr<StandardMaterial> mark_look_;
     double mark_t_ = MARK_S;
     uint64_t built_ = 0;  // the last entry whose level is built
+    Weak<FightMapView> fview_;
+    std::unique_ptr<WorldFightLink> flink_;  // before fmap_, which holds it
+    std::unique_ptr<FightMap> fmap_;
 };
 
 }  // namespace olg::game

@@ -104,7 +104,7 @@ TEST_F(FightTest, ADashInTimeDodgesTheHeavySwing) {
     EXPECT_EQ(op(f, "dash", nullptr, hit_at - 300).error, "");
     f.advance(hit_at, *hero, catalogue->items());
     EXPECT_EQ(f.hero_hp(), hp);
-    EXPECT_TRUE(has_log(f, "good", "увернулись"));
+    EXPECT_TRUE(has_log(f, "good", "Болотник: тяжёлый удар мимо — вы уклонились"));
 }
 
 TEST_F(FightTest, APotionHealsAndIsUsedUp) {
