@@ -284,16 +284,6 @@ TEST(HudE2e, OnAPhoneTheDockRefusesTheBagDuringAFight) {
     EXPECT_FALSE(run.client().has_line("^G1 win refused bag")) << "the dock refused before any window";
 }
 
-// The POST /act bodies the server saw with this action name, as their argument lists.
-std::vector<nlohmann::json> acts(E2eHarness& run, const std::string& name) {
-    std::vector<nlohmann::json> out;
-    const nlohmann::json seen = run.seen();
-    for (const auto& r : seen.value("http", nlohmann::json::array()))
-        if (r.value("path", "") == "/api/act" && r.contains("body") && r["body"].is_object() &&
-            r["body"].value("action", "") == name)
-            out.push_back(r["body"].value("args", nlohmann::json::array()));
-    return out;
-}
 
 TEST(HudE2e, APhoneWalksIntoTheDoorOfItsLaunchStringAndTheActButtonTakesItBackIn) {
     E2eHarness run(e2e_paths());
@@ -301,7 +291,7 @@ TEST(HudE2e, APhoneWalksIntoTheDoorOfItsLaunchStringAndTheActButtonTakesItBackIn
     enter(run, {"--size=390x844", "--hash=#d=shop"});
     ASSERT_TRUE(saw(run, "^G2 door shop$", 30000));
     ASSERT_TRUE(saw(run, "^G1 win venue:shop$"));
-    ASSERT_TRUE(eventually([&] { return acts(run, "venueDoorGo") == std::vector<nlohmann::json>{{"shop"}}; }));
+    ASSERT_TRUE(eventually([&] { return act_args(run, "venueDoorGo") == std::vector<nlohmann::json>{{"shop"}}; }));
     EXPECT_TRUE(ocr_shows(read_png(shot(run, "venue")), "Лавка")) << "the venue's frame is titled with the door's name";
     // In front of the door the act button showed once; inside it is gone and comes back outside.
     const auto acts_shown = [&] {
@@ -313,16 +303,16 @@ TEST(HudE2e, APhoneWalksIntoTheDoorOfItsLaunchStringAndTheActButtonTakesItBackIn
 
     run.drive("key Escape");
     ASSERT_TRUE(saw(run, "^G2 out shop$"));
-    ASSERT_TRUE(eventually([&] { return acts(run, "venueDoorGo").size() == 2; }));
-    EXPECT_EQ(acts(run, "venueDoorGo")[1], nlohmann::json::array({"hub"}));
+    ASSERT_TRUE(eventually([&] { return act_args(run, "venueDoorGo").size() == 2; }));
+    EXPECT_EQ(act_args(run, "venueDoorGo")[1], nlohmann::json::array({"hub"}));
 
     ASSERT_TRUE(eventually([&] { return acts_shown() == before + 1; }));
     const auto act = point(run, "L11b act at");
     ASSERT_TRUE(act);
     EXPECT_TRUE(ocr_shows(read_png(shot(run, "act")), "Войти", {act->x - 40, act->y - 30, 80, 60}));
     click(run, *act);
-    ASSERT_TRUE(eventually([&] { return acts(run, "venueDoorGo").size() == 3; }));
-    EXPECT_EQ(acts(run, "venueDoorGo")[2], nlohmann::json::array({"shop"}));
+    ASSERT_TRUE(eventually([&] { return act_args(run, "venueDoorGo").size() == 3; }));
+    EXPECT_EQ(act_args(run, "venueDoorGo")[2], nlohmann::json::array({"shop"}));
 }
 
 TEST(HudE2e, OnAMutualConsentLandTheConsentToggleSendsAndReadsItsState) {

@@ -239,21 +239,12 @@ TEST_F(WorldE2e, TheSouthExitLeadsToTheForestAndTheNorthOneBack) {
     EXPECT_EQ(xy(sent(run, "join").back()), glm::vec2(32, 56.5));
 }
 
-std::vector<json> acts(E2eHarness& run, const std::string& action) {
-    std::vector<json> out;
-    for (const auto& r : run.seen().value("http", json::array())) {
-        if (r.value("path", "") != "/api/act") continue;
-        const json& body = r["body"];
-        if (body.is_object() && body.value("action", "") == action) out.push_back(body);
-    }
-    return out;
-}
 
 TEST_F(WorldE2e, TheDoorKeyWalksIntoTheForgeAndItsWindowOpens) {
     enter({"--hash=#d=forge"});
     ASSERT_TRUE(run.wait_line("^G2 door forge$", 15000));
-    ASSERT_TRUE(eventually([&] { return !acts(run, "venueDoorGo").empty(); }));
-    EXPECT_EQ(acts(run, "venueDoorGo").front()["args"], json::array({"forge"}));
+    ASSERT_TRUE(eventually([&] { return !act_args(run, "venueDoorGo").empty(); }));
+    EXPECT_EQ(act_args(run, "venueDoorGo").front(), json::array({"forge"}));
     const auto joins = sent(run, "join");
     ASSERT_FALSE(joins.empty());
     EXPECT_EQ(xy(joins.front()), glm::vec2(40, 27.6f)) << "3 in front of the door";
@@ -268,8 +259,8 @@ TEST_F(WorldE2e, TheDoorKeyWalksIntoTheForgeAndItsWindowOpens) {
     const size_t pos_before = sent(run, "pos").size();
     run.drive("key Escape");
     ASSERT_TRUE(run.wait_line("^G2 out forge$"));
-    ASSERT_TRUE(eventually([&] { return acts(run, "venueDoorGo").size() == 2; }));
-    EXPECT_EQ(acts(run, "venueDoorGo").back()["args"], json::array({"hub"}));
+    ASSERT_TRUE(eventually([&] { return act_args(run, "venueDoorGo").size() == 2; }));
+    EXPECT_EQ(act_args(run, "venueDoorGo").back(), json::array({"hub"}));
     ASSERT_TRUE(eventually([&] { return sent(run, "pos").size() > pos_before; }));
     EXPECT_EQ(xy(sent(run, "pos")[pos_before]), glm::vec2(40, 26)) << "1.4 in front of the door";
 }

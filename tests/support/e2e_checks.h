@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -77,6 +78,18 @@ inline void log_in(E2eHarness& run, const std::string& login, const std::string&
     run.drive("key Enter");
 }
 
+// The argument lists of the POST /api/act bodies the server saw with this action name, in order.
+inline std::vector<nlohmann::json> act_args(E2eHarness& run, const std::string& action) {
+    std::vector<nlohmann::json> out;
+    for (const auto& r : run.seen().value("http", nlohmann::json::array())) {
+        if (r.value("path", "") != "/api/act" || !r.contains("body")) continue;
+        const nlohmann::json& body = r["body"];
+        if (body.is_object() && body.value("action", "") == action)
+            out.push_back(body.value("args", nlohmann::json::array()));
+    }
+    return out;
+}
+
 // Hovers a point until the control there lies under `screen` (a node path part).
 inline bool screen_shows(E2eHarness& run, const std::string& screen, int timeout_ms = 20000,
                          const std::string& point = "640 300") {
@@ -87,6 +100,21 @@ inline bool screen_shows(E2eHarness& run, const std::string& screen, int timeout
             return line && line->find(screen) != std::string::npos;
         },
         timeout_ms);
+}
+
+// Starts the stand-in and the client (without a content pack, at "--size=" when given), signs in
+// as the seed account and waits for the level of the first scene.
+inline bool enter_world(E2eHarness& run, const std::vector<std::string>& client_args, const std::string& level = "city",
+                        const std::vector<std::string>& server_args = {}) {
+    if (!run.start_server(server_args)) return false;
+    std::vector<std::string> args{"--nopck"};
+    args.insert(args.end(), client_args.begin(), client_args.end());
+    if (!run.start_client(args)) return false;
+    int w = 1280, h = 720;
+    for (const std::string& a : client_args) std::sscanf(a.c_str(), "--size=%dx%d", &w, &h);
+    if (!screen_shows(run, "/Main/Ui/Login/", 20000, std::to_string(w / 2) + " " + std::to_string(h / 3))) return false;
+    log_in(run, "tester", "tester1");
+    return run.wait_line("^G0 level " + level + "$", 30000).has_value();
 }
 
 }  // namespace olg::test

@@ -76,6 +76,95 @@ void chop(const float t, HumanPose& p) {
     p.hips = {0.0f, -0.04f, 0.04f * (1.0f - raise)};
 }
 
+// Both hands on one long haft: raised high over the head together, then brought down in front.
+void chop_two_handed(const float t, HumanPose& p) {
+    idle(0.0f, p);
+    const float raise = ease_keys(t, {{0.0f, 0.0f}, {0.4f, 1.0f}, {0.5f, 1.0f}, {0.62f, -0.4f}, {1.0f, 0.0f}});
+    const float fwd = raise >= 0.0f ? 10.0f + 160.0f * raise : 10.0f - 150.0f * raise;
+    const float elbow = raise >= 0.0f ? 30.0f - 10.0f * raise : 30.0f + 40.0f * raise;
+    arm(p, -1.0f, 84.0f, fwd, elbow, 20.0f);
+    arm(p, 1.0f, 84.0f, fwd * 0.94f, elbow + 10.0f, -20.0f);
+    spine(p, 10.0f - 14.0f * raise);
+    p.rotation[kHead] = rot_x(-8.0f * raise);
+    leg(p, 1.0f, 22.0f, 20.0f, 0.0f, 8.0f);
+    leg(p, -1.0f, -14.0f, 12.0f, 0.0f, 8.0f);
+    p.hips = {0.0f, -0.08f + 0.03f * raise, 0.05f * (1.0f - raise)};
+}
+
+// A full turn on the spot with both arms swung wide: the big strike of heavy weapons.
+void spin(const float t, HumanPose& p) {
+    const float wind = ease_keys(t, {{0.0f, 0.0f}, {0.2f, 1.0f}, {0.3f, 1.0f}, {0.8f, 0.0f}});
+    const float turn = ease_keys(t, {{0.0f, 0.0f}, {0.25f, 0.0f}, {0.8f, 1.0f}, {1.0f, 1.0f}});
+    const float wide = ease_keys(t, {{0.0f, 0.0f}, {0.25f, 1.0f}, {0.85f, 1.0f}, {1.0f, 0.0f}});
+    p.rotation[kHips] = rot_y(-360.0f * turn);
+    spine(p, 6.0f, 40.0f * wind - 30.0f * wide * (1.0f - wind));
+    p.rotation[kHead] = rot_y(-10.0f * wide);
+    arm(p, -1.0f, 76.0f - 66.0f * wide, 6.0f + 30.0f * wide, 14.0f - 10.0f * wide);
+    arm(p, 1.0f, 76.0f - 56.0f * wide, 6.0f + 40.0f * wide, 14.0f + 20.0f * wide);
+    leg(p, 1.0f, 25.0f * wide, 35.0f * wide, 0.0f, 12.0f * wide);
+    leg(p, -1.0f, 25.0f * wide, 35.0f * wide, 0.0f, 12.0f * wide);
+    p.hips = {0.0f, -0.12f * wide, 0.0f};
+}
+
+// A stock at the right shoulder, both hands forward, sighting over it; the shot kicks back.
+void shoot_two_handed(const float t, HumanPose& p) {
+    idle(0.0f, p);
+    const float aim = ease_keys(t, {{0.0f, 0.0f}, {0.25f, 1.0f}, {0.8f, 1.0f}, {1.0f, 0.0f}});
+    const float kick = ease_keys(t, {{0.0f, 0.0f}, {0.45f, 0.0f}, {0.5f, 1.0f}, {0.7f, 0.0f}});
+    arm(p, -1.0f, 80.0f, 6.0f + 70.0f * aim, 14.0f + 86.0f * aim + 15.0f * kick, 30.0f * aim);
+    arm(p, 1.0f, 80.0f - 10.0f * aim, 6.0f + 84.0f * aim, 14.0f + 16.0f * aim);
+    spine(p, 4.0f * aim - 10.0f * kick, -35.0f * aim);
+    p.rotation[kHead] = rot_y(30.0f * aim) * rot_x(8.0f * aim);
+    leg(p, 1.0f, 16.0f * aim, 12.0f * aim, 0.0f, 6.0f);
+    leg(p, -1.0f, -12.0f * aim, 10.0f * aim, 0.0f, 6.0f);
+    p.hips = {0.0f, -0.04f * aim, -0.03f * kick};
+}
+
+// One arm straight out toward the target, side-on; the wrist kicks up at the shot.
+void shoot_one_handed(const float t, HumanPose& p) {
+    idle(0.0f, p);
+    const float aim = ease_keys(t, {{0.0f, 0.0f}, {0.2f, 1.0f}, {0.8f, 1.0f}, {1.0f, 0.0f}});
+    const float kick = ease_keys(t, {{0.0f, 0.0f}, {0.45f, 0.0f}, {0.5f, 1.0f}, {0.7f, 0.0f}});
+    arm(p, -1.0f, 80.0f - 8.0f * aim - 14.0f * kick, 6.0f + 84.0f * aim, 14.0f - 12.0f * aim + 20.0f * kick);
+    arm(p, 1.0f, 76.0f, 6.0f - 20.0f * aim, 14.0f + 30.0f * aim);
+    spine(p, -2.0f * kick, 45.0f * aim);
+    p.rotation[kHead] = rot_y(-40.0f * aim);
+    leg(p, 1.0f, -10.0f * aim, 8.0f * aim, 0.0f, 10.0f * aim);
+    leg(p, -1.0f, 14.0f * aim, 10.0f * aim, 0.0f, 10.0f * aim);
+    p.hips = {0.0f, -0.02f * aim, 0.0f};
+}
+
+// Both hands drawn in to the chest, then thrust forward, palms out, as the spell leaves them.
+void spellcast(const float t, HumanPose& p) {
+    idle(0.0f, p);
+    const float gather = ease_keys(t, {{0.0f, 0.0f}, {0.3f, 1.0f}, {0.42f, 1.0f}, {0.55f, 0.0f}});
+    const float thrust = ease_keys(t, {{0.0f, 0.0f}, {0.42f, 0.0f}, {0.55f, 1.0f}, {0.75f, 1.0f}, {1.0f, 0.0f}});
+    for (const float side : {1.0f, -1.0f})
+        arm(p, side, 76.0f - 16.0f * thrust, 6.0f + 40.0f * gather + 84.0f * thrust, 14.0f + 110.0f * gather - 10.0f * thrust,
+            -side * 40.0f * gather);
+    spine(p, -10.0f * gather + 16.0f * thrust);
+    p.rotation[kHead] = rot_x(-8.0f * thrust + 6.0f * gather);
+    leg(p, 1.0f, 20.0f * thrust, 14.0f * thrust);
+    leg(p, -1.0f, -12.0f * thrust, 8.0f * (gather + thrust));
+    p.hips = {0.0f, -0.03f * gather - 0.05f * thrust, 0.06f * thrust};
+}
+
+// Overhand: the right arm cocked back and up, the body turned away, then whipped forward over the
+// shoulder with a step of the left foot.
+void throw_overhand(const float t, HumanPose& p) {
+    idle(0.0f, p);
+    const float cock = ease_keys(t, {{0.0f, 0.0f}, {0.35f, 1.0f}, {0.45f, 1.0f}, {0.58f, 0.0f}});
+    const float fling = ease_keys(t, {{0.0f, 0.0f}, {0.45f, 0.0f}, {0.58f, 1.0f}, {0.7f, 1.0f}, {1.0f, 0.0f}});
+    arm(p, -1.0f, 80.0f - 110.0f * cock - 60.0f * fling, 6.0f - 50.0f * cock + 110.0f * fling,
+        14.0f + 95.0f * cock - 10.0f * fling);
+    arm(p, 1.0f, 76.0f - 20.0f * cock, 6.0f + 80.0f * cock - 40.0f * fling, 14.0f + 20.0f * cock);
+    spine(p, -8.0f * cock + 22.0f * fling, 40.0f * cock - 35.0f * fling);
+    p.rotation[kHead] = rot_y(-25.0f * cock + 20.0f * fling);
+    leg(p, 1.0f, 30.0f * fling, 20.0f * fling + 10.0f * cock);
+    leg(p, -1.0f, -16.0f * fling, 12.0f);
+    p.hips = {0.0f, -0.04f * (cock + fling), 0.08f * fling - 0.04f * cock};
+}
+
 void death(const float t, HumanPose& p) {
     const float fall = ease_keys(t, {{0.0f, 0.0f}, {0.3f, 0.1f}, {1.0f, 1.0f}, {1.6f, 1.0f}});
     const float stagger = ease_keys(t, {{0.0f, 0.0f}, {0.25f, 1.0f}, {0.7f, 0.3f}, {1.6f, 0.0f}});
@@ -196,6 +285,12 @@ const std::vector<MotionClip>& humanoid_clips() {
         {"Walking_A", 1.0f, walking},
         {"Running_A", 0.7f, running},
         {"1H_Melee_Attack_Chop", 1.0f, chop},
+        {"2H_Melee_Attack_Chop", 1.0f, chop_two_handed},
+        {"2H_Melee_Attack_Spin", 1.0f, spin},
+        {"2H_Ranged_Shoot", 1.0f, shoot_two_handed},
+        {"1H_Ranged_Shoot", 1.0f, shoot_one_handed},
+        {"Spellcast_Shoot", 1.0f, spellcast},
+        {"Throw", 1.0f, throw_overhand},
         {"Death_A", 1.6f, death},
         {"Hit_A", 0.5f, hit},
         {"Block", 0.8f, block},

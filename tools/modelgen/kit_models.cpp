@@ -304,6 +304,48 @@ ShapeMesh staff() {
     return m;
 }
 
+ShapeMesh great_sword() {
+    ShapeMesh m;
+    const Weights w = Weights::none();
+    m.tube({0, -0.42f, 0}, {0, 0.16f, 0}, 0.05f, 0.05f, Paint::of(0x3a2a1e), w, 8);
+    m.ellipsoid({0, -0.46f, 0}, glm::vec3(0.08f), Paint::metal(0x8a8e96), w);
+    m.box({0, 0.2f, 0}, {0.62f, 0.08f, 0.12f}, Paint::metal(0x8a8e96), w);
+    m.box({0, 0.24f + 0.95f, 0}, {0.2f, 1.9f, 0.04f}, Paint::metal(0xd0d4dc, 0.25f), w);
+    m.prism({0, 0.24f + 1.9f + 0.1f, 0}, {0.2f, 0.2f, 0.04f}, Paint::metal(0xd0d4dc, 0.25f), w);
+    return m;
+}
+
+ShapeMesh wand() {
+    ShapeMesh m;
+    const Weights w = Weights::none();
+    m.tube({0, -0.15f, 0}, {0, 0.55f, 0}, 0.035f, 0.025f, Paint::of(0xe8e0c8), w, 6);
+    m.box({0, 0.1f, 0}, {0.075f, 0.06f, 0.075f}, Paint::of(0x2a2a2a), w);
+    m.ellipsoid({0, 0.62f, 0}, glm::vec3(0.07f), Paint::glow(0xb8ff9a, 0x7fe05a), w);
+    return m;
+}
+
+// The stock runs along +y from the grip; the bow lies across the front end.
+ShapeMesh crossbow(const bool heavy) {
+    ShapeMesh m;
+    const Weights w = Weights::none();
+    const float len = heavy ? 1.0f : 0.6f, span = heavy ? 1.1f : 0.7f;
+    m.box({0, len * 0.35f, 0}, {0.1f, len, 0.1f}, Paint::of(0x6a4424), w);
+    m.box({0, len * 0.82f, 0}, {span, 0.07f, 0.06f}, Paint::metal(0x8a8e96), w);
+    m.tube({-span * 0.5f, len * 0.8f, 0}, {0, len * 0.55f, 0}, 0.008f, 0.008f, Paint::of(0xe8e0c8), w, 3);
+    m.tube({span * 0.5f, len * 0.8f, 0}, {0, len * 0.55f, 0}, 0.008f, 0.008f, Paint::of(0xe8e0c8), w, 3);
+    if (heavy) m.tube({0, len * 0.3f, -0.05f}, {0, len * 0.3f, -0.2f}, 0.05f, 0.05f, Paint::metal(0x5a5e66), w, 6);
+    return m;
+}
+
+// A small throwing axe.
+ShapeMesh throwable() {
+    ShapeMesh m;
+    const Weights w = Weights::none();
+    m.tube({0, -0.2f, 0}, {0, 0.4f, 0}, 0.035f, 0.03f, Paint::of(0x7a5230), w, 6);
+    m.prism({0.12f, 0.32f, 0}, {0.22f, 0.22f, 0.035f}, Paint::metal(0xc0c4cc, 0.3f), w, rot_z(90.0f));
+    return m;
+}
+
 ShapeMesh knight_helmet() {
     ShapeMesh m;
     const Weights w = Weights::none();
@@ -406,9 +448,12 @@ std::vector<ModelFile> kit_models() {
          {{"Guard_Sword", kSlotR, sword()}, {"Oak_Shield", kSlotL, round_shield()},
           {"Shishak_Helm", kKHead, knight_helmet()}},
          true},
-        {"kk_rogue", "Rogue", Look::rogue, {{"Twin_Dagger", kSlotR, sword(0.5f, 0.1f)}}},
-        {"kk_mage", "Mage", Look::mage, {{"Oak_Staff", kSlotR, staff()}, {"Volkhv_Hat", kKHead, mage_hat()}}},
-        {"kk_barbarian", "Barbarian", Look::barbarian, {{"2H_Axe", kSlotR, great_axe()}}},
+        {"kk_rogue", "Rogue", Look::rogue,
+         {{"Twin_Dagger", kSlotR, sword(0.5f, 0.1f)}, {"Hand_Crossbow", kSlotR, crossbow(false)},
+          {"2H_Crossbow", kSlotR, crossbow(true)}, {"Throwable", kSlotR, throwable()}}},
+        {"kk_mage", "Mage", Look::mage,
+         {{"Oak_Staff", kSlotR, staff()}, {"Birch_Wand", kSlotR, wand()}, {"Volkhv_Hat", kKHead, mage_hat()}}},
+        {"kk_barbarian", "Barbarian", Look::barbarian, {{"2H_Axe", kSlotR, great_axe()}, {"2H_Sword", kSlotR, great_sword()}}},
         {"kk_rogue_hood", "Rogue", Look::rogue, {}, false, true},
         {"kk_skel_minion", "Skeleton_Minion", Look::skeleton, {}},
         {"kk_skel_warrior", "Skeleton_Warrior", Look::skeleton,

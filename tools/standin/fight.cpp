@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <regex>
 
 #include <fmt/format.h>
 
@@ -41,6 +42,16 @@ bool aim_point(const Json& aim, double& x, double& y) {
 }
 
 double round2(double v) { return std::round(v * 100) / 100; }
+
+// "@<index>", the index negative for foes off the map.
+bool foe_arg(const Json& arg, int& index) {
+    if (!arg.is_string()) return false;
+    const std::string& text = arg.get_ref<const std::string&>();
+    static const std::regex kForm("@-?[0-9]{1,6}");
+    if (!std::regex_match(text, kForm)) return false;
+    index = std::atoi(text.c_str() + 1);
+    return true;
+}
 
 // The sizes of the strike and heavy-hit shapes ("shp"); kAreaR is also what an aimed area hits.
 constexpr double kAreaR = 3.0;
@@ -389,10 +400,10 @@ Fight::OpResult Fight::apply(const std::string& op, const Json& arg, HeroState& 
         return r;
     }
     if (op == "tgt") {
-        const std::string text = arg.is_string() ? arg.get<std::string>() : "";
-        const int index = text.size() > 1 && text[0] == '@' ? std::atoi(text.c_str() + 1) : -1;
+        int index = 0;
+        const bool known = foe_arg(arg, index);
         const auto it = std::find_if(foes_.begin(), foes_.end(),
-                                     [index](const FightFoe& f) { return f.index == index && f.hp > 0; });
+                                     [&](const FightFoe& f) { return known && f.index == index && f.hp > 0; });
         if (it == foes_.end()) return refused(404, "no_target");
         std::rotate(foes_.begin(), it, it + 1);
         return {};

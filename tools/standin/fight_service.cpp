@@ -175,6 +175,8 @@ bool FightService::duel(HeroState& hero, int64_t now, int foes) {
     Fight fight(FightSetup{"duel", hero.scene, now, false}, hero, catalogue_.items());
     for (int i = 0; i < foes; ++i) {
         FightFoe foe;
+        // Off the map, yet each its own index, so that "tgt" can pick it.
+        foe.index = -1 - i;
         foe.kind = kind;
         foe.x = hero.x + 1.5;
         foe.y = hero.y + i;

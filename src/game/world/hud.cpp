@@ -36,9 +36,12 @@
 #include "game/world/chat_strip.h"
 #include "game/world/chat_win.h"
 #include "game/world/hero_menu.h"
+#include "game/world/ftue_card.h"
 #include "game/world/hud_layout.h"
 #include "game/world/joystick.h"
+#include "game/ui/threat.h"
 #include "game/world/loot_roll.h"
+#include "game/world/menu_win.h"
 #include "game/world/minimap.h"
 #include "game/world/party_panel.h"
 #include "game/world/watch_row.h"
@@ -120,6 +123,7 @@ void Hud::register_windows() {
         WinManager::set_maker("hero", [](const nlohmann::json&) { return std::make_unique<HeroWin>(); });
         WinManager::set_maker("chat", [](const nlohmann::json&) { return std::make_unique<ChatWin>(); });
         WinManager::set_maker("gallery", [](const nlohmann::json&) { return std::make_unique<UiGallery>(); });
+        WinManager::set_maker("menu", [](const nlohmann::json&) { return std::make_unique<MenuWin>(); });
         return true;
     }();
     (void)done;
@@ -136,6 +140,13 @@ void Hud::ready() {
     layout();
     if (const Main* main = Main::of(this); main && main->hero.get() && !main->hero.get()->v.empty())
         on_hero(main->hero.get()->v);
+    // With a world the launch windows wait for its first scene: the menu and the venues read it.
+    start_wins_ = true;
+    if (!world_.get()) open_start_windows();
+}
+
+void Hud::open_start_windows() {
+    start_wins_ = false;
     for (const std::string& kind : start_windows(launch_options().args, launch_options().hash)) {
         if (WinManager::section(kind))
             open_section(kind);
@@ -145,6 +156,7 @@ void Hud::ready() {
 }
 
 void Hud::build() {
+    make_child<Threat>()->world = world_;  // first, so it draws beneath every other control
     joy_ = make_child<Joystick>();
     build_top();
     build_right();
@@ -171,6 +183,7 @@ void Hud::build() {
     act_btn_->button_down.connect(act_btn_, [b = act_btn_] { ui::Fx::press(b); });
     act_btn_->pressed.connect(this, [this] { act_press(); });
     act_btn_->hide();
+    build_ftue();
     build_social();
     strip_ = make_child<ChatStrip>();
     auto box = std::make_unique<ChatBox>();
@@ -653,6 +666,15 @@ void Hud::layout() {
     if (changed) wins_->form_changed(f);
 }
 
+void Hud::place_ftue(const glm::vec2 at, const float w, const bool compact, const bool shown) {
+    ft_->compact(compact);
+    ft_->set_visible(shown);
+    if (!shown) return;
+    ft_->set_custom_minimum_size({w, 0.0f});
+    ft_->set_position(at);
+    ft_->set_size({w, ft_->combined_minimum_size().y});
+}
+
 void Hud::layout_pc() {
     const glm::vec2 view = ui::Screen::size(this);
     head_->hide();
@@ -691,7 +713,10 @@ void Hud::layout_pc() {
     const glm::vec2 chat = chatbox_->wh();
     chatbox_->set_position({T::GAP, HudLayout::chat_y(view, chat, bar_->is_visible() ? bar_size.x : 0.0f, {})});
     chatbox_->set_size(chat);
-    put_at(party_, {T::GAP, top_h() + T::GAP});
+    const glm::vec2 ft_at{T::GAP, top_h() + T::GAP};
+    const bool ft_shown = ft_on_ && !wins_->centre_shown();
+    place_ftue(ft_at, T::FT_W, false, ft_shown);
+    put_at(party_, {T::GAP, ft_shown ? ft_->rect().end().y + T::GAP : top_h() + T::GAP});
     roll_at();
 }
 
@@ -772,7 +797,10 @@ void Hud::layout_phone() {
     else
         side_->set_position({view.x - safe.right - T::SIDE_BTN - T::GAP, right_top + right_size.y + T::GAP * 0.5f});
     side_->set_size(side_size);
-    put_at(party_, {safe.left + T::GAP + rail_reserve(), top_h()});
+    const glm::vec2 ft_at{safe.left + T::GAP + rail_reserve(), top_h()};
+    const bool ft_shown = ft_on_ && !covered();
+    place_ftue(ft_at, std::min(T::FT_W, view.x - 104.0f - 3.0f * T::GAP - safe.left - safe.right), true, ft_shown);
+    put_at(party_, {ft_at.x, ft_shown ? ft_->rect().end().y + T::GAP : top_h()});
     roll_at();
     refresh_act();
 }
@@ -863,6 +891,7 @@ void Hud::on_hero(const HeroView& v) {
     dock_->set_badge("journal", reward ? -1 : 0);
     ui::Badge::put(side_menu_, up > 0 || reward ? -1 : 0);
     layout();
+    ft_hero(v.raw().contains("ftue") ? v.raw()["ftue"] : nlohmann::json());
 }
 
 void Hud::on_fight(const FightView& v) {
@@ -874,6 +903,7 @@ void Hud::on_fight(const FightView& v) {
     wins_->fight_view(on, started);
     if (!v.empty()) set_hp(v.hp(), v.hp_max());
     if (changed) layout();
+    ft_draw();
 }
 
 void Hud::on_fight_line(const std::string& text, const bool err) {
@@ -894,6 +924,9 @@ void Hud::set_scene(const std::string& name, const nlohmann::json& land) {
         zone_->hide();
     }
     layout();
+    ft_draw();
+    if (ftue_.walking()) spawn(this, ft_next_later());
+    if (start_wins_) open_start_windows();
 }
 
 void Hud::set_net(const bool on) {

@@ -28,6 +28,7 @@
 #include "engine/core/task.h"
 #include "engine/ui/control.h"
 #include "game/ui/win_host.h"
+#include "game/world/ftue_driver.h"
 #include "ui/t.h"
 
 namespace olg {
@@ -55,6 +56,7 @@ class Art;
 class ChatBox;
 class ChatStrip;
 class FightView;
+class FtueCard;
 class HeroView;
 class Joystick;
 class LootRoll;
@@ -172,6 +174,21 @@ public:
     PartyPanel* party_panel() const { return party_; }
     LootRoll* loot_roll() const { return roll_; }
 
+    // ---- the tutorial ----
+    // The "ftue" value of a new hero view (any type): the step's card and the effects of a change.
+    void ft_hero(const nlohmann::json& f);
+    // Redraws the card from the current hero view and scene, and lays out.
+    void ft_draw();
+    // The card's button: "@walk", "@ui" or a server action.
+    void ft_act(const nlohmann::json& a);
+    // Walks toward the current goal; false when the minimap has no point for it.
+    bool ft_walk();
+    void ft_skip();
+    // The card has a step to show and no fight runs.
+    bool ft_on() const { return ft_on_; }
+    FtueCard* ftue_card() const { return ft_; }
+    const FtueDriver& ftue() const { return ftue_; }
+
     // ---- geometry that the fight HUD and windows read ----
     float top_h() const;
     float dock_top() const;
@@ -207,6 +224,7 @@ public:
 
 protected:
     void ready() override;
+    void open_start_windows();
     void process(double dt) override;
     void unhandled_input(InputEvent& event) override;
     void size_changed() override;
@@ -291,6 +309,12 @@ private:
     Button* act_btn_ = nullptr;
 
     PartyPanel* party_ = nullptr;
+    Task<void> ft_next_later();
+    void build_ftue();
+    void place_ftue(glm::vec2 at, float w, bool compact, bool shown);
+    FtueCard* ft_ = nullptr;
+    FtueDriver ftue_;
+    bool ft_on_ = false;
     LootRoll* roll_ = nullptr;
     ChatStrip* strip_ = nullptr;
     ChatBox* chatbox_ = nullptr;
@@ -305,6 +329,7 @@ private:
     glm::vec2 wp_{0.0f};
     double t_ = 0.0;
     bool fon_ = false;
+    bool start_wins_ = false;  // the launch windows wait for the world's first scene
     bool card_ = false;
     bool laying_out_ = false;
     bool net_on_ = false;

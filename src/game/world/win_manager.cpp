@@ -123,6 +123,14 @@ bool WinManager::covered() const {
     return (a && a->is_visible()) || (b && b->is_visible());
 }
 
+bool WinManager::centre_shown() const {
+    const auto centre = [](const WinFrame* w, const std::string& kind) {
+        const Screen* sc = screen(kind);
+        return w && w->is_visible() && !(sc && sc->side);
+    };
+    return centre(win(), win_kind_) || centre(win2(), win2_kind_);
+}
+
 bool WinManager::selling() const {
     return (win() && win_kind_ == "venue:shop") || (win2() && win2_kind_ == "venue:shop");
 }

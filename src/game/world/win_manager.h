@@ -135,6 +135,8 @@ public:
     void venue_refresh();
     bool selling() const;
     bool covered() const;
+    // A window that is not a side screen (bag, hero) is visible.
+    bool centre_shown() const;
     // A venue's client action ("@cave", "@raid", "@watch", "@rq", "@fight"); other names are ignored.
     void special(const nlohmann::json& action);
     // The arena queue's room message for the arguments of "@rq" [on, k = 1, duo = 0].

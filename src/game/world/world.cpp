@@ -40,6 +40,7 @@
 #include "game/world/gr.h"
 #include "game/world/grass.h"
 #include "game/world/level.h"
+#include "game/world/map_fx.h"
 #include "game/world/models.h"
 #include "game/world/mount.h"
 #include "game/world/pet.h"
@@ -111,6 +112,8 @@ RenderSettings World::render_settings() const {
 }
 Camera3D* World::cam() const { return cam_.get(); }
 Actor* World::hero() const { return hero_.get(); }
+MapFx* World::fx() const { return fx_.get(); }
+RoomView* World::room_view() const { return room_.get(); }
 WorldNet* World::net() const { return main_ ? main_->net : nullptr; }
 const json& World::data() const { return model_ ? model_->data : empty_object(); }
 const std::string& World::scene_id() const {
@@ -253,6 +256,9 @@ void World::make_surroundings() {
     mark_ = ring;
     room_ = make_child<RoomView>();
     loot_ = make_child<LootView>();
+    auto* fx = make_child<MapFx>();
+    fx->host = this;
+    fx_ = fx;
     make_fight_map();
 }
 
@@ -260,6 +266,9 @@ void World::make_fight_map() {
     Main* main = main_.get();
     Fight* fight = main ? main->fight.get() : nullptr;
     auto* view = make_child<FightMapView>();
+    view->sparks_to = [fx = fx_](const std::string& kind, Node3D& from, Node3D& to) {
+        if (MapFx* f = fx.get()) f->hit(to.global_position(), from.global_position(), kind);
+    };
     fview_ = view;
     flink_ = std::make_unique<WorldFightLink>(*this, fight);
     fmap_ = std::make_unique<FightMap>(*flink_, *view);
@@ -325,13 +334,15 @@ Task<void> World::build_level(uint64_t n) {
     co_await next_frame();  // its pictures go up with the next drawn frame
     if (n != model_->entry()) co_return;
     built_ = n;
+    if (MapFx* fx = fx_.get(); fx && q) fx->set_scene(model_->sc, obj(obj(data, "look"), look_id), q->get_q());
     model_->entered(n);
     grow_grass();
     sage_put();
     const QualityParams qp = QualityParams::of(lv, Quality::mobile());
     const Grass* grass = grass_.get();
+    const MapFx* fx = fx_.get();
     logf("G6 look {} {} {} {} {} {}", escape_log(look_id.empty() ? model_->scene_id : look_id), lv,
-         grass ? grass->placed() : 0, qp.pp, qp.px, escape_log(Quality::gpu()));
+         grass ? grass->placed() : 0, qp.pp, fx ? fx->k : qp.px, escape_log(Quality::gpu()));
 }
 
 void World::quality_changed(const int lv) {
@@ -339,6 +350,8 @@ void World::quality_changed(const int lv) {
     if (Atmo* a = atmo_.get(); a && q) a->set_q(q->get_q());
     if (Level* l = level_.get()) l->set_q(lv);
     grow_grass();
+    if (MapFx* fx = fx_.get(); fx && q && built_ != 0 && built_ == model_->entry())
+        fx->set_scene(model_->sc, obj(obj(model_->data, "look"), str(model_->sc, "look")), q->get_q());
 }
 
 void World::grow_grass() {
@@ -476,6 +489,7 @@ void World::process(double dt) {
     sync_room(capped);
     if (fmap_) fmap_->step(capped);
     if (FightMapView* fv = fview_.get()) fv->step(capped);
+    if (MapFx* fx = fx_.get()) fx->frame(capped);
     mon_report(capped);
     services(capped);
 }
@@ -827,6 +841,22 @@ void World::swing_first() {
 
 void World::swing_free(const bool big) {
     if (fmap_) fmap_->swing_now(big, true);
+}
+
+// ---- MapFx::Host ----
+
+Actor* World::fx_hero() const { return hero_.get(); }
+
+bool World::fx_running() const { return model_ && model_->running; }
+
+std::vector<Actor*> World::fx_others() const {
+    std::vector<Actor*> out;
+    const RoomView* room = room_.get();
+    if (!room || !model_) return out;
+    for (const auto& [id, o] : model_->others) {
+        if (Actor* a = room->hero_of(id)) out.push_back(a);
+    }
+    return out;
 }
 
 void World::log(const std::string& line, bool err) {

@@ -28,6 +28,7 @@
 #include "engine/scene3d/frame_rate.h"
 #include "engine/scene3d/render_settings.h"
 #include "game/world/camera_rig.h"
+#include "game/world/map_fx.h"
 #include "game/world/world_input.h"
 #include "game/world/world_model.h"
 #include "game/world/world_out.h"
@@ -57,7 +58,7 @@ class Main;
 class Quality;
 class WorldNet;
 
-class World : public Node, private WorldOut, private WorldInput::Host {
+class World : public Node, private WorldOut, private WorldInput::Host, private MapFx::Host {
 public:
     static constexpr const char* ENGINE = "olg-engine";
     static constexpr size_t G_CHARS = 60;      // "g" of the "fps" report, in characters
@@ -92,6 +93,9 @@ public:
     RenderSettings render_settings() const;
     Camera3D* cam() const;
     Actor* hero() const;
+    MapFx* fx() const;
+    // The actors of the room's heroes and monsters.
+    RoomView* room_view() const;
     glm::vec2 pos() const;
     const nlohmann::json& target() const;  // {} without a target
     int target_n() const { return 0; }
@@ -165,6 +169,11 @@ private:
     void swing_first() override;
     void swing_free(bool big) override;
 
+    // ---- MapFx::Host ----
+    Actor* fx_hero() const override;
+    bool fx_running() const override;
+    std::vector<Actor*> fx_others() const override;
+
     // ---- WorldInput::Host ----
     void tap(glm::vec2 window_pt) override;
     void more_at(glm::vec2 window_pt) override;
@@ -220,6 +229,7 @@ private:
     Weak<Atmo> atmo_;
     Weak<Level> level_;
     Weak<Grass> grass_;
+    Weak<MapFx> fx_;
     Weak<Actor> hero_;
     Weak<Mount> parked_;  // the view of the model's parked mount
     Weak<Actor> sage_;

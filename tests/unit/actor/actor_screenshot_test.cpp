@@ -117,6 +117,51 @@ TEST_F(ActorScreenshot, EveryKindOfFigureStandsAndMoves) {
     EXPECT_EQ(actors[2]->cur(), "one");
 }
 
+TEST_F(ActorScreenshot, MidStrikeTheTwoHandedChopRaisesTheArmsOverTheHeadAndTheSpellThrustsThemForward) {
+    Models* m = registry(kKeys);
+    std::vector<Actor*> actors;
+    for (int i = 0; i < 3; ++i) {
+        Actor* a = place(m, {"hero", "kk_knight", 1.9f}, float(i - 1) * 2.4f);
+        a->set_rotation({0.0f, 1.5708f, 0.0f});  // facing +x: seen side-on, the front to the right
+        actors.push_back(a);
+    }
+    settle(actors);
+    actors[2]->one("Spellcast_Shoot");
+    frames(5, 0.03);
+    actors[1]->one("2H_Melee_Attack_Chop");
+    frames(15, 0.03);  // the chop 0.45 s in, its haft high; the spell 0.6 s in, the hands out
+    camera_->look_at_from_position({0, 1.4f, 9.0f}, {0, 1.3f, 0});
+    const glm::ivec2 size{720, 360};
+    const Image image = test::render_shot(*world_, size, {.msaa = 4});
+    test::save_shot(image, "actors_strikes");
+
+    // Figure pixels in the box from (x0, y0) to (x1, y1) metres beside and above an actor's feet.
+    const auto box = [&](const Actor* a, float x0, float y0, float x1, float y1) {
+        const glm::vec3 at = a->position();
+        const glm::vec2 lo = camera_->world_to_screen({at.x + x0, at.y + y1, 0.0f});
+        const glm::vec2 hi = camera_->world_to_screen({at.x + x1, at.y + y0, 0.0f});
+        int n = 0;
+        for (int y = std::max(0, int(lo.y)); y < std::min(image.height, int(hi.y)); ++y) {
+            for (int x = std::max(0, int(lo.x)); x < std::min(image.width, int(hi.x)); ++x) {
+                const glm::u8vec4 p = pixel_at(image, x, y);
+                const bool sky = p.b > p.r + 25 && p.b > 150;
+                const bool grass = p.g > p.r && p.g > p.b + 20;
+                if (!sky && !grass) ++n;
+            }
+        }
+        return n;
+    };
+    const int idle_over = box(actors[0], -0.6f, 2.0f, 0.6f, 2.7f), chop_over = box(actors[1], -0.6f, 2.0f, 0.6f, 2.7f);
+    const int idle_ahead = box(actors[0], 0.4f, 1.0f, 0.9f, 1.6f), spell_ahead = box(actors[2], 0.4f, 1.0f, 0.9f, 1.6f);
+    EXPECT_EQ(actors[1]->cur(), "one");
+    EXPECT_EQ(actors[2]->cur(), "one");
+    EXPECT_LT(idle_over, 10);
+    EXPECT_GT(chop_over, idle_over + 60) << "the arms stand over the head";
+    EXPECT_LT(idle_ahead, 10);
+    EXPECT_GT(spell_ahead, idle_ahead + 60) << "the hands reach out in front";
+    EXPECT_LT(box(actors[1], 0.4f, 1.0f, 0.9f, 1.6f), spell_ahead) << "the chop does not thrust";
+}
+
 TEST_F(ActorScreenshot, TheGraphicsSwitchLightsKitModelsRims) {
     std::vector<Image> shots;
     for (const char* gr : {"--gr=1", "--gr=0"}) {

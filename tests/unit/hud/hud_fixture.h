@@ -26,6 +26,8 @@
 #include "tests/support/loopback_server.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/unit/kit/kit_fixture.h"
+#include "engine/ui/label.h"
+#include "ui/parts/toast.h"
 #include "ui/parts/win_frame.h"
 
 namespace olg::game::test {
@@ -111,6 +113,15 @@ protected:
         }
         hero->v = HeroView(v);
         hero->changed.emit(hero->v);
+    }
+    // The texts of the toasts showing now.
+    std::vector<std::string> toasts() const {
+        std::vector<std::string> out;
+        for (const auto& child : hud->children())
+            if (auto* t = dynamic_cast<ui::Toast*>(child.get()))
+                for (PanelContainer* p : t->toasts())
+                    out.push_back(dynamic_cast<Label*>(p->get_node("Row/Text"))->text());
+        return out;
     }
     WinManager* wins() const { return hud->wins(); }
     std::string kinds() const {

@@ -175,17 +175,7 @@ TEST_F(MenuTest, EachTomatoPressThrowsOnceAtItsFighter) {
     EXPECT_EQ(WatchRow::place(390, Margins(44, 0, 0, 0)), glm::vec2(44, 64));
 }
 
-class SocialTest : public test::HudTest {
-protected:
-    std::vector<std::string> toasts() const {
-        std::vector<std::string> out;
-        for (const auto& child : hud->children())
-            if (auto* t = dynamic_cast<ui::Toast*>(child.get()))
-                for (PanelContainer* p : t->toasts())
-                    out.push_back(dynamic_cast<Label*>(p->get_node("Row/Text"))->text());
-        return out;
-    }
-};
+class SocialTest : public test::HudTest {};
 
 TEST_F(SocialTest, TheChatKeepsTheLast40LinesAndSaysEachChange) {
     start({1280, 720});

@@ -123,9 +123,10 @@ TEST(GltfImportModels, AnimationPackKeepsItsJointsAsNodesAndListsItsClips) {
     AnimationPlayer* player = player_of(*pack);
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->clip_names(),
-              (std::vector<std::string>{"1H_Melee_Attack_Chop", "2H_Melee_Idle", "Block", "Cheer", "Death_A",
-                                        "Dodge_Forward", "Hit_A", "Idle", "PickUp", "Running_A", "Sit_Chair_Idle",
-                                        "Walking_A"}));
+              (std::vector<std::string>{"1H_Melee_Attack_Chop", "1H_Ranged_Shoot", "2H_Melee_Attack_Chop",
+                                        "2H_Melee_Attack_Spin", "2H_Melee_Idle", "2H_Ranged_Shoot", "Block", "Cheer",
+                                        "Death_A", "Dodge_Forward", "Hit_A", "Idle", "PickUp", "Running_A",
+                                        "Sit_Chair_Idle", "Spellcast_Shoot", "Throw", "Walking_A"}));
     const std::pair<const char*, double> lengths[] = {{"Idle", 2.0},  {"Walking_A", 1.0}, {"Running_A", 0.7},
                                                       {"1H_Melee_Attack_Chop", 1.0}, {"Death_A", 1.6},
                                                       {"Hit_A", 0.5}, {"Block", 0.8}, {"Cheer", 1.6},
@@ -207,6 +208,60 @@ TEST(GltfImportModels, KitBodyHangsItsPropsOnBoneAttachments) {
     const glm::vec3 rest = glm::vec3(skeleton->bone_global_rest(skeleton->find_bone("handslot.r"))[3]);
     EXPECT_GT(glm::length(hand->position() - rest), 0.3f);
     EXPECT_GT(hand->position().y, rest.y);
+}
+
+TEST(GltfImportModels, EveryStrikeClipIsItsOwnMotionOfTheHands) {
+    const auto kit = load_model("kk_knight");
+    ASSERT_NE(kit, nullptr);
+    auto* skeleton = kit->find_first<Skeleton>();
+    AnimationPlayer* player = player_of(*kit);
+    ASSERT_TRUE(skeleton && player);
+    const char* clips[] = {"1H_Melee_Attack_Chop", "2H_Melee_Attack_Chop", "2H_Melee_Attack_Spin", "2H_Ranged_Shoot",
+                           "1H_Ranged_Shoot",      "Spellcast_Shoot",      "Throw"};
+    std::vector<std::vector<glm::vec3>> hands;
+    for (const char* name : clips) {
+        const auto clip = player->clip(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_NEAR(clip->length(), 1.0, 1e-5) << name;
+        std::vector<glm::vec3> at;
+        player->play(name);
+        double t = 0.0;
+        for (const double when : {0.3, 0.5, 0.7}) {
+            player->advance(when - t);
+            t = when;
+            skeleton->update_pose();
+            for (const char* slot : {"handslot.r", "handslot.l"}) {
+                const int bone = skeleton->find_bone(slot);
+                at.push_back(glm::vec3(skeleton->bone_global_pose(bone)[3]));
+            }
+        }
+        hands.push_back(at);
+        player->stop();
+    }
+    for (size_t a = 0; a < hands.size(); ++a) {
+        for (size_t b = a + 1; b < hands.size(); ++b) {
+            float apart = 0.0f;
+            for (size_t i = 0; i < hands[a].size(); ++i) apart += glm::distance(hands[a][i], hands[b][i]);
+            EXPECT_GT(apart, 0.5f) << clips[a] << " and " << clips[b] << " move the hands alike";
+        }
+    }
+}
+
+TEST(GltfImportModels, TheKitsHoldAWeaponForEveryStrikeClip) {
+    const std::pair<const char*, const char*> props[] = {
+        {"kk_barbarian", "2H_Sword"}, {"kk_barbarian", "2H_Axe"},     {"kk_mage", "Birch_Wand"}, {"kk_mage", "Oak_Staff"},
+        {"kk_rogue", "Hand_Crossbow"}, {"kk_rogue", "2H_Crossbow"}, {"kk_rogue", "Throwable"}};
+    for (const auto& [key, prop] : props) {
+        const auto kit = load_model(key);
+        ASSERT_NE(kit, nullptr) << key;
+        auto* skeleton = kit->find_first<Skeleton>();
+        ASSERT_NE(skeleton, nullptr) << key;
+        BoneAttachment* hand = skeleton->attachment_for("handslot.r");
+        ASSERT_NE(hand, nullptr) << key;
+        auto* mesh = hand->get_node_as<MeshInstance3D>(prop);
+        ASSERT_NE(mesh, nullptr) << key << " " << prop;
+        EXPECT_NE(mesh->mesh(), nullptr) << prop;
+    }
 }
 
 TEST(GltfImportModels, SkeletonMonstersAreOneVertexColouredDrawThatCastsThroughAStandIn) {

@@ -186,7 +186,12 @@ TEST_F(TwoHeroesTest, TheFightSwitchCanBringSeveralFoes) {
     std::string error;
     ASSERT_TRUE(f.game->control({{"fight", hero_a}, {"foes", 3}}, error));
     EXPECT_EQ(error, "");
-    EXPECT_EQ(last(1, "fv")["view"]["foes"].size(), 3u);
+    const json foes = last(1, "fv")["view"]["foes"];
+    ASSERT_EQ(foes.size(), 3u);
+    // "Next" targets the second foe by its index.
+    const std::string second = "@" + std::to_string(foes[1]["i"].get<int>());
+    send(1, {{"t", "fo"}, {"n", 1}, {"op", "tgt"}, {"arg", second}});
+    EXPECT_EQ(last(1, "fv")["view"]["foes"][0]["i"], foes[1]["i"]);
     for (const int bad : {0, 9}) {
         error.clear();
         EXPECT_TRUE(f.game->control({{"fight", hero_b}, {"foes", bad}}, error));

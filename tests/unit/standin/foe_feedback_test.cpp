@@ -143,6 +143,9 @@ TEST_F(FoeFeedbackTest, AfterAKillTheNextLivingFoeIsTheTarget) {
     EXPECT_EQ(op(f, "tgt", "@2", t).error, "");
     EXPECT_EQ(view(f, t)["foes"][0]["i"], 2);
     EXPECT_EQ(op(f, "tgt", "@0", t).error, "no_target");
+    for (const Json& bad : {Json("@"), Json("2"), Json("@2x"), Json(2), Json()}) {
+        EXPECT_EQ(op(f, "tgt", bad, t).error, "no_target") << bad.dump();
+    }
 }
 
 TEST_F(FoeFeedbackTest, LogNumbersFollowTheColonAndLinesNameTheFoe) {
