@@ -32,6 +32,8 @@ public:
     int64_t ticks_ms() const override { return ticks_ms_; }
     int64_t unix_ms() const override { return unix_start_ms_ + ticks_ms_; }
     void advance_ms(int64_t ms) { ticks_ms_ += ms; }
+    // The wall clock alone is set forward or back (a clock change), the monotonic one runs on.
+    void jump_wall_ms(int64_t ms) { unix_start_ms_ += ms; }
 
 private:
     int64_t unix_start_ms_;

@@ -13,7 +13,9 @@
 namespace olg::game {
 namespace {
 
-int64_t wall() { return clock().unix_ms(); }
+// The fight clock and the poll gaps run on the monotonic clock: a change of the wall clock
+// neither freezes cool-downs nor stops polling. Only the seed of the offset reads the wall.
+int64_t mono() { return clock().ticks_ms(); }
 
 double round_to(const double value, const double step) { return std::round(value / step) * step; }
 
@@ -32,13 +34,14 @@ bool Fight::toasts_are_errors(const std::string_view op) {
     return false;
 }
 
-Fight::Fight(Api* api, std::string id, WorldNet* net) : Node("Fight"), char_id(std::move(id)), api_(api), net_(net) {}
+Fight::Fight(Api* api, std::string id, WorldNet* net)
+    : Node("Fight"), char_id(std::move(id)), off(clock().unix_ms() - clock().ticks_ms()), api_(api), net_(net) {}
 
 void Fight::ready() {
     if (WorldNet* net = net_.get()) net->message.connect(this, [this](const nlohmann::json& m) { on_message(m); });
 }
 
-int64_t Fight::now() const { return wall() + off; }
+int64_t Fight::now() const { return mono() + off; }
 
 Task<bool> Fight::op(std::string o, nlohmann::json arg, std::optional<glm::vec2> aim) {
     nlohmann::json at;
@@ -78,7 +81,7 @@ Task<bool> Fight::run_op(std::string o, nlohmann::json arg, nlohmann::json aim) 
     }
 
     busy = true;
-    const int64_t t0 = wall();
+    const int64_t t0 = mono();
     nlohmann::json answer;
     bool answered = false;
     int64_t sent_n = 0;
@@ -95,7 +98,7 @@ Task<bool> Fight::run_op(std::string o, nlohmann::json arg, nlohmann::json aim) 
                     break;
                 }
                 const WorldNet* link = net_.get();
-                if (!link || !link->on() || wall() - t0 > WS_WAIT) break;
+                if (!link || !link->on() || mono() - t0 > WS_WAIT) break;
             }
             waiting_n_ = 0;
             reply_.reset();
@@ -119,7 +122,7 @@ Task<bool> Fight::run_op(std::string o, nlohmann::json arg, nlohmann::json aim) 
         }
     }
 
-    const int64_t t1 = wall();
+    const int64_t t1 = mono();
     busy = false;
     last_answer_ = t1;
     if (!answer.is_object() || !flag(answer, "ok")) {
@@ -130,8 +133,10 @@ Task<bool> Fight::run_op(std::string o, nlohmann::json arg, nlohmann::json aim) 
         last_answer_ = t1 + REFUSAL_HOLD;
         co_return false;
     }
-    const int64_t server_now = num(answer, "now", t1);
-    off = static_cast<int64_t>(std::trunc(static_cast<double>(server_now) - (static_cast<double>(t0) + t1) / 2.0));
+    if (answer.contains("now") && answer["now"].is_number()) {
+        const auto server_now = num(answer, "now", int64_t{0});
+        off = static_cast<int64_t>(std::trunc(static_cast<double>(server_now) - (static_cast<double>(t0) + t1) / 2.0));
+    }
     take(answer, o);
     co_return true;
 }
@@ -149,7 +154,7 @@ void Fight::on_message(const nlohmann::json& m) {
         const nlohmann::json& view = obj(m, "view");
         if (str(view, "kind") != "duel" || !str(view, "res").empty()) return;
     }
-    const int64_t t = wall();
+    const int64_t t = mono();
     last_answer_ = t;
     if (m.contains("now") && m["now"].is_number()) off = num(m, "now", t) - t;
     take(m, "push");
@@ -182,7 +187,7 @@ void Fight::take(const nlohmann::json& answer, const std::string& name) {
 
 void Fight::process(double) {
     if (!on() || busy || queued()) return;
-    const int64_t t = wall();
+    const int64_t t = mono();
     if (t - last_answer_ < POLL_MIN) return;
     const WorldNet* net = net_.get();
     const bool due = net && net->on() ? t - last_answer_ > WS_QUIET

@@ -62,7 +62,9 @@ public:
     // net may be null: every operation then goes by REST.
     Fight(Api* api, std::string char_id, WorldNet* net);
 
-    int64_t now() const;  // the fight clock: the local wall clock plus `off`
+    // The fight clock: the monotonic clock plus `off`, which is seeded from the wall clock and
+    // learned from every "now" of the server.
+    int64_t now() const;
     bool on() const { return v.running(); }
 
     Task<bool> op(std::string o, nlohmann::json arg = nullptr, std::optional<glm::vec2> aim = std::nullopt);
@@ -71,7 +73,7 @@ public:
 
     FightView v;
     const std::string char_id;
-    int64_t off = 0;
+    int64_t off = 0;  // server fight clock less the monotonic clock
     bool busy = false;
 
     Signal<const FightView&> changed;  // every view taken, also an empty one
@@ -93,7 +95,7 @@ private:
 
     Weak<Api> api_;
     Weak<WorldNet> net_;
-    int64_t last_answer_ = 0;             // local wall clock of the last answer or push
+    int64_t last_answer_ = 0;             // monotonic clock of the last answer or push
     std::optional<int64_t> handled_t0_;   // the last fight whose end was handled
     std::optional<int64_t> seen_t0_;      // the last fight seen running, started or joined
     int64_t seq_ = 0;                     // the last "n" sent over the link

@@ -187,6 +187,16 @@ bool FightService::duel(HeroState& hero, int64_t now, int foes) {
 }
 
 bool FightService::end(HeroState& hero, const std::string& result, int64_t now) {
+    if (Duel* duel = defending(hero.id)) {
+        Fight& fight = fights_.at(duel->attacker);
+        HeroState* attacker = heroes_.find(duel->attacker);
+        if (!fight.running() || !attacker) return false;
+        duel->res = result;
+        fight.end(result == "win" ? "lose" : "win", now);
+        finish(*attacker, fight, now);
+        push_view(attacker->id, now);
+        return true;
+    }
     const auto it = fights_.find(hero.id);
     if (it == fights_.end() || !it->second.running()) return false;
     it->second.end(result, now);
@@ -282,6 +292,9 @@ void FightService::finish(HeroState& hero, Fight& fight, int64_t now) {
     hero.exp += exp;
     hero.gold += gold;
     const std::string& res = fight.result();
+    if (res == "win" && fight.kind() != "train") {
+        for (const std::string& toast : actions_.tutorial_event(hero, "win")) lines.push_back(toast);
+    }
     const std::string title = res == "win" ? "Победа!" : (res == "lose" ? "Поражение" : "Отступление");
     if (res == "win") {
         lines.push_back(fmt::format("Победа! Опыт +{}, золото +{}", exp, gold));

@@ -38,8 +38,8 @@ public:
     // The test control: a running duel against a stand-in foe beside the hero, replacing any
     // finished fight; false while a fight runs.
     bool duel(HeroState& hero, int64_t now, int foes = 1);
-    // The test control: ends the hero's running fight with "win", "lose" or "retreat"; false
-    // when none runs.
+    // The test control: ends the hero's running fight with "win", "lose" or "retreat" (a duel's
+    // defender too: the attacker gets the other side of it); false when none runs.
     bool end(HeroState& hero, const std::string& result, int64_t now);
     Json view(const HeroState& hero, int64_t now) const;
 

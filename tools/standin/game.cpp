@@ -325,6 +325,7 @@ ActResult Game::gather(HeroState& hero, const Json& args) {
     ActResult r;
     r.toasts.push_back("Собрано: Лесная ягода ×2, Целебные травы ×1");
     for (const std::string& t : actions_.progress(hero, "plant", 1)) r.toasts.push_back(t);
+    actions_.tutorial_event(hero, "pick");
     return r;
 }
 
@@ -536,6 +537,7 @@ void Game::on_join(LinkId link, Link& state, const Json& m) {
         hero->x = x;
         hero->y = y;
         hero->r = r;
+        actions_.tutorial_event(*hero, "scene:" + scene);
         dirty_ = true;
     }
     rooms_.join(link, *hero, scene, x, y, r, static_cast<int>(jnum(m, "pk", 0)), static_cast<int>(jnum(m, "rd", 0)));

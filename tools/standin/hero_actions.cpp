@@ -76,16 +76,27 @@ ActResult HeroActions::apply(HeroState& hero, const std::string& action, const J
         if (!ok || door.empty() || door.size() > 32) return refused(400, "bad_args");
         ActResult r;
         hero.in_door = door == "hub" ? "" : door;
-        if (door != "hub") r.toasts = progress(hero, door, 1);
+        if (door != "hub") {
+            r.toasts = progress(hero, door, 1);
+            tutorial_event(hero, "door:" + door);
+        }
         return r;
     }
-    if (action == "ftueGo") return tutorial_next(hero);
+    if (action == "ftueGo") {
+        const std::string what = text_arg(args, 0, ok);
+        if (ok && what == "live") {
+            // Only recorded: the step moves on by its own event.
+            if (hero.ftue == 0) return refused(409, "no_ftue");
+            hero.ftue_live = true;
+            return {};
+        }
+        return tutorial_next(hero);
+    }
     if (action == "ftueSkipGo") {
+        // The client says the skip and the finish itself.
         if (hero.ftue == 0) return refused(409, "no_ftue");
         hero.ftue = 0;
-        ActResult r;
-        r.toasts.push_back("Обучение пропущено");
-        return r;
+        return {};
     }
     return refused(400, "unknown_action");
 }
@@ -165,6 +176,7 @@ ActResult HeroActions::wear_best(HeroState& hero) const {
     }
     r.toasts.insert(r.toasts.begin(), changed > 0 ? fmt::format("Надето лучшее: {} шт.", changed)
                                                   : std::string("Лучшее уже надето"));
+    tutorial_event(hero, "best");
     return r;
 }
 
@@ -221,10 +233,7 @@ ActResult HeroActions::tutorial_next(HeroState& hero) const {
 
 std::vector<std::string> HeroActions::advance_tutorial(HeroState& hero) const {
     ++hero.ftue;
-    if (hero.ftue > static_cast<int>(catalogue_.tutorial().size())) {
-        hero.ftue = 0;
-        return {"Обучение пройдено!"};
-    }
+    if (hero.ftue > static_cast<int>(catalogue_.tutorial().size())) hero.ftue = 0;
     return {};
 }
 

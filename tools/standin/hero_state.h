@@ -41,6 +41,7 @@ struct HeroState {
     std::map<std::string, std::string> belt;      // "pot" / "food" -> stack template
     std::map<std::string, std::string> tech;      // "p1" / "p2" -> technique
     int ftue = 0;        // tutorial step, 0 when none runs
+    bool ftue_live = false;  // the client said it reached the step that asks for "live"
     int goal = -1;       // index into the world's goals, -1 when none
     int goal_count = 0;  // progress of the current goal
     int64_t online_ms = 0;

@@ -168,6 +168,12 @@ Json HeroView::buttons(const HeroState& hero, const ItemBook& items, const std::
 }
 
 Json HeroView::goal_record(const HeroState& hero, const Catalogue& catalogue) {
+    // A tutorial step with a goal of its own leads the hero there instead.
+    const Json& steps = catalogue.tutorial();
+    if (hero.ftue > 0 && hero.ftue <= static_cast<int>(steps.size())) {
+        const Json& step = steps[static_cast<size_t>(hero.ftue - 1)];
+        if (step.contains("goal") && step["goal"].is_object()) return step["goal"];
+    }
     const Json& goals = catalogue.goals();
     if (hero.goal < 0 || hero.goal >= static_cast<int>(goals.size())) return nullptr;
     const Json& g = goals[static_cast<size_t>(hero.goal)];
@@ -184,6 +190,7 @@ Json HeroView::tutorial_record(const HeroState& hero, const Catalogue& catalogue
     if (hero.ftue <= 0 || hero.ftue > static_cast<int>(steps.size())) return nullptr;
     Json r = steps[static_cast<size_t>(hero.ftue - 1)];
     r.erase("done");
+    r.erase("goal");
     r["s"] = hero.ftue;
     r["n"] = hero.ftue;
     r["of"] = steps.size();

@@ -29,10 +29,13 @@
 #include "game/world/world_model.h"
 #include "game/view_read.h"
 #include "game/ui/bag.h"
+#include "game/ui/fight_hud.h"
 #include "game/ui/hero_win.h"
 #include "game/ui/settings.h"
 #include "game/ui/ui_gallery.h"
+#include "game/ui/world_side.h"
 #include "game/world/chat_box.h"
+#include "game/world/fight_map.h"
 #include "game/world/chat_strip.h"
 #include "game/world/chat_win.h"
 #include "game/world/hero_menu.h"
@@ -136,6 +139,8 @@ void Hud::ready() {
     register_windows();
     build();
     connect_sessions();
+    // After the HUD's own handlers, so the fight's signals reach the fight interface next.
+    fight_ui_ = make_child<FightHud>(std::make_unique<WorldSide>(this));
     if (UiRoot* root = ui_root()) root->viewport_changed.connect(this, [this] { layout(); });
     layout();
     if (const Main* main = Main::of(this); main && main->hero.get() && !main->hero.get()->v.empty())
@@ -907,7 +912,13 @@ void Hud::on_fight(const FightView& v) {
 }
 
 void Hud::on_fight_line(const std::string& text, const bool err) {
-    // The fight map floats lines over the hero; until the world has one they are toasts.
+    // Over the hero on the map while it is out on it; indoors and before the world, a toast.
+    World* w = world_.get();
+    FightMap* fm = w ? w->fmap() : nullptr;
+    if (fm && w->hero() && w->in_door().empty()) {
+        fm->say(text, err);
+        return;
+    }
     toast(text, err);
 }
 
@@ -1055,13 +1066,6 @@ bool Hud::key(const InputEvent& e) {
     for (const auto& [code, id] : {std::pair{key_j, "journal"}, std::pair{key_b, "book"}, std::pair{key_n, "news"}}) {
         if (k != code) continue;
         if (!fight) open_section(id);
-        return true;
-    }
-    if (k == Prefs::key_of("mount")) {
-        World* w = world_.get();
-        WorldModel* model = w ? w->model() : nullptr;
-        if (!model) return false;
-        if (const std::string why = model->ride_set(!model->riding); !why.empty()) toast(why, true);
         return true;
     }
     return false;

@@ -55,6 +55,7 @@ namespace olg::game {
 class Art;
 class ChatBox;
 class ChatStrip;
+class FightHud;
 class FightView;
 class FtueCard;
 class HeroView;
@@ -126,6 +127,8 @@ public:
     void tip_hide() override;
     void go_door(const std::string& id, const std::string& title);
     WinManager* wins() const { return wins_; }
+    // The fight interface (the fight keys come to it before the HUD's own).
+    FightHud* fight_ui() const { return fight_ui_; }
 
     // ---- what the world calls ----
     void set_world(World* world);
@@ -271,6 +274,7 @@ private:
     Weak<Minimap> mini_;
     ui::Toast* toasts_ = nullptr;
     WinManager* wins_ = nullptr;
+    FightHud* fight_ui_ = nullptr;
     Joystick* joy_ = nullptr;
 
     PanelContainer* top_ = nullptr;

@@ -28,6 +28,7 @@
 #include "engine/ui/text_utf8.h"
 #include "engine/ui/ui_root.h"
 #include "game/fight.h"
+#include "game/ui/fight_hud.h"
 #include "game/hero.h"
 #include "game/launch_options.h"
 #include "game/launch_string.h"
@@ -841,6 +842,11 @@ void World::swing_first() {
 
 void World::swing_free(const bool big) {
     if (fmap_) fmap_->swing_now(big, true);
+}
+
+void World::press_op(const nlohmann::json& then) {
+    if (Hud* h = hud_.get())
+        if (FightHud* f = h->fight_ui()) f->press_op(then);
 }
 
 // ---- MapFx::Host ----

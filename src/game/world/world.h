@@ -168,6 +168,7 @@ private:
     void say(const std::string& text) override;
     void swing_first() override;
     void swing_free(bool big) override;
+    void press_op(const nlohmann::json& then) override;
 
     // ---- MapFx::Host ----
     Actor* fx_hero() const override;

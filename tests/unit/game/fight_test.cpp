@@ -267,7 +267,6 @@ TEST_F(FightTest, PushedViewsAreTakenForARunningFightOrANewDuelOnly) {
     push({{"t", "fv"}, {"view", fight_view("", "duel", "city", 900)}, {"now", kStartUnixMs + 250}});
     EXPECT_TRUE(fight_->on());
     EXPECT_EQ(fight_->v.kind(), "duel");
-    EXPECT_EQ(fight_->off, 250);
     EXPECT_EQ(fight_->now(), kStartUnixMs + 250);
 
     json later = fight_view("", "duel", "city", 900);
@@ -311,7 +310,6 @@ TEST_F(FightTest, TheClockOffsetIsTheServerTimeLessTheMidpointOfTheRequest) {
     clock_.advance_ms(200);
     gate.open();
     ASSERT_TRUE(until([&] { return done->has_value(); }));
-    EXPECT_EQ(fight_->off, 400);
     EXPECT_EQ(fight_->now(), 1'000'600);
 }
 
@@ -392,7 +390,7 @@ TEST_F(FightTest, WithoutTheLinkARunningFightPollsWhenDueOrAfterTheLongestGap) {
         return json{{"ok", true}, {"view", view}};
     });
     EXPECT_TRUE(finish(fight_->op("start", "x")));
-    EXPECT_EQ(fight_->off, 0);
+    EXPECT_EQ(fight_->now(), clock_.unix_ms()) << "without a \"now\" the clock stays the wall's";
     step(0.25);
     for (int i = 0; i < 20; ++i) step(0.0);
     EXPECT_EQ(rest_seen().size(), 1u) << "the view is not due yet";
@@ -407,6 +405,31 @@ TEST_F(FightTest, WithoutTheLinkARunningFightPollsWhenDueOrAfterTheLongestGap) {
     EXPECT_EQ(rest_seen().size(), 2u);
     step(0.1);
     ASSERT_TRUE(until([this] { return rest_seen().size() == 3; }));
+}
+
+TEST_F(FightTest, AWallClockChangeNeitherMovesTheFightClockNorStopsThePolls) {
+    answer_rest([](const json& body) {
+        json a{{"ok", true}, {"view", fight_view("")}};
+        if (body["op"] == "start") a["now"] = kStartUnixMs + 300;
+        return a;
+    });
+    ASSERT_TRUE(finish(fight_->op("start", "x")));
+    const int64_t before = fight_->now();
+    struct Case {
+        const char* name;
+        int64_t jump_ms;
+    } cases[] = {{"an hour back", -3'600'000}, {"a day ahead", 86'400'000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t polls = rest_seen().size();
+        const int64_t at = fight_->now();
+        clock_.jump_wall_ms(c.jump_ms);
+        EXPECT_EQ(fight_->now(), at) << "the clock change alone";
+        // Without the link the longest gap between polls is 3 s, whatever the wall clock says.
+        for (int i = 0; i < 7; ++i) step(0.5);
+        ASSERT_TRUE(until([&] { return rest_seen().size() > polls; }));
+    }
+    EXPECT_EQ(fight_->now() - before, 7000) << "only the monotonic clock moved it";
 }
 
 TEST_F(FightTest, WithTheLinkARunningFightPollsOnlyAfterSixQuietSeconds) {

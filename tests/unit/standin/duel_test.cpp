@@ -132,6 +132,9 @@ TEST_F(DuelTest, ADuelEndsWithOppositeResultsForBoth) {
         {"the attacker fights it out", "a auto", "win", "lose", 1, 0, 0, 0},
         {"the defender runs", "b leave", "win", "retreat", 1, 1, 0, 0},
         {"the attacker runs", "a leave", "retreat", "win", 0, 0, 1, 1},
+        {"the switch ends it for the defender", "ctl b lose", "win", "lose", 1, 0, 0, 0},
+        {"the switch lets the defender run", "ctl b retreat", "win", "retreat", 1, 1, 0, 0},
+        {"the switch ends it for the attacker", "ctl a lose", "lose", "win", 0, 0, 1, 0},
     };
     for (const Case& c : cases) {
         GameFixture g;
@@ -148,6 +151,11 @@ TEST_F(DuelTest, ADuelEndsWithOppositeResultsForBoth) {
         if (ender == "a auto") say(1, 2, "auto", 2);
         if (ender == "b leave") say(2, 1, "leave", nullptr);
         if (ender == "a leave") say(1, 2, "leave", nullptr);
+        if (ender.rfind("ctl ", 0) == 0) {
+            std::string error;
+            EXPECT_TRUE(g.game->control({{"fight_end", ender[4] == 'a' ? a : b}, {"res", ender.substr(6)}}, error));
+            EXPECT_EQ(error, "") << c.what;
+        }
         for (int i = 0; i < 1800 && g.sink.of_type(1, "duelr").empty(); ++i) {
             g.clock.advance_ms(100);
             g.game->pulse();

@@ -201,8 +201,9 @@ TEST_F(LinkTest, FightsAreRefusedWhereThereIsNothingToFight) {
 }
 
 TEST_F(LinkTest, TheTutorialsFightStepKeepsFightsInTown) {
-    for (const char* action : {"ftueGo", "equipBestGo"}) {
-        f.post("/api/act", {{"charId", hero_a}, {"action", action}, {"args", {"next"}}}, cookie_a);
+    for (const char* action : {"ftueGo", "equipBestGo", "venueDoorGo"}) {
+        const json args = std::string(action) == "venueDoorGo" ? json{"forge"} : json{"next"};
+        f.post("/api/act", {{"charId", hero_a}, {"action", action}, {"args", args}}, cookie_a);
     }
     ASSERT_EQ(GameFixture::body(f.get("/api/hero/view?charId=" + hero_a, cookie_a))["hero"]["ftue"]["fight"], "city");
     f.join(1, cookie_a, hero_a, "land:les", 26, 24);

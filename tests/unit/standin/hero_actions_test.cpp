@@ -143,19 +143,55 @@ TEST_F(HeroActionsTest, TechniqueChoiceFollowsTheWeaponsSet) {
     EXPECT_EQ(act("skillPickForGo", Json{"p1", "topor", "raskol"}).error, "bad_args");
 }
 
-TEST_F(HeroActionsTest, TutorialWaitsForItsEventsAndCanBeSkipped) {
+TEST_F(HeroActionsTest, TheTwelveTutorialStepsEachMoveOnByTheirOwnEvent) {
     ASSERT_EQ(hero->ftue, 1);
-    EXPECT_EQ(act("ftueGo", Json{"next"}).error, "");
-    EXPECT_EQ(hero->ftue, 2);
-    EXPECT_EQ(act("ftueGo", Json{"next"}).error, "ftue_wait");
-    act("equipGo", Json{uid_of("dubina")});
-    EXPECT_EQ(hero->ftue, 3);
-    EXPECT_EQ(HeroView::tutorial_record(*hero, *catalogue)["fight"], "city");
-    const auto done = actions->tutorial_event(*hero, "train");
-    EXPECT_EQ(hero->ftue, 0);
-    EXPECT_EQ(done, std::vector<std::string>{"Обучение пройдено!"});
+    ASSERT_EQ(catalogue->tutorial().size(), 12u);
+    struct Step {
+        const char* event;  // "" for "ftueGo" ["next"]
+    };
+    const Step steps[] = {{""}, {"best"}, {"door:forge"}, {"train"}, {""}, {"scene:land:les"},
+                          {"win"}, {""}, {"pick"}, {""}, {""}, {""}};
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_EQ(hero->ftue, i + 1);
+        const std::string event = steps[i].event;
+        if (event.empty()) {
+            EXPECT_EQ(act("ftueGo", Json{"next"}).error, "") << "step " << i + 1;
+            continue;
+        }
+        EXPECT_EQ(act("ftueGo", Json{"next"}).error, "ftue_wait") << "step " << i + 1 << " waits for " << event;
+        EXPECT_TRUE(actions->tutorial_event(*hero, "pick:other").empty());
+        EXPECT_EQ(hero->ftue, i + 1) << "another event moves nothing";
+        actions->tutorial_event(*hero, event);
+    }
+    EXPECT_EQ(hero->ftue, 0) << "after the final step no tutorial";
     EXPECT_TRUE(HeroView::tutorial_record(*hero, *catalogue).is_null());
+}
+
+TEST_F(HeroActionsTest, TutorialStepsCarryTheirFightSceneGoalAndLiveMark) {
+    hero->ftue = 4;
+    const Json four = HeroView::tutorial_record(*hero, *catalogue);
+    EXPECT_EQ(four["fight"], "city");
+    EXPECT_FALSE(four.contains("done"));
+    EXPECT_FALSE(four.contains("goal")) << "the goal goes out as the view's own";
+    EXPECT_EQ(HeroView::goal_record(*hero, *catalogue)["k"], "mon");
+    hero->ftue = 3;
+    EXPECT_EQ(HeroView::goal_record(*hero, *catalogue)["d"], "forge");
+    hero->ftue = 9;
+    EXPECT_EQ(HeroView::tutorial_record(*hero, *catalogue)["live"], 1);
+    EXPECT_EQ(act("ftueGo", Json{"live"}).error, "");
+    EXPECT_EQ(hero->ftue, 9) << "\"live\" is only recorded";
+    EXPECT_TRUE(hero->ftue_live);
+    hero->ftue = 12;
+    EXPECT_EQ(HeroView::tutorial_record(*hero, *catalogue)["fin"], 1);
+}
+
+TEST_F(HeroActionsTest, SkippingEndsTheTutorialWithoutAToastOfItsOwn) {
+    const ActResult r = act("ftueSkipGo", Json::array());
+    EXPECT_EQ(r.error, "");
+    EXPECT_TRUE(r.toasts.empty());
+    EXPECT_EQ(hero->ftue, 0);
     EXPECT_EQ(act("ftueSkipGo", Json::array()).error, "no_ftue");
+    EXPECT_EQ(act("ftueGo", Json{"live"}).error, "no_ftue");
 }
 
 TEST_F(HeroActionsTest, GoalsCountProgressAndPayOnce) {
