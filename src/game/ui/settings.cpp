@@ -79,10 +79,19 @@ Api* api_of(const Node* n) {
     return main ? main->api : nullptr;
 }
 
+// The HUD around the window; a window opened from the launch options comes up while the world is
+// still being made, before the main node knows it.
 Hud* hud_of(const Node* n) {
+    for (Node* p = n ? n->parent() : nullptr; p; p = p->parent())
+        if (auto* hud = dynamic_cast<Hud*>(p)) return hud;
     const Main* main = Main::of(n);
     World* world = main ? main->world.get() : nullptr;
     return world ? world->hud() : nullptr;
+}
+
+World* world_of(const Node* n) {
+    const Hud* hud = hud_of(n);
+    return hud ? hud->world() : nullptr;
 }
 
 Button* plain_button(VBoxContainer* list, const char* name, const char* text) {
@@ -175,8 +184,7 @@ void Settings::ready() {
                Gr::on())
         ->toggled.connect(this, [this](const bool on) { set_gr(on); });
 
-    const Main* main = Main::of(this);
-    const World* world = main ? main->world.get() : nullptr;
+    const World* world = world_of(this);
     if (const Quality* q = world ? world->quality() : nullptr) {
         auto* chips = list_->make_child<ui::Chips>("Quality");
         chips->set_items(quality_items(), q->automatic() ? "-1" : std::to_string(q->lv()));
@@ -206,6 +214,18 @@ void Settings::ready() {
     bug_->pressed.connect(this, [this] { open_report(); });
     plain_button(list_, "Site", "Сайт игры")->pressed.connect(this, [this] { open_site(); });
 
+    for (const char* n : {"Hand", "Fps", "Gr"}) spot(n, list_->get_node_as<Control>(std::string("Toggles/") + n + "Row/" + n));
+    if (auto* chips = list_->get_node_as<ui::Chips>("Quality")) {
+        const auto items = quality_items();
+        const std::vector<Button*> cs = chips->chips();
+        for (size_t i = 0; i < cs.size() && i < items.size(); ++i) spot("Q" + items[i].first, cs[i]);
+    }
+    for (const auto& [action, chip] : chips_) spot("K" + action, chip);
+    for (const char* n : {"KeysDef", "Promo/Code", "Promo/Send", "Old", "New", "New2", "Pass", "Others", "Logout",
+                          "Bug", "Site"}) {
+        const std::string path(n);
+        spot(path.substr(path.find('/') + 1), list_->get_node_as<Control>(path));
+    }
     tree()->input_first.connect(this, [this](InputEvent& e) { take_key(e); });
 
     update_who();
@@ -306,8 +326,7 @@ void Settings::set_gr(const bool on) {
 }
 
 void Settings::pick_quality(const std::string& key) {
-    Main* main = Main::of(this);
-    World* world = main ? main->world.get() : nullptr;
+    World* world = world_of(this);
     Quality* q = world ? world->quality() : nullptr;
     if (!q) return;
     q->pick(key == "-1" ? -1 : std::clamp(std::atoi(key.c_str()), 0, QualityParams::LEVELS - 1));
@@ -419,6 +438,39 @@ Task<void> Settings::report_bug_button() {
     co_await next_frame();
     const glm::vec2 c = bug_->screen_rect().center();
     logf("ZT bug btn {} {}", ui::Screen::px(bug_, c.x), ui::Screen::px(bug_, c.y));
+    report_spots();
+    spots_on_ = true;
+}
+
+// ---- where the controls are, for the input driver ----
+
+void Settings::spot(const std::string& name, Control* c) {
+    if (c) spots_.emplace_back(name, Weak<Control>(c));
+}
+
+void Settings::process(const double dt) {
+    if (!spots_on_ || !scroll_) return;
+    const float at = scroll_->scroll_vertical();
+    if (at != spots_scroll_) {
+        spots_scroll_ = at;
+        spots_rest_ = 0.3;
+        return;
+    }
+    if (spots_rest_ > 0.0 && (spots_rest_ -= dt) <= 0.0) report_spots();
+}
+
+void Settings::report_spots() {
+    spots_scroll_ = scroll_->scroll_vertical();
+    const Rect2 view = scroll_->screen_rect();
+    for (const auto& [name, weak] : spots_) {
+        const Control* c = weak.get();
+        if (!c || !c->is_visible_in_tree()) continue;
+        const Rect2 r = c->screen_rect();
+        if (r.position.y < view.position.y || r.position.y + r.size.y > view.position.y + view.size.y) continue;
+        const glm::vec2 m = r.center();
+        logf("G5 at {} {} {}", name, ui::Screen::px(c, m.x), ui::Screen::px(c, m.y));
+    }
+    log_info("G5 at end");
 }
 
 }  // namespace olg::game

@@ -7,7 +7,10 @@
 // before anything else (Escape cancels). Opening writes no preference and toasts nothing: each
 // switch shows its stored state before its handler is connected.
 //
-// Lines for the input driver: "G5 settings", "G5 ping %d", "ZT bug btn %d %d" (window pixels).
+// Lines for the input driver: "G5 settings", "G5 ping %d", "ZT bug btn %d %d" (window pixels), and
+// once the list has scrolled there and come to rest, "G5 at <control> %d %d" for each control
+// wholly in view ("Hand", "Fps", "Gr", "Q-1".."Q2", "K<action>", "KeysDef", "Code", "Send", "Old",
+// "New", "New2", "Pass", "Others", "Logout", "Bug", "Site"), closed by "G5 at end".
 #pragma once
 
 #include <string>
@@ -17,6 +20,7 @@
 
 #include "engine/core/input_event.h"
 #include "engine/core/task.h"
+#include "engine/core/weak.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/grid_container.h"
@@ -65,6 +69,7 @@ public:
 
 protected:
     void ready() override;
+    void process(double dt) override;
 
 private:
     Button* add_switch(const char* name, const char* caption, const char* tip, bool on);
@@ -85,6 +90,8 @@ private:
     Task<void> ask_others();
     Task<void> ask_logout();
     Task<void> report_bug_button();
+    void spot(const std::string& name, Control* c);
+    void report_spots();
 
     ScrollContainer* scroll_ = nullptr;
     VBoxContainer* list_ = nullptr;
@@ -97,6 +104,10 @@ private:
     Button* bug_ = nullptr;
     std::vector<std::pair<std::string, Button*>> chips_;
     std::string binding_;
+    std::vector<std::pair<std::string, Weak<Control>>> spots_;
+    bool spots_on_ = false;      // reported once; again whenever the list comes to rest elsewhere
+    float spots_scroll_ = -1.0f;
+    double spots_rest_ = 0.0;
 };
 
 }  // namespace olg::game

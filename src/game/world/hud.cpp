@@ -259,6 +259,7 @@ void Hud::build_right() {
     const nlohmann::json fps_pref = Prefs::get_v("fps", true);
     fps_on_ = !(fps_pref.is_boolean() && !fps_pref.get<bool>());
     fps_->set_visible(fps_on_);
+    logf("L13 fps {}", fps_on_ ? "on" : "off");
 }
 
 void Hud::build_bar() {
@@ -956,6 +957,7 @@ void Hud::set_fps(const double fps) {
 void Hud::fps_show(const bool on) {
     fps_on_ = on;
     fps_->set_visible(on);
+    logf("L13 fps {}", on ? "on" : "off");
 }
 
 void Hud::set_hero(const std::string& name, const int gz) {
