@@ -9,6 +9,7 @@ namespace olg {
 namespace {
 
 GlCaps g_caps;
+uint64_t g_generation = 0;
 
 std::string gl_string(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
@@ -34,6 +35,7 @@ std::string_view GlCaps::glsl_prelude() const {
 }
 
 void GlCaps::detect(GlApi api) {
+    ++g_generation;
     const bool compatibility = g_caps.compatibility;
     g_caps = GlCaps{};
     g_caps.api = api;
@@ -66,5 +68,7 @@ void GlCaps::set_compatibility(bool on) { g_caps.compatibility = on; }
 const GlCaps& gl_caps() { return g_caps; }
 
 bool gl_ready() { return g_caps.api != GlApi::none; }
+
+uint64_t gl_generation() { return g_generation; }
 
 }  // namespace olg

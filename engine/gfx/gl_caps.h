@@ -6,6 +6,7 @@
 // without float targets on any device, so it can be tested.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -39,5 +40,8 @@ struct GlCaps {
 
 const GlCaps& gl_caps();
 bool gl_ready();
+// Counts the contexts detected so far: GL names made under another generation belong to a context
+// that is gone (or another window's), so they are made again rather than used or deleted.
+uint64_t gl_generation();
 
 }  // namespace olg

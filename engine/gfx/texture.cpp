@@ -59,6 +59,7 @@ Texture Texture::create(int width, int height, TextureFormat format, const void*
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, info.internal, width, height, 0, info.format, info.type, pixels);
     texture.id_ = id;
+    texture.generation_ = gl_generation();
     texture.width_ = width;
     texture.height_ = height;
     texture.format_ = format;
@@ -98,6 +99,7 @@ Texture& Texture::operator=(Texture&& other) noexcept {
     if (this != &other) {
         release();
         id_ = other.id_;
+        generation_ = other.generation_;
         width_ = other.width_;
         height_ = other.height_;
         format_ = other.format_;
@@ -109,7 +111,8 @@ Texture& Texture::operator=(Texture&& other) noexcept {
 }
 
 void Texture::release() {
-    if (id_ && gl_ready()) {
+    // A name of another context may stand for one of this context's textures: never delete it here.
+    if (id_ && gl_ready() && current()) {
         const GLuint id = id_;
         glDeleteTextures(1, &id);
     }

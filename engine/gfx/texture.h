@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "engine/gfx/gl_caps.h"
 #include "engine/gfx/gl_state.h"
 
 namespace olg {
@@ -48,6 +49,8 @@ public:
     static Texture from_image(const Image& image, const TextureOptions& options = {});
 
     bool valid() const { return id_ != 0; }
+    // Made in the context that is current now (not in one that has since gone).
+    bool current() const { return id_ != 0 && generation_ == gl_generation(); }
     uint32_t id() const { return id_; }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -65,6 +68,7 @@ private:
     void release();
 
     uint32_t id_ = 0;
+    uint64_t generation_ = 0;
     int width_ = 0;
     int height_ = 0;
     TextureFormat format_ = TextureFormat::rgba8;

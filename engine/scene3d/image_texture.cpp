@@ -40,7 +40,9 @@ bool ImageTexture::update(Image image) {
 }
 
 const Texture& ImageTexture::gpu() const {
-    if (uploaded_revision_ == revision_ || !gl_ready()) return texture_;
+    if (!gl_ready() || (uploaded_revision_ == revision_ && texture_.current())) return texture_;
+    // Uploaded under a context that has gone: made again in this one.
+    if (texture_.valid() && !texture_.current()) texture_ = Texture();
     const TextureFormat format = options_.colour ? TextureFormat::srgb8_alpha8 : TextureFormat::rgba8;
     const bool same_size = texture_.valid() && texture_.width() == image_.width && texture_.height() == image_.height;
     if (same_size && texture_.format() == format) {

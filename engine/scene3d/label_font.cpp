@@ -266,8 +266,8 @@ LabelLayout LabelFont::layout_pass(std::string_view utf8, int pixel_size, int ou
 }
 
 const Texture& LabelFont::gpu() const {
-    if (uploaded_revision_ == revision_ || !gl_ready()) return texture_;
-    if (!texture_.valid()) {
+    if (!gl_ready() || (uploaded_revision_ == revision_ && texture_.current())) return texture_;
+    if (!texture_.current()) {
         texture_ = Texture::create(kAtlasSize, kAtlasSize, TextureFormat::r8, atlas_.data());
     } else {
         texture_.update({0, 0, kAtlasSize, kAtlasSize}, atlas_.data());

@@ -100,6 +100,11 @@ void CanvasTexture::set_wrap(const TextureWrap u, const TextureWrap v) {
 
 const Texture* CanvasTexture::gl_texture() const {
     if (external_) return external_;
+    if (uploaded_.valid() && !uploaded_.current()) {
+        // Uploaded under a context that has gone: made again in this one.
+        uploaded_ = Texture();
+        upload_tried_ = false;
+    }
     if (!uploaded_.valid() && !upload_tried_) {
         if (!gl_ready()) return nullptr;
         upload_tried_ = true;

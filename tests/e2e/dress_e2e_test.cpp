@@ -62,11 +62,21 @@ protected:
 
 TEST_F(DressE2e, TheMountKeyRidesTheLooksMountAndDismounts) {
     enter();
+    // The refusal floats over the hero as an error line: salmon letters where there were none.
+    const auto salmon = [](const Image& img) {
+        int n = 0;
+        for (int y = 150; y < 240; ++y)
+            for (int x = 340; x < 940; ++x) {
+                const auto p = pixel(img, x, y);
+                n += p.r > 190 && p.g >= 125 && p.g <= 185 && p.b >= 95 && p.b <= 150 && p.r - p.g > 40;
+            }
+        return n;
+    };
+    const int before = salmon(read_png(shot(run, "before_z")));
     run.drive("key Z");
-    EXPECT_TRUE(eventually(
-        [&] { return bool(ocr_shows(read_png(shot(run, "no_mount")), "Ездового нет — надеть в Котомке", {380, 92, 520, 44})); },
-                   5000))
+    ASSERT_TRUE(eventually([&] { return run.client().has_line("^FX say Ездового нет — надеть в Котомке$"); }, 5000))
         << "no mount in the look";
+    EXPECT_GT(salmon(read_png(shot(run, "no_mount"))), before + 150) << "the line over the hero";
     EXPECT_FALSE(run.client().has_line("^MNT ride"));
 
     ASSERT_TRUE(run.ctl({{"look", "h1"}, {"set", {{"mnt", "gnedko"}}}}));
@@ -302,14 +312,9 @@ TEST_F(DressModelsE2e, ThePetTrotsBehindLeftAndTheBoxDonkeyCarriesTheRider) {
 
 TEST_F(DressModelsE2e, AHeroWithTheTierFiveSwordHoldsItsOwnModel) {
     // The stand-in's data with the seeded hero wearing the golden sword.
-    const std::filesystem::path data = run.data_home() / "standin_data";
-    const std::filesystem::path source = std::string(OLG_SOURCE_DIR) + "/tools/standin/data";
-    std::filesystem::create_directories(data);
-    for (const auto& entry : std::filesystem::directory_iterator(source))
-        if (entry.path().filename() != "seed.json") std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
-    json seed = json::parse(std::ifstream(source / "seed.json"));
-    seed["accounts"][0]["hero"]["worn"]["weapon"] = "zlatomech";
-    std::ofstream(data / "seed.json") << seed.dump();
+    const std::filesystem::path data = standin_data(run, "standin_data", {{"seed.json", [](json& seed) {
+                                                        seed["accounts"][0]["hero"]["worn"]["weapon"] = "zlatomech";
+                                                    }}});
     enter(data.string());
     const auto worn = run.wait_line("^G1b wear me ", 20000);
     ASSERT_TRUE(worn);

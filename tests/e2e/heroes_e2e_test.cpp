@@ -89,16 +89,9 @@ int figure_pixels(const Image& shot) {
 }
 
 void register_new(E2eHarness& run) {
-    const auto link = ocr_find(take_shot(run, "login"), "Регистрация");
-    ASSERT_TRUE(link);
-    run.drive("click " + std::to_string(link->centre().x) + " " + std::to_string(link->centre().y));
-    ASSERT_TRUE(comes_up(run, "register", "Создать аккаунт"));
-    run.drive("type newbie_02");
-    run.drive("key Tab");
-    run.drive("type newbie@example.org");
-    run.drive("key Tab");
-    run.drive("type secret1");
-    run.drive("key Enter");
+    std::filesystem::create_directories(OLG_BUILD_DIR "/test_output");
+    ASSERT_TRUE(register_account(run, OLG_BUILD_DIR "/test_output/heroes_e2e_login.png", "newbie_02", "newbie@example.org",
+                                 "secret1"));
 }
 
 TEST(HeroesE2e, NewAccountMakesItsHeroAndThePickEntersTheTown) {

@@ -107,6 +107,20 @@ TEST_F(MenuE2e, UprightThePhonesSideMenuOpensBothGridsAndCardsOpenScreens) {
     EXPECT_TRUE(ocr_shows(shot("upright"), "Разделы"));
     click(c.at("bag"));
     ASSERT_TRUE(run.wait_line("^G1 win bag$", 15000));
+    for (const char* screen : {"hero", "chat", "settings"}) {
+        run.drive("key Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const size_t seen = run.client().lines().size();
+        click(m);
+        ASSERT_TRUE(eventually([&] {
+            const auto lines = run.client().lines();
+            int n = 0;
+            for (size_t i = seen; i < lines.size(); ++i) n += lines[i].starts_with("L13 card ");
+            return n == 15;
+        })) << screen;
+        click(cards(15).at(screen));
+        EXPECT_TRUE(run.wait_line(std::string("^G1 win ") + screen + "$", 15000)) << screen;
+    }
 
     // Again from the side column: the map card closes the windows and opens the big map.
     run.drive("key Escape");
@@ -121,6 +135,60 @@ TEST_F(MenuE2e, UprightThePhonesSideMenuOpensBothGridsAndCardsOpenScreens) {
     }));
     click(cards(15).at("map"));
     EXPECT_TRUE(run.wait_line("^G4 map big$", 15000));
+}
+
+// Red badge pixels in the card's top-right corner, where a badge stands.
+int badge_red(const Image& img, const int cx, const int cy, const int w, const int h) {
+    int n = 0;
+    for (int y = cy - h / 2 - 16; y < cy - h / 2 + 20; ++y)
+        for (int x = cx + w / 2 - 40; x < cx + w / 2 + 16; ++x) {
+            const auto p = pixel(img, x, y);
+            n += p.r > 170 && p.g < 100 && p.b < 100;
+        }
+    return n;
+}
+
+// Light pixels inside the badge's red (its number), found as light pixels with red on both sides.
+int badge_light(const Image& img, const int cx, const int cy, const int w, const int h) {
+    const auto red = [](const glm::u8vec4 p) { return p.r > 170 && p.g < 100 && p.b < 100; };
+    int n = 0;
+    for (int y = cy - h / 2 - 16; y < cy - h / 2 + 20; ++y)
+        for (int x = cx + w / 2 - 40; x < cx + w / 2 + 16; ++x) {
+            const auto p = pixel(img, x, y);
+            if (p.r > 220 && p.g > 200 && p.b > 180 && red(pixel(img, x - 3, y)) && red(pixel(img, x + 3, y))) ++n;
+        }
+    return n;
+}
+
+TEST_F(MenuE2e, FiveStrongerItemsAndAWaitingRewardShowOnTheBagAndJournalCards) {
+    const auto data = standin_data(run, "menu_data",
+                                   {{"seed.json", [](nlohmann::json& seed) {
+                                         auto& hero = seed["accounts"][0]["hero"];
+                                         hero["bag"].push_back("plashch");  // no cloak worn: one more "up"
+                                     }},
+                                    {"world.json", [](nlohmann::json& world) {
+                                         // The seeded hero's goal, now with its reward waiting.
+                                         world["goals"][1]["txt"] = "Награда ждёт в летописи";
+                                     }}});
+    ASSERT_TRUE(enter_world(run, {"--size=1280x720", "--ui=menu"}, "city", {"--data=" + data.string()}));
+    std::map<std::string, std::vector<int>> boxes;
+    ASSERT_TRUE(eventually([&] {
+        for (const std::string& line : run.client().lines()) {
+            char id[64] = {0};
+            int x = 0, y = 0, w = 0, h = 0;
+            if (std::sscanf(line.c_str(), "L13 card %63s %d %d %d %d", id, &x, &y, &w, &h) == 5) boxes[id] = {x, y, w, h};
+        }
+        return boxes.size() == 15;
+    }));
+    const Image img = shot("badges");
+    const auto& bag = boxes.at("bag");
+    const auto& journal = boxes.at("journal");
+    const auto& hero = boxes.at("hero");
+    EXPECT_GT(badge_red(img, bag[0], bag[1], bag[2], bag[3]), 40) << "the bag's badge";
+    EXPECT_GT(badge_light(img, bag[0], bag[1], bag[2], bag[3]), 4) << "a number on the bag's badge (5 by the unit test)";
+    EXPECT_EQ(badge_light(img, journal[0], journal[1], journal[2], journal[3]), 0) << "a plain dot on the journal's";
+    EXPECT_GT(badge_red(img, journal[0], journal[1], journal[2], journal[3]), 20) << "the journal's dot";
+    EXPECT_LT(badge_red(img, hero[0], hero[1], hero[2], hero[3]), 5) << "no badge on the hero card";
 }
 
 }  // namespace

@@ -64,8 +64,10 @@ struct Player {
         EXPECT_TRUE(wait("^Pr1 shot " + name + " .* ok$")) << tag << " " << name;
         return read_png(path);
     }
-    // Logs in through the form and waits for the town's room.
-    void enter(const std::string& login, const std::string& password, const glm::ivec2 size) const {
+    // Logs in through the form and waits for the first scene's room (the town's unless a start key
+    // says otherwise).
+    void enter(const std::string& login, const std::string& password, const glm::ivec2 size,
+               const std::string& scene = "city") const {
         ASSERT_TRUE(wait("^Pr1 drive$"));
         const std::string middle = std::to_string(size.x / 2) + " " + std::to_string(size.y / 3);
         ASSERT_TRUE(eventually([&] {
@@ -77,7 +79,7 @@ struct Player {
         drive("key Tab");
         drive("type " + password);
         drive("key Enter");
-        ASSERT_TRUE(wait("^G0 room city ", 30000));
+        ASSERT_TRUE(wait("^G0 room " + scene + " ", 30000));
     }
 };
 
@@ -98,17 +100,6 @@ std::vector<json> sent(E2eHarness& run, const std::string& t) {
     return out;
 }
 
-// A second account with its hero, made over the stand-in's own endpoints.
-void make_account(E2eHarness& run, const std::string& login, const std::string& name) {
-    const E2eHttpReply reg = run.http("POST", "/api/auth/register",
-                                      json{{"login", login}, {"email", login + "@olgrima.test"}, {"password", "secret1"}}.dump());
-    ASSERT_EQ(reg.status, 200) << reg.body;
-    const std::string cookie = reg.header("Set-Cookie").substr(0, reg.header("Set-Cookie").find(';'));
-    const E2eHttpReply hero =
-        run.http("POST", "/api/hero/new", json{{"name", name}, {"bd", "human_m"}}.dump(), {"Cookie: " + cookie});
-    ASSERT_EQ(hero.status, 200) << hero.body;
-}
-
 constexpr glm::ivec2 kDesk{1280, 720};
 
 std::string fmt_drag(const glm::ivec2 from, const glm::ivec2 to) {
@@ -121,14 +112,21 @@ class SocialE2e : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(run.start_server());
-        make_account(run, "svyatogor", "Святогор");
-        ASSERT_TRUE(run.start_client({"--nopck", "--size=1280x720"}));
-        a.enter("tester", "tester1", kDesk);
+        ASSERT_TRUE(make_account(run, "svyatogor", "Святогор"));
+        std::vector<std::string> args = {"--nopck", "--size=1280x720"};
+        if (!start_key().empty()) args.push_back("--hash=" + start_key());
+        ASSERT_TRUE(run.start_client(args));
+        a.enter("tester", "tester1", kDesk, start_scene());
     }
     void second_in() {
-        ASSERT_TRUE(run.start_second({"--nopck", "--size=390x844"}));
-        b.enter("svyatogor", "secret1", kPhone);
+        std::vector<std::string> args = {"--nopck", "--size=390x844"};
+        if (!start_key().empty()) args.push_back("--hash=" + start_key());
+        ASSERT_TRUE(run.start_second(args));
+        b.enter("svyatogor", "secret1", kPhone, start_scene());
     }
+    // Both clients' launch string and the scene it starts them in.
+    virtual std::string start_key() const { return ""; }
+    virtual std::string start_scene() const { return "city"; }
     // The desktop chat panel at its default size.
     static OcrArea desk_chat() { return {10, 510, 360, 200}; }
 
@@ -236,6 +234,32 @@ json stored_chat(const std::filesystem::path& home) {
 // A pixel of the chat panel's dark plate.
 bool plate(const glm::u8vec4 p) { return p.r < 80 && p.g < 60 && p.b < 45; }
 
+TEST_F(SocialE2e, TwoTapsOnAnotherHeroOpenItsMenuWhoseInvitationReachesThatHero) {
+    second_in();
+    const std::string me = sent(run, "join").at(0).value("charId", "");
+    std::string other;
+    ASSERT_TRUE(eventually([&] {
+        for (const auto& j : sent(run, "join"))
+            if (j.value("charId", "") != me) other = j.value("charId", "");
+        return !other.empty();
+    }));
+    // A prints where B's hero stands once B has come in.
+    const auto hero = a.point("G4 oth " + other, 20000);
+    ASSERT_TRUE(hero);
+    a.click(*hero);
+    ASSERT_TRUE(a.wait("^G3 target hero " + other + "$"));
+    EXPECT_EQ(a.count("G4 menu"), 0) << "the first tap only targets";
+    a.click(*hero);
+    ASSERT_TRUE(a.wait("^G4 menu " + other + "$")) << "no hero fights in town: the second tap opens the menu";
+    const auto invite = a.point("G4 menu inv");
+    ASSERT_TRUE(invite);
+    a.click(*invite);
+    ASSERT_TRUE(eventually([&] { return !sent(run, "pinv").empty(); }));
+    EXPECT_EQ(sent(run, "pinv").at(0).value("id", ""), other);
+    ASSERT_TRUE(b.wait("^G4 pinv Добрыня$"));
+    EXPECT_TRUE(eventually([&] { return ocr_shows(b.shot("invited"), "зовёт вас в группу", {0, 0, kPhone.x, 420}); }));
+}
+
 TEST_F(SocialE2e, TheGripStopsAtTheLargestSizeAndARestartKeepsIt) {
     const auto chat = a.point("L11v chat");
     ASSERT_TRUE(chat);
@@ -255,6 +279,47 @@ TEST_F(SocialE2e, TheGripStopsAtTheLargestSizeAndARestartKeepsIt) {
     const Image shot = a.shot("big");
     EXPECT_TRUE(plate(pixel(shot, 330, 720 - 10 - 520 + 6))) << "520 high: the plate reaches up to y 190";
     EXPECT_FALSE(plate(pixel(shot, 330, 720 - 10 - 520 - 6)));
+}
+
+// Both heroes start on Лихое поле, where any hero may attack another.
+class DuelE2e : public SocialE2e {
+protected:
+    std::string start_key() const override { return "#s=land:yar&r=1"; }
+    std::string start_scene() const override { return "land:yar"; }
+};
+
+TEST_F(DuelE2e, TwoTapsOnAHeroWhereAnyMayFightStartTheDuelWhichTheDefenderSeesPushedToItsEnd) {
+    second_in();
+    const std::string me = sent(run, "join").at(0).value("charId", "");
+    std::string other;
+    ASSERT_TRUE(eventually([&] {
+        for (const auto& j : sent(run, "join"))
+            if (j.value("charId", "") != me) other = j.value("charId", "");
+        return !other.empty();
+    }));
+    const auto hero = a.point("G4 oth " + other, 20000);
+    ASSERT_TRUE(hero);
+    a.click(*hero);
+    ASSERT_TRUE(a.wait("^G3 target hero " + other + "$"));
+    a.click(*hero);
+    ASSERT_TRUE(a.wait("^G4 duel " + other + "$")) << "the second tap attacks: both stand within reach";
+    ASSERT_TRUE(eventually([&] {
+        for (const auto& m : sent(run, "fo"))
+            if (m.value("op", "") == "start" && m.value("arg", "") == "duel:" + other) return true;
+        return false;
+    }));
+    ASSERT_TRUE(a.wait("^G3 fight start true res= ", 10000));
+    ASSERT_TRUE(b.wait("^G3 fight push true res= ", 10000)) << "the defender's view is pushed";
+
+    ASSERT_TRUE(run.ctl({{"time_scale", 50}}));  // the duel's swings every 2 s, fifty times faster
+    ASSERT_TRUE(a.wait("^G3 fight .* res=(win|lose) ", 30000));
+    ASSERT_TRUE(b.wait("^G3 fight push true res=(win|lose) ", 30000)) << "the defender's final view";
+    ASSERT_TRUE(run.ctl({{"time_scale", 1}}));
+    EXPECT_TRUE(eventually([&] {
+        for (const auto& m : sent(run, "fo"))
+            if (m.value("op", "") == "close") return true;
+        return false;
+    })) << "a finished duel is closed";
 }
 
 }  // namespace

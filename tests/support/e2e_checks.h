@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -19,6 +21,8 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/e2e_harness.h"
+#include "tests/support/image_check.h"
+#include "tests/support/ocr.h"
 
 namespace olg::test {
 
@@ -115,6 +119,59 @@ inline bool enter_world(E2eHarness& run, const std::vector<std::string>& client_
     if (!screen_shows(run, "/Main/Ui/Login/", 20000, std::to_string(w / 2) + " " + std::to_string(h / 3))) return false;
     log_in(run, "tester", "tester1");
     return run.wait_line("^G0 level " + level + "$", 30000).has_value();
+}
+
+// A second account with its hero (body "human_m"), made over the stand-in's own endpoints; false
+// when either request was refused.
+inline bool make_account(E2eHarness& run, const std::string& login, const std::string& name) {
+    const E2eHttpReply reg = run.http("POST", "/api/auth/register",
+                                      nlohmann::json{{"login", login}, {"email", login + "@olgrima.test"}, {"password", "secret1"}}.dump());
+    if (reg.status != 200) return false;
+    const std::string cookie = reg.header("Set-Cookie").substr(0, reg.header("Set-Cookie").find(';'));
+    const E2eHttpReply hero =
+        run.http("POST", "/api/hero/new", nlohmann::json{{"name", name}, {"bd", "human_m"}}.dump(), {"Cookie: " + cookie});
+    return hero.status == 200;
+}
+
+// Opens the registration form from the login screen (its link found by OCR in a shot at `shot`)
+// and submits it; false when the link or the form did not show.
+inline bool register_account(E2eHarness& run, const std::string& shot, const std::string& login,
+                             const std::string& email, const std::string& password) {
+    run.drive("shot reg " + shot);
+    if (!run.wait_line("^Pr1 shot reg .* ok$")) return false;
+    const auto link = ocr_find(read_png(shot), "Регистрация");
+    if (!link) return false;
+    run.drive("click " + std::to_string(link->centre().x) + " " + std::to_string(link->centre().y));
+    if (!eventually([&] {
+            run.drive("shot reg " + shot);
+            return run.wait_line("^Pr1 shot reg .* ok$") && ocr_find(read_png(shot), "Создать аккаунт");
+        }, 30000))
+        return false;
+    run.drive("type " + login);
+    run.drive("key Tab");
+    run.drive("type " + email);
+    run.drive("key Tab");
+    run.drive("type " + password);
+    run.drive("key Enter");
+    return true;
+}
+
+// A copy of the stand-in's data in the run's folder (for "--data="): every file linked as it is
+// but the JSON files named here, which are written as each edit leaves them.
+inline std::filesystem::path standin_data(E2eHarness& run, const std::string& name,
+                                          const std::map<std::string, std::function<void(nlohmann::json&)>>& edits) {
+    const std::filesystem::path data = run.data_home() / name;
+    const std::filesystem::path source = std::string(OLG_SOURCE_DIR) + "/tools/standin/data";
+    std::filesystem::create_directories(data);
+    for (const auto& entry : std::filesystem::directory_iterator(source))
+        if (!edits.count(entry.path().filename().string()))
+            std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
+    for (const auto& [file, edit] : edits) {
+        nlohmann::json j = nlohmann::json::parse(std::ifstream(source / file));
+        edit(j);
+        std::ofstream(data / file) << j.dump();
+    }
+    return data;
 }
 
 }  // namespace olg::test

@@ -13,13 +13,6 @@ namespace {
 
 constexpr int kHeroSwingMs = 2000;
 
-FightAnswer refused(int status, std::string error) {
-    FightAnswer a;
-    a.status = status;
-    a.error = std::move(error);
-    return a;
-}
-
 }  // namespace
 
 FightService::Duel* FightService::defending(const std::string& hero) {
@@ -64,14 +57,14 @@ FightAnswer FightService::start_duel(HeroState& attacker, const std::string& id,
     const RoomMember* at = rooms_.where(attacker.id);
     const SceneData* scene = at ? catalogue_.scene(at->scene) : nullptr;
     const int zone = scene && scene->land ? scene->land_pvp : 0;
-    if (zone == 0) return refused(409, "no_pvp");
+    if (zone == 0) return FightAnswer::refused(409, "no_pvp");
     HeroState* defender = id == attacker.id ? nullptr : heroes_.find(id);
     const RoomMember* them = defender ? rooms_.where(defender->id) : nullptr;
-    if (!defender || !them || them->scene != at->scene) return refused(404, "not_found");
-    if (zone == 1 && (at->pk != 1 || them->pk != 1)) return refused(409, "no_pvp");
-    if (mates && mates(attacker.id, defender->id)) return refused(409, "mate");
-    if (running(defender->id)) return refused(409, "busy");
-    if (std::hypot(at->x - them->x, at->y - them->y) > kEngageReach) return refused(409, "far");
+    if (!defender || !them || them->scene != at->scene) return FightAnswer::refused(404, "not_found");
+    if (zone == 1 && (at->pk != 1 || them->pk != 1)) return FightAnswer::refused(409, "no_pvp");
+    if (mates && mates(attacker.id, defender->id)) return FightAnswer::refused(409, "mate");
+    if (running(defender->id)) return FightAnswer::refused(409, "busy");
+    if (std::hypot(at->x - them->x, at->y - them->y) > kEngageReach) return FightAnswer::refused(409, "far");
 
     const ItemBook& items = catalogue_.items();
     auto kind = std::make_shared<MonsterKind>();
@@ -105,16 +98,16 @@ FightAnswer FightService::defend(HeroState& hero, Duel& duel, const std::string&
     Fight& fight = fights_.at(duel.attacker);
     HeroState* attacker = heroes_.find(duel.attacker);
     if (op == "close") {
-        if (fight.running()) return refused(409, "running");
+        if (fight.running()) return FightAnswer::refused(409, "running");
         duels_.erase(hero.id);
         return {};
     }
-    if (op == "start") return refused(409, fight.running() ? "duel" : "over");
-    if (op == "on" || op == "add") return refused(409, "in_fight");
+    if (op == "start") return FightAnswer::refused(409, fight.running() ? "duel" : "over");
+    if (op == "on" || op == "add") return FightAnswer::refused(409, "in_fight");
     if (attacker) fight.advance(now, *attacker, catalogue_.items());
     if (attacker && fight.needs_outcome()) finish(*attacker, fight, now);
     if (op == "tick") return answer(hero, now);
-    if (!fight.running()) return refused(409, "over");
+    if (!fight.running()) return FightAnswer::refused(409, "over");
     if (op == "leave") {
         duel.res = "retreat";
         fight.end("win", now, hero.name + " отступил");
@@ -128,7 +121,7 @@ FightAnswer FightService::defend(HeroState& hero, Duel& duel, const std::string&
         return a;
     }
     // The defender's side is auto-fight's: its techniques are not the player's to press.
-    return refused(409, "auto");
+    return FightAnswer::refused(409, "auto");
 }
 
 void FightService::end_duel(const std::string& defender, Duel& duel, const Fight& fight, int64_t now) {

@@ -522,34 +522,24 @@ void Fight::mirror_for(const std::string& attacker_name, int attacker_power) {
 
 Json Fight::mirror_view(const HeroState& defender, const ItemBook& items, int64_t now, const std::string& res,
                         const Json& outcome) const {
+    // The attacker's view with the sides turned round.
+    Json v = view(defender, items, now);
+    for (const char* key : {"sf", "cast", "dm", "out"}) v.erase(key);
     const FightFoe* me = foes_.empty() ? nullptr : &foes_.front();
-    Json btns = HeroView::buttons(defender, items, {}, now, 0);
-    for (Json& b : btns) {
+    for (Json& b : v["btns"]) {
         b["ok"] = 0;
         b["why"] = "Отвечает автобой";
     }
-    Json foe{{"i", -1},  {"n", rival_}, {"sub", fmt::format("Мощь {}", rival_power_)}, {"mk", Json::array()},
-             {"hp", hp_}, {"hpMax", hp_max_}, {"heavy", 0}, {"from", 0}, {"at", 0}, {"fr", 1.0}, {"tgt", 1},
-             {"hs", "ring"}, {"hd", Json{0, 1}}};
-    const int64_t due = next_event();
-    Json v{{"res", res},
-           {"t0", t0_},
-           {"now", now},
-           {"due", due == kNever ? 0 : due},
-           {"kind", kind_},
-           {"scene", scene_},
-           {"auto", 1},
-           {"ai", 0},
-           {"add", 0},
-           {"me", {{"hp", me ? me->hp : 0}, {"hpMax", me ? me->hp_max : 1}, {"en", 0}}},
-           {"foes", Json::array({foe})},
-           {"btns", btns},
-           {"label", "Бой: " + rival_},
-           {"sec", ((result_.empty() ? now : ended_at_) - t0_) / 1000},
-           {"log", mirror_log_},
-           {"mv", {{"hr", 2.2}}},
-           {"chase", kChase.json()},
-           {"shp", shape_sizes()}};
+    v["foes"] = Json::array({Json{{"i", -1}, {"n", rival_}, {"sub", fmt::format("Мощь {}", rival_power_)},
+                                  {"mk", Json::array()}, {"hp", hp_}, {"hpMax", hp_max_}, {"heavy", 0}, {"from", 0},
+                                  {"at", 0}, {"fr", 1.0}, {"tgt", 1}, {"hs", "ring"}, {"hd", Json{0, 1}}}});
+    v["res"] = res;
+    v["auto"] = 1;
+    v["ai"] = 0;
+    v["add"] = 0;
+    v["me"] = {{"hp", me ? me->hp : 0}, {"hpMax", me ? me->hp_max : 1}, {"en", 0}};
+    v["label"] = "Бой: " + rival_;
+    v["log"] = mirror_log_;
     if (!outcome.is_null()) v["out"] = outcome;
     return v;
 }

@@ -9,17 +9,6 @@
 #include "tools/standin/hero_view.h"
 
 namespace olg::standin {
-namespace {
-
-FightAnswer refused(int status, std::string error) {
-    FightAnswer a;
-    a.status = status;
-    a.error = std::move(error);
-    return a;
-}
-
-}  // namespace
-
 int FightService::monster_arg(const Json& arg) {
     if (!arg.is_string()) return -1;
     const std::string& text = arg.get_ref<const std::string&>();
@@ -126,39 +115,43 @@ void FightService::clear_refusals() {
 }
 
 FightAnswer FightService::op(HeroState& hero, const std::string& op, const Json& arg, int64_t now, const Json& aim) {
-    if (const std::string error = take_refusal(hero.id, op); !error.empty()) return refused(409, error);
-    if (op == "dash" && take_dash_refusal(hero.id) >= 0) return refused(409, "dash_cd");
-    if (Duel* duel = defending(hero.id)) return defend(hero, *duel, op, now);
+    if (const std::string error = take_refusal(hero.id, op); !error.empty()) return FightAnswer::refused(409, error);
+    if (op == "dash" && take_dash_refusal(hero.id) >= 0) return FightAnswer::refused(409, "dash_cd");
+    if (Duel* duel = defending(hero.id)) {
+        const bool starts = op == "start" || op == "on" || op == "add";
+        if (!starts || fights_.at(duel->attacker).running()) return defend(hero, *duel, op, now);
+        duels_.erase(hero.id);  // a new fight replaces the finished duel, closed or not
+    }
     if (op == "start") return start(hero, arg, now);
     if (op == "on") return engage(hero, arg, now);
     if (op == "add") return add(hero, arg, now);
     const auto it = fights_.find(hero.id);
     if (op == "close") {
-        if (it != fights_.end() && it->second.running()) return refused(409, "running");
+        if (it != fights_.end() && it->second.running()) return FightAnswer::refused(409, "running");
         if (it != fights_.end()) fights_.erase(it);
         return {};
     }
     if (op == "tick" && it == fights_.end()) return {};
-    if (it == fights_.end()) return refused(404, "no_fight");
+    if (it == fights_.end()) return FightAnswer::refused(404, "no_fight");
     Fight& fight = it->second;
     feed(hero, fight, now);
     const Fight::OpResult r = fight.apply(op, arg, hero, catalogue_.items(), now, aim);
     sync(hero, fight, now);
     if (fight.needs_outcome()) finish(hero, fight, now);
     if (const std::string defender = defender_of(hero.id); !defender.empty()) push_view(defender, now);
-    if (!r.error.empty()) return refused(r.status, r.error);
+    if (!r.error.empty()) return FightAnswer::refused(r.status, r.error);
     FightAnswer a = answer(hero, now);
     a.toasts = r.toasts;
     return a;
 }
 
 FightAnswer FightService::start(HeroState& hero, const Json& arg, int64_t now) {
-    if (running(hero.id)) return refused(409, "in_fight");
+    if (running(hero.id)) return FightAnswer::refused(409, "in_fight");
     const std::string what = arg.is_string() ? arg.get<std::string>() : "";
     if (what.rfind("duel:", 0) == 0) return start_duel(hero, what.substr(5), now);
-    if (what != "arena") return refused(400, "bad_arg");
+    if (what != "arena") return FightAnswer::refused(400, "bad_arg");
     const MonsterKind* kind = catalogue_.monster_kind("arena");
-    if (!kind) return refused(404, "no_fight");
+    if (!kind) return FightAnswer::refused(404, "no_fight");
     fights_.erase(hero.id);
     Fight fight(FightSetup{"arena", "", now, false}, hero, catalogue_.items());
     FightFoe foe;
@@ -211,14 +204,14 @@ FightAnswer FightService::engage(HeroState& hero, const Json& arg, int64_t now) 
     if (it != fights_.end() && it->second.running()) {
         // The client may ask again for the fight it is already in.
         if (it->second.has_foe(index) && it->second.scene() == hero.scene) return answer(hero, now);
-        return refused(409, "in_fight");
+        return FightAnswer::refused(409, "in_fight");
     }
-    if (index < 0) return refused(400, "bad_arg");
+    if (index < 0) return FightAnswer::refused(400, "bad_arg");
     const std::string problem = check_monster(hero, index);
-    if (!problem.empty()) return refused(409, problem);
+    if (!problem.empty()) return FightAnswer::refused(409, problem);
     const Json step = HeroView::tutorial_record(hero, catalogue_);
     if (step.is_object() && step.contains("fight") && jstr(step, "fight", "") != hero.scene) {
-        return refused(409, "ftue");
+        return FightAnswer::refused(409, "ftue");
     }
     FightFoe foe = foe_of(hero, index);
     const std::string kind = foe.kind->dummy ? "train" : "field";
@@ -232,15 +225,15 @@ FightAnswer FightService::engage(HeroState& hero, const Json& arg, int64_t now) 
 
 FightAnswer FightService::add(HeroState& hero, const Json& arg, int64_t now) {
     const auto it = fights_.find(hero.id);
-    if (it == fights_.end() || !it->second.running()) return refused(404, "no_fight");
+    if (it == fights_.end() || !it->second.running()) return FightAnswer::refused(404, "no_fight");
     Fight& fight = it->second;
     const int index = monster_arg(arg);
-    if (fight.kind() != "field" || fight.scene() != hero.scene || index < 0) return refused(409, "no_add");
+    if (fight.kind() != "field" || fight.scene() != hero.scene || index < 0) return FightAnswer::refused(409, "no_add");
     if (fight.has_foe(index)) return answer(hero, now);
     const std::string problem = check_monster(hero, index);
-    if (!problem.empty()) return refused(409, problem);
+    if (!problem.empty()) return FightAnswer::refused(409, problem);
     FightFoe foe = foe_of(hero, index);
-    if (foe.kind->dummy) return refused(409, "no_add");
+    if (foe.kind->dummy) return FightAnswer::refused(409, "no_add");
     fight.add_foe(foe, now);
     sync(hero, fight, now);
     return answer(hero, now);
@@ -253,9 +246,14 @@ void FightService::sync(const HeroState& hero, Fight& fight, int64_t now) {
         if (f.hp <= 0) {
             rooms_.set_monster(fight.scene(), f.index, 5, "", 0, now);
         } else if (fight.running()) {
+            const RoomMember* at = rooms_.where(hero.id);
+            const double yaw = at ? std::atan2(at->x - f.x, at->y - f.y) : 0;
+            rooms_.follow_monster(fight.scene(), f.index, f.x, f.y, yaw);
             const int hp = static_cast<int>(std::max<int64_t>(1, f.hp * 100 / std::max<int64_t>(1, f.hp_max)));
             rooms_.set_monster(fight.scene(), f.index, 4, hero.id, hp, now);
         } else {
+            // A monster that outlived the fight walks back home.
+            rooms_.follow_monster(fight.scene(), f.index, f.hx, f.hy, 0);
             rooms_.set_monster(fight.scene(), f.index, 0, "", 100, now);
         }
     }
@@ -348,8 +346,9 @@ std::vector<std::string> FightService::pulse(int64_t now) {
             continue;
         }
         feed(*hero, fight, now);
-        if (fight.advance(now, *hero, catalogue_.items())) {
-            sync(*hero, fight, now);
+        const bool played = fight.advance(now, *hero, catalogue_.items());
+        sync(*hero, fight, now);  // the foes moved even when nothing else happened
+        if (played) {
             if (fight.needs_outcome()) finish(*hero, fight, now);
             changed.push_back(hero->id);
             if (const std::string defender = defender_of(hero->id); !defender.empty()) changed.push_back(defender);

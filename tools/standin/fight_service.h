@@ -24,6 +24,13 @@ struct FightAnswer {
     std::string error;
     std::vector<std::string> toasts;
     Json view;  // null: no fight
+
+    static FightAnswer refused(int status, std::string error) {
+        FightAnswer a;
+        a.status = status;
+        a.error = std::move(error);
+        return a;
+    }
 };
 
 class FightService {

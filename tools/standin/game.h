@@ -54,7 +54,7 @@ public:
     bool push(const std::string& hero, const Json& message);
     // Plays what is due on the fight clock: fights, respawns, regrowth; pushes fight views.
     void pulse();
-    // The test control's game switches {"fight": HERO}, {"fight_end": HERO, "res": R} and
+    // The test control's game switches {"fight": HERO, "foes": N}, {"fight_end": HERO, "res": R} and
     // {"send": MESSAGE, "hero": HERO}, and the crowd's: {"bots": N, "scene": S}, {"bot": ID, "do":
     // "leave" | "stale" | "drop" | "say" | "invite" | "yes" | "no", "text": T, "hero": H},
     // {"party": [IDS], "lead": ID}, {"kick": HERO}, {"loot": HERO, "x", "y", "items": [{"tpl",

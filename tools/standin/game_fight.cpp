@@ -53,8 +53,9 @@ bool Game::fight_control(const Json& sw, std::string& error) {
     if (sw.contains("aggro")) {
         found = true;
         const Json& r = jat(sw, "aggro");
-        if (!r.is_number() || !(r.get<double>() >= 0 && r.get<double>() <= 64)) {
-            error = "\"aggro\" takes a radius of 0 (off) to 64";
+        // A touch farther than a hero may engage from would bring an "on" that is refused as far.
+        if (!r.is_number() || !(r.get<double>() >= 0 && r.get<double>() <= FightService::kEngageReach)) {
+            error = "\"aggro\" takes a radius of 0 (off) to 6";
         } else {
             map_fight_.set_aggro(r.get<double>());
         }

@@ -43,11 +43,13 @@ int64_t count_of(const HeroState& hero, const std::string& key) {
 Json technique_block(const HeroState& hero, const ItemTemplate& weapon, const ItemBook& items) {
     const Technique* crown = items.technique("udar");
     Json rows = Json::array();
-    for (const char* place : {"p1", "p2"}) {
+    for (const std::string place : {"p1", "p2", "p3", "p4"}) {
         const auto options = items.set_options(weapon.tech_set, place);
         if (options.empty()) continue;
         const auto chosen = hero.tech.find(place);
-        const std::string cur = chosen == hero.tech.end() ? options.front() : chosen->second;
+        // A hero starts with the first two places filled; the others stay empty until picked.
+        const std::string unpicked = place == "p1" || place == "p2" ? options.front() : "";
+        const std::string cur = chosen == hero.tech.end() ? unpicked : chosen->second;
         rows.push_back({{"sl", place}, {"cur", cur}, {"opts", options}});
     }
     return Json{{"sg", Json{crown->name, crown->text, crown->img}}, {"rows", rows}, {"sc", weapon.tech_set},

@@ -192,6 +192,19 @@ void Rooms::set_monster(const std::string& scene, int index, int state, const st
     broadcast(scene, Json{{"t", "mon"}, {"m", Json::array({monster_state(index, *m)})}}, 0);
 }
 
+void Rooms::follow_monster(const std::string& scene, int index, double x, double y, double yaw) {
+    MonsterLive* m = monster(scene, index);
+    if (!m || std::hypot(m->x - x, m->y - y) < 0.05) return;
+    m->x = x;
+    m->y = y;
+    m->yaw = yaw;
+    // Wandering would walk it back to its old goal at once.
+    m->gx = x;
+    m->gy = y;
+    auto& followed = live(scene).followed;
+    if (std::find(followed.begin(), followed.end(), index) == followed.end()) followed.push_back(index);
+}
+
 bool Rooms::plant_up(const std::string& scene, int index) {
     SceneLive& s = live(scene);
     return index >= 0 && index < static_cast<int>(s.plants.size()) && s.plants[static_cast<size_t>(index)] == 0;
@@ -252,6 +265,12 @@ void Rooms::pulse(int64_t now) {
             }
         }
         if (!back.empty()) broadcast(scene, Json{{"t", "mon"}, {"m", back}}, 0);
+        if (batch && !s.followed.empty()) {
+            Json moved = Json::array();
+            for (const int i : s.followed) moved.push_back(monster_state(i, s.monsters[static_cast<size_t>(i)]));
+            s.followed.clear();
+            broadcast(scene, Json{{"t", "mon"}, {"m", moved}}, 0);
+        }
         bool regrown = false;
         for (int64_t& at : s.plants) {
             if (at != 0 && at <= now) {

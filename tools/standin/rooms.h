@@ -72,6 +72,8 @@ public:
 
     MonsterLive* monster(const std::string& scene, int index);
     void set_monster(const std::string& scene, int index, int state, const std::string& with, int hp, int64_t now);
+    // A monster moved by its fight: the room hears it with the next batch.
+    void follow_monster(const std::string& scene, int index, double x, double y, double yaw);
     bool plant_up(const std::string& scene, int index);
     void pick_plant(const std::string& scene, int index, int64_t now);
     // Respawns and regrowth that are due.
@@ -98,6 +100,7 @@ private:
     struct SceneLive {
         std::vector<MonsterLive> monsters;
         std::vector<int64_t> plants;  // 0 up, else the time it bears again
+        std::vector<int> followed;    // monsters moved by fights since the last batch
     };
     SceneLive& live(const std::string& scene);
     Json monster_state(int index, const MonsterLive& m) const;

@@ -49,6 +49,19 @@ std::optional<Threat::Arrow> Threat::arrow_of(const Camera3D& cam, const glm::ve
     return Arrow{centre + d * reach, d};
 }
 
+std::vector<Threat::Arrow> Threat::arrows_for(const WorldModel& model, const RoomView& room, const Camera3D& cam,
+                                              const glm::vec2 size, const float scale) {
+    std::vector<Arrow> out;
+    if (!model.in_door.empty()) return out;
+    for (const auto& [i, m] : model.mons) {
+        const Actor* a = room.mon_of(i);
+        if (!a || !m.shown || !a->visible() || (m.s != 2 && m.s != 4) || m.w != model.char_id) continue;
+        const glm::vec3 mid = a->global_position() + glm::vec3(0.0f, m.height * 0.5f, 0.0f);
+        if (const std::optional<Arrow> arrow = arrow_of(cam, size, scale, mid)) out.push_back(*arrow);
+    }
+    return out;
+}
+
 void Threat::process(double) {
     const size_t before = arrows_.size();
     arrows_.clear();
@@ -56,16 +69,9 @@ void Threat::process(double) {
     const Camera3D* cam = w ? w->cam() : nullptr;
     const WorldModel* model = w ? w->model() : nullptr;
     const RoomView* room = w ? w->room_view() : nullptr;
-    if (cam && model && room && w->in_door().empty()) {
+    if (cam && model && room) {
         const UiRoot* ui = ui_root();
-        const float scale = ui ? ui->interface_scale() : 1.0f;
-        const glm::vec2 screen = size();
-        for (const auto& [i, m] : model->mons) {
-            const Actor* a = room->mon_of(i);
-            if (!a || !m.shown || !a->visible() || (m.s != 2 && m.s != 4) || m.w != model->char_id) continue;
-            const glm::vec3 mid = a->global_position() + glm::vec3(0.0f, m.height * 0.5f, 0.0f);
-            if (const std::optional<Arrow> arrow = arrow_of(*cam, screen, scale, mid)) arrows_.push_back(*arrow);
-        }
+        arrows_ = arrows_for(*model, *room, *cam, size(), ui ? ui->interface_scale() : 1.0f);
     }
     if (int(arrows_.size()) != reported_) {
         reported_ = int(arrows_.size());

@@ -23,7 +23,9 @@ class Camera3D;
 
 namespace olg::game {
 
+class RoomView;
 class World;
+class WorldModel;
 
 class Threat : public Control {
 public:
@@ -39,6 +41,10 @@ public:
     // The arrow for a world point p seen by cam on a screen of `size` logical pixels that are
     // `scale` window pixels each; none when p is on the screen in front of the camera.
     static std::optional<Arrow> arrow_of(const Camera3D& cam, glm::vec2 size, float scale, glm::vec3 p);
+    // The arrows for the shown monsters busy with the player's hero (state 2 or 4) that cam does
+    // not see; none while the hero is inside a building.
+    static std::vector<Arrow> arrows_for(const WorldModel& model, const RoomView& room, const Camera3D& cam,
+                                         glm::vec2 size, float scale);
 
     const std::vector<Arrow>& arrows() const { return arrows_; }
     int reported() const { return reported_; }

@@ -70,19 +70,13 @@ std::optional<glm::vec2> WorldSide::mouse_ground() const {
     return w ? w->mouse_ground() : std::nullopt;
 }
 
+std::string WorldSide::hero_can(const std::string& id) const {
+    const World* w = world();
+    return w ? w->hero_can(id) : "Герой уже ушёл";
+}
+
 void WorldSide::fight_out() {
-    WorldModel* m = model();
-    if (!m) return;
-    m->fight_end = false;
-    logf("G3 out");
-    Hud* h = hud_.get();
-    const Main* main = h ? Main::of(h) : nullptr;
-    if (Hero* hero = main ? main->hero.get() : nullptr)
-        spawn(h, [](Hero* he, Weak<Hud> hud) -> Task<void> {
-            Task<bool> read = he->refresh();
-            co_await read;
-            if (Hud* after = hud.get()) after->after_fight();
-        }(hero, hud_));
+    if (World* w = world()) w->fight_out();
 }
 
 }  // namespace olg::game

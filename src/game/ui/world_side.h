@@ -27,6 +27,7 @@ public:
     void stand() override;
     std::optional<glm::vec2> ground_at(glm::vec2 window_pt) const override;
     std::optional<glm::vec2> mouse_ground() const override;
+    std::string hero_can(const std::string& id) const override;
     void fight_out() override;
 
 private:

@@ -285,7 +285,7 @@ void MapFx::free_feet() {
 // ---- sparks ----
 
 void MapFx::hit(const glm::vec3 to, const glm::vec3 from, const std::string_view kind) {
-    if (k <= 0.0f) return;
+    if (k <= 0.0f || !std::isfinite(to.x) || !std::isfinite(to.y) || !std::isfinite(to.z)) return;
     const int count = scaled(spark_count(kind), k);
     if (count <= 0) return;
     const Actor* hero = host ? host->fx_hero() : nullptr;

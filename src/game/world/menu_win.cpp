@@ -30,6 +30,7 @@ namespace {
 
 constexpr const char* TOWN = "city";
 constexpr double REPORT_SEC = 1.0;
+constexpr float BADGE_ROOM = 16.0f;
 
 Label* wrapped(Control* parent, const std::string& text, const char* style, const char* name) {
     auto* l = parent->make_child<Label>(text, name);
@@ -115,7 +116,10 @@ void MenuWin::build() {
     auto* scroll = make_child<ScrollContainer>("Scroll");
     scroll->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
     scroll->set_drag_scroll(true);
-    auto* col = scroll->make_child<VBoxContainer>("Col");
+    // Room at the right for the badges on the last column's corners and for the scroll bar.
+    auto* pad = scroll->make_child<MarginContainer>("Pad");
+    pad->add_theme_constant_override("margin_right", BADGE_ROOM);
+    auto* col = pad->make_child<VBoxContainer>("Col");
     col->set_h_size_flags(SizeFlags::expand_fill);
     col->add_theme_constant_override("separation", T::GAP);
 

@@ -90,6 +90,12 @@ Task<void> tick(Weak<Fight> fight) {
     co_await asking;
 }
 
+// A fight request run as a task of the world; `done` gets its result (false for a freed session).
+Task<void> fight_then(Task<bool> call, std::function<void(bool)> done) {
+    const bool ok = co_await call;
+    if (done) done(ok);
+}
+
 }  // namespace
 
 World::World(Main* main) : Node("World"), main_(main), input_(*this) {}
@@ -133,7 +139,17 @@ const std::map<std::string, WorldModel::Other>& World::others() const {
 }
 const json& World::party() const { return model_ ? model_->party : empty_object(); }
 glm::vec2 World::pos() const { return model_ ? model_->pos : glm::vec2(0.0f); }
-const json& World::target() const { return empty_object(); }
+const json& World::target() const {
+    using Kind = WorldModel::Target::Kind;
+    if (!model_ || model_->target.k == Kind::none) {
+        target_j_ = json::object();
+    } else if (model_->target.k == Kind::mon) {
+        target_j_ = {{"k", "mon"}, {"i", model_->target.i}};
+    } else {
+        target_j_ = {{"k", "hero"}, {"id", model_->target.id}};
+    }
+    return target_j_;
+}
 bool World::riding() const { return model_ && model_->riding; }
 bool World::fight_end() const { return model_ && model_->fight_end; }
 bool World::mate(const std::string& id) const { return model_ && model_->mate(id); }
@@ -146,8 +162,15 @@ void World::party_send(const std::string& t, const std::string& id) {
 
 void World::attack(const std::string& id) {
     logf("G4 attack {}", escape_log(id));
-    toast("Сейчас нельзя", true, ui::T::TOAST_SEC);
+    if (model_) model_->attack(id);
 }
+
+std::string World::hero_can(const std::string& id) const { return model_ ? model_->hero_can(id) : "Герой уже ушёл"; }
+
+void World::fight_out() {
+    if (model_) model_->fight_out();
+}
+
 
 const json& World::scene_of(const std::string& id) { return model_ ? model_->scene_of(id) : empty_object(); }
 
@@ -162,8 +185,7 @@ void World::venue_out(const std::string& id) {
 }
 
 void World::set_pk(const bool on) {
-    if (model_) model_->pk = on ? 1 : 0;
-    if (WorldNet* n = net()) n->send({{"t", "pk"}, {"on", on ? 1 : 0}});
+    if (model_) model_->set_pk(on);
 }
 
 void World::walk_to(glm::vec2 p) {
@@ -222,6 +244,14 @@ void World::ready() {
         if (model_) model_->link_state(up);
         set_net(up);
     });
+    if (Fight* f = main->fight.get()) {
+        f->changed.connect(this, [this](const FightView& v) {
+            if (model_) model_->fight_view(v);
+        });
+        f->done.connect(this, [this](const FightView& v) {
+            if (model_) model_->fight_done(v);
+        });
+    }
     if (Hero* h = main->hero.get()) {
         h->changed.connect(this, [this](const HeroView&) {
             if (model_) model_->hero_changed();
@@ -473,8 +503,9 @@ glm::vec2 World::direction() {
     }
     if (input_.joy() != glm::vec2(0.0f)) return input_.joy();
     const InputState& in = t->input();
+    const bool pursuing = model_->atk_pending() || model_->foe_pending() || model_->pick_i() >= 0 || model_->bag_i() >= 0;
     const glm::vec2 d = input_.mouse_dir(clock().ticks_ms(), in.button_down(MouseButton::left),
-                                         ground_at(in.pointer()), model_->pos, false);
+                                         ground_at(in.pointer()), model_->pos, pursuing);
     if (d != glm::vec2(0.0f)) hide_mark();
     return d;
 }
@@ -536,7 +567,8 @@ void World::bar_me() {
     const Hero* h = main ? main->hero.get() : nullptr;
     if (!hero || !h) return;
     const json& v = h->v.raw();
-    hero->set_hp(v.contains("hp") ? float(h->v.hp()) / float(std::max(1, h->v.hp_max())) : -1.0f, true);
+    // Below 0 health is an empty bar; a negative fraction would hide it.
+    hero->set_hp(v.contains("hp") ? std::max(0.0f, float(h->v.hp()) / float(std::max(1, h->v.hp_max()))) : -1.0f, true);
 }
 
 void World::sync_parked() {
@@ -677,10 +709,14 @@ void World::tap(glm::vec2 window_pt) {
     const Camera3D* cam = cam_.get();
     if (!cam) return;
     if (fmap_ && fmap_->tap(window_pt)) return;
-    if (model_->tap_pickup(window_pt)) return;
-    if (sage_at(window_pt)) {
-        if (Hud* h = hud_.get()) h->open_section("svod");
-        return;
+    if (!fighting()) {
+        if (model_->tap_mon(window_pt) || model_->tap_pickup(window_pt)) return;
+        if (sage_at(window_pt)) {
+            model_->path.clear();
+            if (Hud* h = hud_.get()) h->open_section("svod");
+            return;
+        }
+        if (model_->tap_hero(window_pt)) return;
     }
     const glm::vec3 from = cam->screen_ray_origin(window_pt), dir = cam->screen_ray_direction(window_pt);
     const std::optional<glm::vec2> ground = CameraRig::ground_hit(from, dir);
@@ -695,7 +731,15 @@ void World::tap(glm::vec2 window_pt) {
     }
 }
 
-void World::more_at(glm::vec2) {}
+void World::more_at(const glm::vec2 window_pt) {
+    if (!model_ || !model_->in_door.empty()) return;
+    const int i = model_->mon_at(window_pt);
+    if (i < 0) return;
+    const WorldModel::Target t{WorldModel::Target::Kind::mon, i, ""};
+    if (!fighting() && !(model_->target == t)) model_->target_set(t);
+    logf("L11d more {}", i);
+    model_->target_more();
+}
 
 void World::zoom_by(float factor) {
     if (model_) model_->zoom_by(factor);
@@ -825,6 +869,91 @@ std::string World::hero_name() const {
     const Main* main = main_.get();
     const Hero* h = main ? main->hero.get() : nullptr;
     return h ? h->v.name() : "";
+}
+
+// ---- WorldOut: fights ----
+
+const json& World::ring() const {
+    const Main* main = main_.get();
+    const Hero* h = main ? main->hero.get() : nullptr;
+    return h ? obj(h->v.raw(), "ring") : empty_object();
+}
+
+double World::hero_reach() const { return num(ring(), "hr", 2.2); }
+
+double World::hero_pull() const { return num(ring(), "pull", 10.0); }
+
+int World::hero_gz() const { return num(ring(), "gz", 0); }
+
+void World::go_mon(const int i, std::function<void(bool)> done) {
+    Main* main = main_.get();
+    Fight* f = main ? main->fight.get() : nullptr;
+    if (!f) return done(false);
+    spawn(this, fight_then(f->go_mon(i), std::move(done)));
+}
+
+void World::fight_op(const std::string& op, const json& arg, std::function<void(bool)> done) {
+    Main* main = main_.get();
+    Fight* f = main ? main->fight.get() : nullptr;
+    if (!f) return done(false);
+    spawn(this, fight_then(f->op(op, arg), std::move(done)));
+}
+
+void World::fight_start(const std::string& arg, std::function<void(bool)> done) {
+    Main* main = main_.get();
+    Fight* f = main ? main->fight.get() : nullptr;
+    if (!f) return done(false);
+    spawn(this, fight_then(f->start(arg), std::move(done)));
+}
+
+bool World::fight_busy() const {
+    const Main* main = main_.get();
+    const Fight* f = main ? main->fight.get() : nullptr;
+    return f && f->busy;
+}
+
+void World::hero_menu(const std::string& id) {
+    if (Hud* h = hud_.get()) h->hero_menu(id);
+}
+
+void World::open_section(const std::string& kind, const json& sel) {
+    if (Hud* h = hud_.get()) h->open_section(kind, sel);
+}
+
+json World::hero_ftue() const {
+    const Main* main = main_.get();
+    const Hero* h = main ? main->hero.get() : nullptr;
+    if (!h || !h->v.raw().contains("ftue")) return nullptr;
+    return h->v.raw()["ftue"];
+}
+
+void World::hero_patch(const json& hv) {
+    Main* main = main_.get();
+    if (Hero* h = main ? main->hero.get() : nullptr) h->patch(hv);
+}
+
+void World::hero_refresh(std::function<void()> done) {
+    Main* main = main_.get();
+    Hero* h = main ? main->hero.get() : nullptr;
+    if (!h) {
+        if (done) done();
+        return;
+    }
+    spawn(this, fight_then(h->refresh(), [done = std::move(done)](bool) {
+        if (done) done();
+    }));
+}
+
+void World::after_fight() {
+    if (Hud* h = hud_.get()) h->after_fight();
+}
+
+void World::close_win() {
+    if (Hud* h = hud_.get()) h->close_win();
+}
+
+void World::hero_idle() {
+    if (Actor* a = hero_.get()) a->one_stop();
 }
 
 std::optional<glm::vec2> World::foe_pos() const { return fmap_ ? fmap_->target_pos() : std::nullopt; }

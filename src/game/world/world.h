@@ -98,7 +98,7 @@ public:
     RoomView* room_view() const;
     glm::vec2 pos() const;
     const nlohmann::json& target() const;  // {} without a target
-    int target_n() const { return 0; }
+    int target_n() const { return model_ ? int(model_->target_n) : 0; }
     bool riding() const;
     bool fight_end() const;
     // The model; null before the world started.
@@ -123,9 +123,13 @@ public:
     bool mate(const std::string& id) const;
     // A party request {"t", "id"}; while the link is down only the error toast "Нет связи с миром".
     void party_send(const std::string& t, const std::string& id = "");
-    // An attack on another hero from its menu. Hero fights come with their own world part; until
-    // then every attack is refused with the reason.
+    // An attack on another hero (its menu, a tap): a refusal is toasted, else the hero walks into
+    // reach and starts a duel.
     void attack(const std::string& id);
+    // "" or why that hero may not be attacked here.
+    std::string hero_can(const std::string& id) const;
+    // After a lost fight (the fight interface, 2.4 s after the result): the hero gets up.
+    void fight_out();
 
     // The "g" of the "fps" report: engine, system and adapter, cut to G_CHARS characters.
     static std::string g_text(const std::string& os, const std::string& gpu);
@@ -158,8 +162,26 @@ private:
     void roll_bag(const nlohmann::json& b) override;
     void hero_one(const std::string& clip, double sec, const std::string& fallback) override;
     std::optional<glm::vec2> project(glm::vec3 p) const override;
+    std::optional<glm::vec2> view_size() const override { return viewport(); }
     int hero_limit() const override;
     std::string hero_name() const override;
+    double hero_reach() const override;
+    double hero_pull() const override;
+    int hero_gz() const override;
+    void go_mon(int i, std::function<void(bool)> done) override;
+    void fight_op(const std::string& op, const nlohmann::json& arg, std::function<void(bool)> done) override;
+    void fight_start(const std::string& arg, std::function<void(bool)> done) override;
+    bool fight_busy() const override;
+    void hero_menu(const std::string& id) override;
+    void open_section(const std::string& kind, const nlohmann::json& sel) override;
+    nlohmann::json hero_ftue() const override;
+    void hero_patch(const nlohmann::json& hv) override;
+    void hero_refresh(std::function<void()> done) override;
+    void after_fight() override;
+    void close_win() override;
+    void hero_idle() override;
+    // The hero view's "ring" record ({} without one).
+    const nlohmann::json& ring() const;
     std::optional<glm::vec2> foe_pos() const override;
     std::optional<glm::vec2> foe_home() const override;
     bool has_mon(int i) const override;
@@ -243,6 +265,7 @@ private:
     std::shared_ptr<StandardMaterial> mark_look_;
     double mark_t_ = MARK_S;
     uint64_t built_ = 0;  // the last entry whose level is built
+    mutable nlohmann::json target_j_ = nlohmann::json::object();  // `target()` as a record
     Weak<FightMapView> fview_;
     std::unique_ptr<WorldFightLink> flink_;  // before fmap_, which holds it
     std::unique_ptr<FightMap> fmap_;

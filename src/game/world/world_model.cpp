@@ -151,6 +151,12 @@ uint64_t WorldModel::enter_scene(const std::string& id, const glm::vec2 at, cons
     near_ = nlohmann::json::array();
     go_waits_.clear();
     dash_.reset();
+    foe_.clear();
+    then_ = nlohmann::json::array();
+    if (duel_wait_) {
+        duel_wait_.reset();
+        busy = false;
+    }
     scene_id = id;
     sc = found;
     cave_d = str(sc, "cave");
@@ -234,6 +240,13 @@ void WorldModel::on_msg(const nlohmann::json& m) {
         on_say(m);
     } else if (t == "fix") {
         on_fix(m);
+    } else if (t == "touch") {
+        if (!m.contains("i") || !m["i"].is_number()) return bad(t, "no monster index");
+        mon_touch(num(m, "i", -1));
+    } else if (t == "duel") {
+        on_duel(m);
+    } else if (t == "duelr") {
+        on_duelr(m);
     } else if (t == "cb") {
         hit_at = now_ms();
         exit_ms = num(m, "exit", 5000);
@@ -343,6 +356,8 @@ WorldModel::Frame WorldModel::step(const double raw_dt, const glm::vec2 dir) {
     tour_step(wall);
     run_acts();
     go_step(wall);
+    duel_step(wall);
+    calm_step();
     if (scene_id.empty()) return Frame::none;
     const double dt = std::min(wall, DT_MAX);
     room_step(dt);
@@ -358,6 +373,7 @@ WorldModel::Frame WorldModel::step(const double raw_dt, const glm::vec2 dir) {
     near_arrived_ = false;
     move(dt, dir);
     reach();
+    if (!foe_.empty()) foe_reach(dt);
     if (atk_) atk_reach(dt);
     if (!near_.empty()) near_reach(dt);
     exits();
@@ -565,6 +581,7 @@ void WorldModel::frame_rate(const double dt, const double fps, const int q, cons
 void WorldModel::walk_to(const glm::vec2 p) {
     if (!in_door.empty() || busy || fight_end) return;
     pick_ = -1;
+    foe_.clear();
     path = path_to(p);
 }
 
@@ -581,6 +598,7 @@ bool WorldModel::tap_ground(const glm::vec2 p) {
     if (taps_off()) return false;
     pick_ = -1;
     atk_.reset();
+    foe_.clear();
     path = path_to(p);
     return !path.empty();
 }

@@ -27,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/canvas.h"
+#include "game/fight_view.h"
 #include "game/launch_string.h"
 #include "game/world/loot.h"
 #include "game/world/plants.h"
@@ -180,6 +181,7 @@ public:
         uint64_t rev = 0;   // raised when its look or tag may have changed
         bool shown = true;  // culling
         Bubble bubble;
+        bool duel = false;  // in a duel now
     };
     struct Monster {
         nlohmann::json entry = nlohmann::json::object();  // the scene's entry, {} beyond the list
@@ -302,6 +304,38 @@ public:
     void swing_free(bool big);
     const std::optional<Dash>& dash() const { return dash_; }
     float dash_side = 1.0f;
+
+    // ---- monster fights, hero fights and duels ----
+    static constexpr float DUEL_REACH = 2.2f;
+    static constexpr double CALM_SEC = 4.0;
+    static constexpr double DUEL_WAIT = 0.2;  // seconds between facing the foe and the start
+
+    // A monster reached the hero ("touch").
+    void mon_touch(int i);
+    // The tutorial holds fights to its own scene: true when it refuses one here (and said so).
+    bool ft_refuses();
+    // The tutorial's refusal: away for a while, and a toast at most every FT_NO_SEC.
+    void ft_no(const nlohmann::json& ft);
+    // The fight session's `changed` and `done`.
+    void fight_view(const FightView& v);
+    void fight_done(const FightView& v);
+    // After a lost fight: the hero gets up, the hero view is read again, the windows come back.
+    void fight_out();
+    // "" or why the hero with that id may not be attacked.
+    std::string hero_can(const std::string& id) const;
+    // Walks to that hero and starts a duel; a refusal is toasted.
+    void attack(const std::string& id);
+    void set_pk(bool on);
+    // A cave's guardians still stand: its boss waits for them.
+    bool guards_left() const;
+    bool foe_pending() const { return !foe_.empty(); }
+    const std::string& foe() const { return foe_; }
+    // Whether another hero is in a duel now.
+    bool in_duel(const std::string& id) const;
+    // A tap while no fight runs: a monster becomes the target; true when one was under sp.
+    bool tap_mon(glm::vec2 sp);
+    // A tap on another hero: the second on the target attacks or opens its menu; true when one was hit.
+    bool tap_hero(glm::vec2 sp);
 
     // ---- state (read by the views, the HUD and the minimap) ----
     nlohmann::json data;     // the catalogue
@@ -459,6 +493,31 @@ private:
     };
     std::vector<GoWait> go_waits_;  // engagements waiting for the link to come back
     std::optional<Dash> dash_;
+    FightView fight_v_;         // the fight session's latest view
+    std::string foe_;           // the hero walked to for a duel, "" none
+    double foe_t_ = 0.0;        // seconds until that walk's next route plan
+    nlohmann::json then_ = nlohmann::json::array();  // the technique sent once the duel is on
+    struct DuelWait {
+        std::string id;
+        double wait;
+    };
+    std::optional<DuelWait> duel_wait_;  // a duel start between its "pos" and its request
+    struct Calm {
+        int64_t at;      // ms on the monotonic clock
+        bool venue;      // also not while inside a venue
+    };
+    std::vector<Calm> calms_;   // away resets due after CALM_SEC
+    double ft_no_at_ = -1e18;   // seconds (monotonic) of the last shown tutorial refusal
+    void foe_reach(double dt);
+    void duel_go(const std::string& id);
+    void duel_start(const std::string& id);
+    void duel_step(double dt);
+    void calm_later(bool venue);
+    void calm_step();
+    void on_duel(const nlohmann::json& m);
+    void duel_mark(const std::string& a, const std::string& d, bool on);
+    void on_duels(const nlohmann::json& pairs);
+    void on_duelr(const nlohmann::json& m);
 };
 
 }  // namespace olg::game

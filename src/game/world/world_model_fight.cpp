@@ -25,10 +25,14 @@ constexpr float RING_Y = 0.055f;
 constexpr double LINK_WAIT = 0.15; // a request waits this long while the link is down
 
 // The window distance from sp to an actor's mid point when sp is inside its pick radius: the
-// projected half height, at least PICK_PX.
+// projected half height, at least PICK_PX. A mid point off the view is never picked: beside the
+// camera its projected half height grows without bound and would take taps anywhere.
 std::optional<float> pick_d(const WorldOut& out, glm::vec2 g, float h, glm::vec2 sp) {
     const std::optional<glm::vec2> c = out.project({g.x, h * 0.5f, g.y});
     if (!c) return std::nullopt;
+    if (const std::optional<glm::vec2> view = out.view_size();
+        view && (c->x < 0.0f || c->y < 0.0f || c->x >= view->x || c->y >= view->y))
+        return std::nullopt;
     const std::optional<glm::vec2> top = out.project({g.x, h, g.y});
     const float limit = std::max(WorldModel::PICK_PX, top ? glm::distance(*c, *top) : 0.0f);
     const float d = glm::distance(*c, sp);
@@ -140,18 +144,12 @@ bool WorldModel::target_near(const float r) {
     return true;
 }
 
-// Whether the player may attack another hero now, "" when so. Hero fights come with duels; until
-// then every hero target is refused.
-namespace {
-std::string hero_can_stub() { return "Сейчас нельзя"; }
-}  // namespace
-
 json WorldModel::target_info() const {
     if (target.k == Target::Kind::hero) {
         const auto it = others.find(target.id);
         if (it == others.end()) return json::object();
         const json& p = it->second.p;
-        const std::string w = hero_can_stub();
+        const std::string w = hero_can(target.id);
         return {{"n", str(p, "name", "Герой")},
                 {"sub", fmt::format("Мощь {}", num(p, "gz", 0))},
                 {"ok", w.empty() ? 1 : 0},
@@ -169,6 +167,11 @@ json WorldModel::target_info() const {
     const bool boss = num(e, "b", 0) == 1;
     json info = {{"n", str(e, "n", "Монстр")},
                  {"sub", fmt::format("{}Мощь ≈ {}", boss ? "Страж · " : "", out_.hero_gz())}};
+    if (boss && guards_left()) {
+        info["ok"] = 0;
+        info["hint"] = "Страж ждёт: сначала — стражи залов";
+        return info;
+    }
     if (cave_idle()) {
         info["ok"] = 0;
         info["hint"] = "Поход в этой пещере окончен";
@@ -238,7 +241,12 @@ void WorldModel::target_frame() {
 std::string WorldModel::attack_go(const json& then) {
     if (fight_end || !in_door.empty() || busy) return "Сейчас не до боя";
     if (target.k == Target::Kind::none) return "Выберите цель — нажмите на монстра";
-    if (target.k == Target::Kind::hero) return hero_can_stub();
+    if (target.k == Target::Kind::hero) {
+        if (std::string w = hero_can(target.id); !w.empty()) return w;
+        then_ = then.is_array() ? then : json::array();
+        attack(target.id);
+        return "";
+    }
     const json info = target_info();
     if (info.empty()) {
         target_clear("gone");
@@ -246,8 +254,10 @@ std::string WorldModel::attack_go(const json& then) {
     }
     if (num(info, "ok", 0) != 1) return str(info, "hint");
     if (!fight_here() && !has_dummy()) return "Здесь не с кем драться";
+    if (ft_refuses()) return "";
     atk_ = Atk{target.i, then, 0.0};
     pick_ = -1;
+    foe_.clear();
     atk_reach(0.0);
     return "";
 }

@@ -109,6 +109,7 @@ void WorldModel::on_room(const json& m) {
     }
     if (full) std::erase_if(others, [&](const auto& o) { return !listed.count(o.first); });
     for (const auto& v : arr(m, "mon")) on_mon(v, true);
+    on_duels(arr(m, "duels"));
     plants.set_up(arr(m, "plant"), true);
     loot.clear();
     for (const auto& b : arr(m, "loot")) bag_got(b);
@@ -446,6 +447,7 @@ void WorldModel::plant_go(const int i) {
 }
 
 void WorldModel::plant_go_(const int i) {
+    foe_.clear();
     if (!plants.up(i)) {
         toast(kBushGone, true, T::TOAST_SEC);
         return;
@@ -480,6 +482,7 @@ void WorldModel::bag_go(const int64_t id) {
         return;
     }
     pick_ = -1;
+    foe_.clear();
     const glm::vec2 at = *loot.at(id);
     if (glm::distance(at, pos) <= BAG_REACH) {
         path.clear();

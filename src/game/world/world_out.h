@@ -66,6 +66,8 @@ public:
     }
     // A map point at a height in window pixels; none behind the camera or without one.
     virtual std::optional<glm::vec2> project(glm::vec3 p) const { (void)p; return std::nullopt; }
+    // The window's size in window pixels; none when unknown (nothing is off the view then).
+    virtual std::optional<glm::vec2> view_size() const { return std::nullopt; }
     // How many other heroes the quality level shows at most.
     virtual int hero_limit() const { return 30; }
 
@@ -98,6 +100,23 @@ public:
     // The hero menu of another hero, and a section of the HUD with a selection.
     virtual void hero_menu(const std::string& id) { (void)id; }
     virtual void open_section(const std::string& kind, const nlohmann::json& sel) { (void)kind; (void)sel; }
+
+    // ---- monster fights, hero fights and duels ----
+    // The hero view's tutorial step "ftue" (null when none).
+    virtual nlohmann::json hero_ftue() const { return nullptr; }
+    // The fight session waits for an answer to a request.
+    virtual bool fight_busy() const { return false; }
+    // The fight session's "start" with arg; `done` gets whether a fight is on (once), as `go_mon`.
+    virtual void fight_start(const std::string& arg, std::function<void(bool)> done) { (void)arg; done(false); }
+    // A partial hero view from a fight's outcome, and a re-read of the whole view (`done`, when
+    // given, once it has come or failed).
+    virtual void hero_patch(const nlohmann::json& hv) { (void)hv; }
+    virtual void hero_refresh(std::function<void()> done) { if (done) done(); }
+    // The HUD shows the windows a fight hid again, or closes them all.
+    virtual void after_fight() {}
+    virtual void close_win() {}
+    // The hero's actor stops a one-shot clip and stands idle.
+    virtual void hero_idle() {}
 
     // ---- the log ----
     virtual void log(const std::string& line, bool err) { (void)line; (void)err; }

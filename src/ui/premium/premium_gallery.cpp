@@ -94,6 +94,10 @@ PremiumGallery::Options PremiumGallery::Options::parse(const std::vector<std::st
     return o;
 }
 
+bool PremiumGallery::wants_modal(const std::string_view path) {
+    return path.find("modal") != std::string_view::npos;
+}
+
 int PremiumGallery::columns(const float stage_w) {
     return std::clamp(int(std::floor((stage_w - 2.0f * MARGIN) / P::WIN_COL)), 1, MAX_COLUMNS);
 }
@@ -232,6 +236,12 @@ void PremiumGallery::_world_bg(Control* stage) {
 
 void PremiumGallery::_build() {
     if (stage_) device_->view()->screen_tree().free_now(stage_);
+    tray_.clear();
+    tiers_.clear();
+    tray_grid_ = nullptr;
+    tip_ = nullptr;
+    focus_ = nullptr;
+    after_build_.clear();
     const std::string_view file = _th_file(opt_.th);
     stage_theme_ = file == PremiumTheme::PATH ? premium_ : load_theme(file, premium_);
     stage_ = device_->screen()->make_child<Control>("Stage");
@@ -248,11 +258,24 @@ void PremiumGallery::_build() {
     grid_->add_theme_constant_override("v_separation", int(GAP));
     Control* stage = stage_;
     GridContainer* grid = grid_;
-    stage_->resized.connect(stage_, [stage, grid] { grid->set_columns(columns(stage->size().x)); });
+    stage_->resized.connect(stage_, [this, stage, grid] {
+        grid->set_columns(columns(stage->size().x));
+        fit_tray();
+    });
+    using Make = std::unique_ptr<Parts::Window> (PremiumGallery::*)();
+    for (const Make make : {&PremiumGallery::_win_bag, &PremiumGallery::_win_hero, &PremiumGallery::_win_buttons,
+                            &PremiumGallery::_win_misc}) {
+        std::unique_ptr<Parts::Window> win = (this->*make)();
+        win->set_h_size_flags(SizeFlags::expand_fill);
+        grid_->add_child(std::move(win));
+    }
 
     overlay_ = stage_->make_child<SafeBands>();
     overlay_->set_anchors_and_offsets_preset(LayoutPreset::full_rect);
     overlay_->set_on(opt_.safe);
+    fit_tray();
+    for (const auto& then : after_build_) then();
+    after_build_.clear();
 }
 
 // ---- the picture run ----
@@ -288,12 +311,22 @@ std::vector<std::string> PremiumGallery::report() const {
     return lines;
 }
 
+bool PremiumGallery::scroll_for_shot() {
+    if (opt_.scroll <= 0 || !scroll_) return false;
+    scroll_->set_scroll_vertical(float(opt_.scroll));
+    return true;
+}
+
 Task<int> PremiumGallery::_take_shot() {
     Task<void> waiting = frames(WAIT_SHOT);
     co_await waiting;
-    if (opt_.scroll > 0 && scroll_) {
-        scroll_->set_scroll_vertical(float(opt_.scroll));
+    if (scroll_for_shot()) {
         waiting = frames(WAIT_SCROLL);
+        co_await waiting;
+    }
+    if (wants_modal(opt_.shot)) {
+        _confirm();
+        waiting = frames(WAIT_MODAL);
         co_await waiting;
     }
     // Where the emulated screen stands in the window, for tests that read the picture.

@@ -9,6 +9,7 @@
 // exit 1 when the picture was not written, else 0.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,14 +25,19 @@
 #include "engine/ui/option_button.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/theme.h"
+#include "engine/ui/panel_container.h"
+#include "ui/parts/item_art.h"
 #include "ui/premium/device_view.h"
 #include "ui/premium/p.h"
+#include "ui/premium/parts.h"
 
 namespace olg {
 class Window;
 }
 
 namespace olg::ui {
+
+class PCell;
 
 // The cut-out and safe-area bands of a phone over the stage, with their caption; it never takes
 // the pointer and draws nothing while off.
@@ -93,6 +99,8 @@ public:
     static int columns(float stage_w);
     // The theme file of an id; the premium file for an id not in THEMES.
     static std::string_view _th_file(std::string_view id);
+    // Whether a picture path asks for the open modal: it holds "modal", in small letters.
+    static bool wants_modal(std::string_view path);
     // The index in THEMES of an id, -1 when it is none of them.
     static int theme_index(std::string_view id);
     // A stage theme from its file; the fallback, with a warning line naming the file, when it is
@@ -111,6 +119,34 @@ public:
     static TrayFit tray_fit(float stage_w);
     // The tiers section's cell side, chosen from the build-time stage width.
     static float tier_side(float stage_w) { return stage_w >= P::PHONE_W ? 88.0f : 72.0f; }
+    // Key caps on the technique orbs, chosen from the build-time stage width.
+    static bool key_caps(float stage_w) { return stage_w >= P::PHONE_W; }
+    // The hero window's stat grid at a window width, the button grid at a stage width.
+    static int stat_columns(float window_w) { return window_w < 420.0f ? 2 : 3; }
+    static int button_columns(float stage_w) { return stage_w < 480.0f ? 1 : 2; }
+
+    // The game's cells take their pictures from D: a picture path is read as a picture key.
+    class DemoArt {
+    public:
+        Task<std::shared_ptr<CanvasTexture>> tex(std::string path) const;
+        ItemArt art() const;
+    };
+
+    // ---- the sample windows ----
+    // The sample item tip of a demo record: name, kind, tier, quality, power with its comparison,
+    // property rows. A loss keeps the number's own hyphen-minus.
+    static std::unique_ptr<PanelContainer> _tip(const nlohmann::json& rec);
+    // A key-value row: the key taking the free width, the value in the colour.
+    static std::unique_ptr<HBoxContainer> _kv(const std::string& key, const std::string& value, const Color& color);
+    // A coloured dot with a caption.
+    static std::unique_ptr<HBoxContainer> _dot_label(const std::string& text, const Color& color);
+    std::unique_ptr<Parts::Window> _win_bag();
+    std::unique_ptr<Parts::Window> _win_hero();
+    std::unique_ptr<Parts::Window> _win_buttons();
+    std::unique_ptr<Parts::Window> _win_misc();
+    std::unique_ptr<PanelContainer> _tiers_section();
+    // Opens one more confirmation layer over the stage, the safe bands brought over it.
+    void _confirm();
 
     explicit PremiumGallery(Options options, Window* window = nullptr);
 
@@ -138,9 +174,23 @@ public:
     void set_device(glm::ivec2 dev);
     void set_safe(bool on);
 
+    // The bag window's tray cells in record order, its sample tip and the five tier cells.
+    const std::vector<PCell*>& tray_cells() const { return tray_; }
+    PanelContainer* sample_tip() const { return tip_; }
+    const std::vector<PCell*>& tier_cells() const { return tiers_; }
+    // A press on a tray cell: an enabled one becomes the only selected cell and its record's
+    // tip replaces the sample tip in its place; a disabled one changes nothing.
+    void pick(PCell* cell);
+    // The open confirmation layers, oldest first.
+    std::vector<Control*> modal_layers() const;
+    // The sample that takes the focus once the stage is built.
+    Button* focus_sample() const { return focus_; }
+
     // The lines of the picture run after "PG shot": "PG wide" (with "--dbg"), "PG cells", "PG stage".
     std::vector<std::string> report() const;
     static Task<void> frames(int n);
+    // The picture run's scroll step: the stage scrolled down by "--scroll=" when above 0.
+    bool scroll_for_shot();
     // The picture run; the exit code it ends with.
     Task<int> _take_shot();
 
@@ -153,6 +203,15 @@ private:
     void _build();
     void _fit();
     void _world_bg(Control* stage);
+    void fit_tray();
+
+    // Set up on each build, for the controls that need the stage's tree (the game's cells, the
+    // focus) or its size.
+    std::vector<std::function<void()>> after_build_;
+    std::vector<PCell*> tray_, tiers_;
+    GridContainer* tray_grid_ = nullptr;
+    PanelContainer* tip_ = nullptr;
+    Button* focus_ = nullptr;
 
     Options opt_;
     Window* window_;

@@ -11,6 +11,7 @@
 #include "engine/scene3d/standard_material.h"
 #include "engine/scene3d/world_environment.h"
 #include "game/world/actor.h"
+#include "game/world/map_fx.h"
 #include "tests/support/lit_stage.h"
 #include "tests/unit/actor/registry_fixture.h"
 #include "tests/unit/scene3d/gl_fixture.h"
@@ -160,6 +161,63 @@ TEST_F(ActorScreenshot, MidStrikeTheTwoHandedChopRaisesTheArmsOverTheHeadAndTheS
     EXPECT_LT(idle_ahead, 10);
     EXPECT_GT(spell_ahead, idle_ahead + 60) << "the hands reach out in front";
     EXPECT_LT(box(actors[1], 0.4f, 1.0f, 0.9f, 1.6f), spell_ahead) << "the chop does not thrust";
+}
+
+class FxHost final : public MapFx::Host {
+public:
+    Actor* hero = nullptr;
+    bool running = false;
+    Actor* fx_hero() const override { return hero; }
+    bool fx_running() const override { return running; }
+};
+
+TEST_F(ActorScreenshot, SparksGlowOrangeAtTheStrikeAndRunningFeetLeaveADustTrail) {
+    Models* m = registry({"kk_knight"});
+    Actor* hero = place(m, {"hero", "kk_knight", 1.9f}, -1.2f);
+    hero->set_rotation({0.0f, 1.5708f, 0.0f});
+    settle({hero});
+    FxHost host;
+    host.hero = hero;
+    auto* fx = world_->make_child<MapFx>();
+    fx->host = &host;
+    fx->set_scene({{"look", "caves"}}, {{"d", "#a08060"}}, QualityParams::of(2, false));
+    host.running = true;
+    for (int i = 0; i < 12; ++i) {
+        hero->set_position(hero->position() + glm::vec3(0.05f, 0.0f, 0.0f));
+        fx->frame(0.03);
+        frames(1, 0.03);
+    }
+    host.running = false;
+    fx->hit({1.6f, 0.0f, 0.0f}, hero->position());
+    for (int i = 0; i < 3; ++i) {
+        fx->frame(0.03);
+        frames(1, 0.03);
+    }
+    camera_->look_at_from_position({0, 1.2f, 5.0f}, {0, 0.9f, 0});
+    const Image image = test::render_shot(*world_, {480, 320}, {.msaa = 4});
+    test::save_shot(image, "map_fx_sparks_dust");
+
+    // Sparks: hot orange-yellow, far brighter in red than in blue, round the burst 1.1 up.
+    const glm::vec2 burst = camera_->world_to_screen({1.6f - 0.3f, 1.1f, 0.0f});
+    int hot = 0;
+    for (int y = std::max(0, int(burst.y) - 60); y < std::min(image.height, int(burst.y) + 60); ++y) {
+        for (int x = std::max(0, int(burst.x) - 60); x < std::min(image.width, int(burst.x) + 80); ++x) {
+            const glm::u8vec4 p = pixel_at(image, x, y);
+            if (p.r > 220 && p.g > 120 && p.b + 60 < p.r) ++hot;
+        }
+    }
+    EXPECT_GT(hot, 40) << "sparks at " << burst.x << "," << burst.y;
+    // Dust: pale brown puffs over the grass behind the run, low over the ground.
+    const glm::vec2 trail = camera_->world_to_screen({hero->position().x - 0.5f, 0.15f, 0.0f});
+    int dust = 0;
+    for (int y = std::max(0, int(trail.y) - 25); y < std::min(image.height, int(trail.y) + 15); ++y) {
+        for (int x = std::max(0, int(trail.x) - 50); x < std::min(image.width, int(trail.x) + 20); ++x) {
+            const glm::u8vec4 p = pixel_at(image, x, y);
+            if (p.r > p.g && p.g > p.b && p.r > 110) ++dust;
+        }
+    }
+    EXPECT_GT(dust, 30) << "dust at " << trail.x << "," << trail.y;
+    EXPECT_NE(fx->ambient(), nullptr);
 }
 
 TEST_F(ActorScreenshot, TheGraphicsSwitchLightsKitModelsRims) {

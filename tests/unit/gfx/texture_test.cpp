@@ -1,11 +1,17 @@
 #include "engine/gfx/texture.h"
 
 #include <memory>
+#include <optional>
+
+#include <epoxy/gl.h>
 
 #include <gtest/gtest.h>
 
 #include "engine/gfx/batch_2d.h"
 #include "engine/gfx/render_target.h"
+#include "engine/io/image.h"
+#include "engine/scene3d/image_texture.h"
+#include "engine/ui/canvas_texture.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/image_check.h"
 
@@ -107,6 +113,57 @@ TEST_F(TextureTest, MovedTextureKeepsItsName) {
     Texture b = std::move(a);
     EXPECT_EQ(b.id(), id);
     EXPECT_FALSE(a.valid());  // NOLINT(bugprone-use-after-move): moved-from textures are empty
+}
+
+}  // namespace
+}  // namespace olg
+
+namespace olg {
+namespace {
+
+// Pictures kept across windows (program-wide caches) meet a new context with the old one's names.
+TEST(TextureContexts, APictureOfAClosedWindowIsMadeAgainAndNeverDeletesTheNewWindowsNames) {
+    const test::GlLeakExemption exempt;
+    const uint8_t red[4] = {255, 0, 0, 255};
+    std::optional<Texture> old;
+    {
+        auto first = test::open_test_window();
+        if (!first) GTEST_SKIP() << "no GL context";
+        old = Texture::create(1, 1, TextureFormat::rgba8, red);
+        ASSERT_TRUE(old->current());
+    }
+    auto second = test::open_test_window();
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(old->current()) << "made under the closed window";
+    const uint8_t blue[4] = {0, 0, 255, 255};
+    Texture fresh = Texture::create(1, 1, TextureFormat::rgba8, blue);
+    ASSERT_TRUE(fresh.current());
+    const uint32_t fresh_id = fresh.id();
+    old.reset();  // its name may be the fresh one's: it must not be deleted here
+    EXPECT_TRUE(glIsTexture(fresh_id));
+}
+
+TEST(TextureContexts, CachedPicturesUploadAgainInTheNextWindow) {
+    const test::GlLeakExemption exempt;
+    Image img;
+    img.width = 2;
+    img.height = 2;
+    img.rgba.assign(16, 200);
+    const auto picture3d = ImageTexture::create(img);
+    const auto picture2d = CanvasTexture::from_image(img, "cached");
+    {
+        auto first = test::open_test_window();
+        if (!first) GTEST_SKIP() << "no GL context";
+        ASSERT_TRUE(picture3d->gpu().current());
+        ASSERT_TRUE(picture2d->gl_texture() && picture2d->gl_texture()->current());
+    }
+    auto second = test::open_test_window();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(picture3d->gpu().current());
+    ASSERT_NE(picture2d->gl_texture(), nullptr);
+    EXPECT_TRUE(picture2d->gl_texture()->current());
+    EXPECT_TRUE(glIsTexture(picture3d->gpu().id()));
+    EXPECT_TRUE(glIsTexture(picture2d->gl_texture()->id()));
 }
 
 }  // namespace

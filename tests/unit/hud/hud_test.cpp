@@ -4,6 +4,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/line_edit.h"
 #include "engine/ui/recording_canvas.h"
+#include "game/ui/threat.h"
 #include "game/world/joystick.h"
 #include "game/world/minimap.h"
 #include "tests/unit/hud/hud_fixture.h"
@@ -52,6 +53,17 @@ TEST_F(HudShellTest, EachFormShowsItsOwnParts) {
     set_view({1280, 720});
     run(0.1);
     EXPECT_EQ(label(hud, "Right/Net/Fps")->parent()->name(), "Net") << "the frame rate goes back into its row";
+}
+
+TEST_F(HudShellTest, TheThreatArrowsAreTheFirstChildAndTakeNoPointer) {
+    start({1280, 720});
+    run(0.1);
+    ASSERT_FALSE(hud->children().empty());
+    const auto* threat = dynamic_cast<const Threat*>(hud->children().front().get());
+    ASSERT_NE(threat, nullptr) << "drawn beneath every other control of the HUD";
+    EXPECT_EQ(threat->mouse_filter(), MouseFilter::ignore);
+    EXPECT_TRUE(threat->arrows().empty());
+    EXPECT_EQ(threat->reported(), 0);
 }
 
 TEST_F(HudShellTest, SafeInsetsAreWrittenFirstAndReportedInWindowPixels) {

@@ -72,7 +72,7 @@ TEST_F(MenuWinTest, OutsideTownTheBuildingsAreDimmedAndAPressSaysWhereTheyAre) {
     MenuWin* m = menu();
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(log.has("L13 menu 15"));
-    EXPECT_EQ(m->get_node_as<Label>("Scroll/Col/Heading")->text(), "Здания — в Ясноречье");
+    EXPECT_EQ(m->get_node_as<Label>("Scroll/Pad/Col/Heading")->text(), "Здания — в Ясноречье");
     Button* forge = m->card("go:forge");
     ASSERT_NE(forge, nullptr);
     EXPECT_FLOAT_EQ(forge->modulate().a, 0.7f);
@@ -116,7 +116,7 @@ TEST_F(MenuWinTest, SidewaysOnlyTheBuildingsShowAndNoBadgesAreSet) {
     ASSERT_NE(m, nullptr);
     EXPECT_FALSE(m->shown().sections);
     EXPECT_EQ(m->card("bag"), nullptr);
-    EXPECT_EQ(m->get_node("Scroll/Col/Sections"), nullptr);
+    EXPECT_EQ(m->get_node("Scroll/Pad/Col/Sections"), nullptr);
     EXPECT_NE(m->card("go:dungeons"), nullptr);
     EXPECT_TRUE(log.has("L13 menu 15")) << "the count holds whatever is shown";
 }

@@ -3,59 +3,33 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/standin/game_fixture.h"
-#include "tools/standin/fight.h"
-#include "tools/standin/hero_book.h"
+#include "tests/unit/standin/fight_fixture.h"
 
 using namespace olg::standin;
 using nlohmann::json;
 
 namespace {
 
-constexpr int64_t kT0 = 1'000'000;
+constexpr int64_t kT0 = FightFixture::kT0;
 
-class CastAimTest : public ::testing::Test {
+class CastAimTest : public FightFixture {
 protected:
     CastAimTest() {
-        std::string error;
-        catalogue = Catalogue::load(OLG_STANDIN_DATA, error);
-        hero = book.create("a1", "Добрыня", "human_m", "", catalogue->start_kit(), *catalogue);
-        hero->x = 30;
-        hero->y = 30;
         hero->tech["p3"] = "zamakh";
         hero->tech["p4"] = "grom";
     }
-    // A field fight against foes of this kind at these points.
-    Fight make(const std::string& kind, std::vector<std::pair<double, double>> at, bool auto_on = false) {
-        Fight f(FightSetup{"field", "land:les", kT0, auto_on}, *hero, catalogue->items());
-        for (size_t i = 0; i < at.size(); ++i) {
-            FightFoe foe;
-            foe.index = static_cast<int>(i);
-            foe.kind = catalogue->monster_kind(kind);
-            foe.x = foe.hx = at[i].first;
-            foe.y = foe.hy = at[i].second;
-            f.add_foe(foe, kT0);
-        }
-        return f;
-    }
-    Fight::OpResult op(Fight& f, const std::string& name, const Json& arg, int64_t at, const Json& aim = Json()) {
-        return f.apply(name, arg, *hero, catalogue->items(), at, aim);
-    }
-    Json view(const Fight& f, int64_t at) const { return f.view(*hero, catalogue->items(), at); }
     static Json button(const Json& v, const std::string& slot) {
         for (const Json& b : v["btns"]) {
             if (b["s"] == slot) return b;
         }
         return nullptr;
     }
-    std::unique_ptr<Catalogue> catalogue;
-    HeroBook book;
-    HeroState* hero = nullptr;
 };
 
 }  // namespace
 
 TEST_F(CastAimTest, TheButtonsTellTheCastAndTheAim) {
-    const Json v = view(make("upyr", {{31, 30}}), kT0);
+    const Json v = view(make({{"upyr", 31, 30}}), kT0);
     const Json cast = button(v, "p3");
     EXPECT_EQ(cast["ct"], 1500);
     EXPECT_EQ(cast["mv"], 0.6);
@@ -67,7 +41,7 @@ TEST_F(CastAimTest, TheButtonsTellTheCastAndTheAim) {
 }
 
 TEST_F(CastAimTest, ACastShowsWhileItRunsAndLandsAtItsEnd) {
-    Fight f = make("bolotnik", {{31, 30}});
+    Fight f = make({{"bolotnik", 31, 30}});
     const int64_t hp = f.foes()[0].hp;
     ASSERT_EQ(op(f, "pr", "zamakh", kT0 + 100).error, "");
     const Json during = view(f, kT0 + 600);
@@ -90,7 +64,7 @@ TEST_F(CastAimTest, MovingFartherThanItsToleranceBreaksTheCast) {
         bool lands;
     };
     for (const Case& c : {Case{0.5, true}, Case{0.7, false}}) {
-        Fight f = make("bolotnik", {{32, 30}});
+        Fight f = make({{"bolotnik", 32, 30}});
         const int64_t hp = f.foes()[0].hp;
         ASSERT_EQ(op(f, "pr", "zamakh", kT0 + 100).error, "");
         f.hero_at(30, 30 + c.step, 0, kT0 + 500);
@@ -114,7 +88,7 @@ TEST_F(CastAimTest, AnAimedAreaHitsTheFoesAroundTheAimPoint) {
         {"a broken aim counts as none", Json{"x", 1}, {true, false, false}, 31},
     };
     for (const Case& c : cases) {
-        Fight f = make("leshiy", {{31, 30}, {39, 30}, {41, 31}});
+        Fight f = make({{"leshiy", 31, 30}, {"leshiy", 39, 30}, {"leshiy", 41, 31}});
         ASSERT_EQ(op(f, "pr", "grom", kT0 + 100, c.aim).error, "") << c.what;
         const Json v = view(f, kT0 + 100);
         for (size_t i = 0; i < c.hit.size(); ++i) {
@@ -162,11 +136,22 @@ TEST_F(CastAimTest, AutoFightSwitchesOffAfterTwoMinutesWithoutAPlayersOp) {
 
 TEST_F(TwoHeroesTest, TheThirdAndFourthTechniquesArePickedAndAimedOverTheLink) {
     const std::string tester = GameFixture::token(f.post("/api/auth/login", {{"login", "tester"}, {"password", "tester1"}}));
+    // The weapon's card offers the places, the new ones empty until picked.
+    const auto row = [&](const std::string& slot) {
+        const json hero = GameFixture::body(f.get("/api/hero/view?charId=h1", tester))["hero"];
+        for (const json& r : hero["worn"]["weapon"]["pr"]["rows"]) {
+            if (r["sl"] == slot) return r;
+        }
+        return json();
+    };
+    EXPECT_EQ(row("p3"), json({{"sl", "p3"}, {"cur", ""}, {"opts", {"zamakh"}}}));
+    EXPECT_EQ(row("p1")["cur"], "rassek");
     for (const auto& [slot, id] : {std::pair{"p3", "zamakh"}, std::pair{"p4", "grom"}}) {
         const auto a = f.post("/api/act", {{"charId", "h1"}, {"action", "skillPickForGo"}, {"args", {slot, "mech", id}}},
                               tester);
         ASSERT_EQ(a.status, 200) << a.body;
     }
+    EXPECT_EQ(row("p4")["cur"], "grom");
     const json ring = GameFixture::body(f.get("/api/hero/view?charId=h1", tester))["hero"]["ring"]["b"];
     std::set<std::string> slots;
     for (const json& b : ring) slots.insert(b["s"].get<std::string>());

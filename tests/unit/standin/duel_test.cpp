@@ -120,6 +120,17 @@ TEST_F(DuelTest, TheDefendersViewIsPushedAndTheRoomSeesTheDuel) {
     EXPECT_EQ(fo(2, 3, "tick")["view"]["foes"][0]["n"], name_of(hero_a));
 }
 
+TEST_F(DuelTest, TheDefenderOfAFinishedDuelMayFightAgainWithoutClosingIt) {
+    meet("land:yar", 0, 0);
+    ASSERT_EQ(fo(1, 1, "start", "duel:" + hero_b)["ok"], true);
+    std::string error;
+    ASSERT_TRUE(f.game->control({{"fight_end", hero_a}, {"res", "win"}}, error));
+    const json back = fo(2, 1, "start", "duel:" + hero_a);
+    EXPECT_EQ(back["ok"], true) << back.dump();
+    EXPECT_EQ(back["view"]["foes"][0]["n"], name_of(hero_a));
+    EXPECT_EQ(last(1, "duel")["a"], hero_b);
+}
+
 TEST_F(DuelTest, ADuelEndsWithOppositeResultsForBoth) {
     struct Case {
         const char* what;

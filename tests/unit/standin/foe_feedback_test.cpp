@@ -5,42 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/standin/fight.h"
-#include "tools/standin/hero_book.h"
+#include "tests/unit/standin/fight_fixture.h"
 
 using namespace olg::standin;
 
 namespace {
 
-constexpr int64_t kT0 = 1'000'000;
+constexpr int64_t kT0 = FightFixture::kT0;
 
-class FoeFeedbackTest : public ::testing::Test {
+class FoeFeedbackTest : public FightFixture {
 protected:
-    FoeFeedbackTest() {
-        std::string error;
-        catalogue = Catalogue::load(OLG_STANDIN_DATA, error);
-        hero = book.create("a1", "Добрыня", "human_m", "", catalogue->start_kit(), *catalogue);
-        hero->x = 30;
-        hero->y = 30;
-    }
-    // A field fight against monsters of these kinds standing at these points.
-    Fight make(std::vector<std::tuple<std::string, double, double>> foes, bool auto_on = false) {
-        Fight f(FightSetup{"field", "land:les", kT0, auto_on}, *hero, catalogue->items());
-        int i = 0;
-        for (const auto& [kind, x, y] : foes) {
-            FightFoe foe;
-            foe.index = i++;
-            foe.kind = catalogue->monster_kind(kind);
-            foe.x = foe.hx = x;
-            foe.y = foe.hy = y;
-            f.add_foe(foe, kT0);
-        }
-        return f;
-    }
-    Fight::OpResult op(Fight& f, const std::string& name, const Json& arg, int64_t at, const Json& aim = Json()) {
-        return f.apply(name, arg, *hero, catalogue->items(), at, aim);
-    }
-    Json view(const Fight& f, int64_t at) const { return f.view(*hero, catalogue->items(), at); }
     // The log lines of one class.
     std::vector<std::string> lines(const Fight& f, const std::string& cls) const {
         std::vector<std::string> out;
@@ -55,9 +29,6 @@ protected:
         std::smatch m;
         return std::regex_search(text, m, std::regex(":\\s*([0-9]+)")) ? std::stoi(m[1]) : 0;
     }
-    std::unique_ptr<Catalogue> catalogue;
-    HeroBook book;
-    HeroState* hero = nullptr;
 };
 
 FightFoe foe_at(double x, double y, double hx, double hy) {

@@ -126,7 +126,8 @@ TEST_F(MapFightTest, RefuseSwitchesRefuseTheNextOpsOfThatNameOnly) {
         {{{"fight_refuse", "nobody"}, {"op", "hit"}}, "\"fight_refuse\" names no hero"},
         {{{"fight_refuse", "h1"}}, "\"fight_refuse\" needs an \"op\" and a non-empty \"error\""},
         {{{"dash_refuse", "nobody"}}, "\"dash_refuse\" names no hero"},
-        {{{"aggro", -1}}, "\"aggro\" takes a radius of 0 (off) to 64"},
+        {{{"aggro", -1}}, "\"aggro\" takes a radius of 0 (off) to 6"},
+        {{{"aggro", 6.5}}, "\"aggro\" takes a radius of 0 (off) to 6"},
     };
     for (const auto& c : bad) EXPECT_EQ(control(c.sw), c.error) << c.sw.dump();
 
@@ -150,7 +151,7 @@ TEST_F(MapFightTest, IdleLandMonstersComeForAHeroOnlyWithAggroOn) {
         {"aggro off", 0, "land:les", 26.5, 23.0, false},
         {"within the radius", 3, "land:les", 26.5, 23.0, true},
         {"beyond it", 3, "land:les", 26.5, 20.0, false},
-        {"never the town's dummy", 64, "city", 27, 35, false},
+        {"never the town's dummy", 6, "city", 27, 35, false},
     };
     olg::standin::LinkId link = 10;
     for (const Case& c : cases) {
@@ -180,6 +181,7 @@ TEST_F(MapFightTest, IdleLandMonstersComeForAHeroOnlyWithAggroOn) {
 
 TEST_F(MapFightTest, FoesChaseThePositionTheHerosLinkLastSent) {
     f.join(1, tester, "h1", "land:les", 26.5, 20.0);
+    f.join(2, cookie_b, hero_b, "land:les", 40, 40);
     const json start = fo(1, 1, "on", "@0");
     ASSERT_EQ(start["ok"], true) << start.dump();
     EXPECT_EQ(start["view"]["foes"][0]["y"], 24.5);
@@ -190,4 +192,15 @@ TEST_F(MapFightTest, FoesChaseThePositionTheHerosLinkLastSent) {
     EXPECT_NEAR(foe["y"].get<double>(), 19.0, 0.05) << "one stop distance short of the hero";
     EXPECT_EQ(foe["hy"], 24.5);
     EXPECT_EQ(v["chase"]["run"], 4.5);
+    // The others in the room see it where the fight took it.
+    const json seen = last(2, "mon")["m"][0];
+    EXPECT_EQ(seen[0], 0);
+    EXPECT_NEAR(seen[2].get<double>(), 19.0, 0.1);
+    EXPECT_EQ(seen[4], 4);
+    // Once the hero runs, the monster goes back to where it lives.
+    fo(1, 3, "leave");
+    play(600);
+    const json home = last(2, "mon")["m"][0];
+    EXPECT_EQ(home[2], 24.5);
+    EXPECT_EQ(home[4], 0);
 }

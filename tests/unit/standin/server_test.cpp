@@ -8,7 +8,7 @@
 #include "tests/support/e2e_http.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/unit/standin/running_server.h"
-#include "tests/unit/standin/ws_test_client.h"
+#include "tests/support/ws_test_client.h"
 
 using nlohmann::json;
 using olg::test::E2eHttp;
@@ -353,4 +353,36 @@ TEST(StandinServerModels, AModelsFolderWithoutItsListStopsTheStart) {
     RunningServer server(options);
     EXPECT_FALSE(server.ok());
     EXPECT_NE(server.error().find("models.json"), std::string::npos) << server.error();
+}
+
+TEST_F(ServerTest, ADuelOverTwoLinksReachesTheDefenderAndEndsForBoth) {
+    const auto [cookie_a, hero_a] = player("ivan");
+    const auto [cookie_b, hero_b] = player("petr");
+    WsTestClient a;
+    WsTestClient b;
+    ASSERT_TRUE(a.connect(server.port(), cookie_a));
+    ASSERT_TRUE(b.connect(server.port(), cookie_b));
+    a.send(join(hero_a, "land:yar", 10, 32));
+    ASSERT_TRUE(a.read_type("room", 2000));
+    b.send(join(hero_b, "land:yar", 11, 32));
+    ASSERT_TRUE(b.read_type("room", 2000));
+
+    a.send({{"t", "fo"}, {"n", 1}, {"op", "start"}, {"arg", "duel:" + hero_b}});
+    const auto started = a.read_type("fv", 2000);
+    ASSERT_TRUE(started);
+    EXPECT_EQ((*started)["view"]["kind"], "duel");
+    const auto told = b.read_type("duel", 2000);
+    ASSERT_TRUE(told);
+    EXPECT_EQ((*told)["a"], hero_a);
+    const auto pushed = b.read_type("fv", 2000);
+    ASSERT_TRUE(pushed);
+    EXPECT_EQ((*pushed)["n"], 0);
+    EXPECT_EQ((*pushed)["view"]["res"], "");
+
+    ASSERT_TRUE(ctl({{"fight_end", hero_a}, {"res", "win"}}));
+    const auto result_a = a.read_type("duelr", 2000);
+    const auto result_b = b.read_type("duelr", 2000);
+    ASSERT_TRUE(result_a && result_b);
+    EXPECT_EQ((*result_a)["win"], 1);
+    EXPECT_EQ((*result_b)["win"], 0);
 }

@@ -308,6 +308,8 @@ TEST_F(MapFxTest, AStrikeOnTheHerosOwnPointThrowsFiniteSparksAlongItsFacing) {
     }
     frames(1.0);
     EXPECT_TRUE(fx->sparks().empty()) << "the burst frees itself";
+    fx->hit({std::nanf(""), 0, 0}, {32, 0, 32});
+    EXPECT_TRUE(fx->sparks().empty()) << "no burst at a point that is not finite";
 }
 
 }  // namespace

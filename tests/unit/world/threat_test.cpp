@@ -6,12 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/clock.h"
+#include "engine/core/scene_tree.h"
 #include "engine/scene3d/camera3d.h"
+#include "game/world/actor.h"
+#include "game/world/room_view.h"
+#include "game/world/world_model.h"
+#include "tests/support/scratch_dir.h"
 #include "ui/t.h"
+#include "world_fixture.h"
 
 namespace olg::game {
 namespace {
 
+using nlohmann::json;
 using ui::T;
 
 TEST(Threat, ArrowsPointTowardMonstersOffTheScreenIncludingOnesBehindTheCamera) {
@@ -66,6 +74,36 @@ TEST(Threat, APointStraightBehindOnTheCentreGetsNoArrowAndNeverANaN) {
     if (side) {
         EXPECT_TRUE(std::isfinite(side->at.x) && std::isfinite(side->at.y));
     }
+}
+
+TEST(Threat, OnlyMonstersAfterThePlayersHeroAndOutOfSightGetArrowsAndNoneIndoors) {
+    ManualClock clock;
+    ClockScope scope{clock};
+    test::RecordingOut out;
+    olg::test::ScratchDir dir;
+    WorldModel model(out, test::catalogue(), "h1", WorldModel::Options{.save_path = dir.file("at.json")});
+    SceneTree tree;
+    auto* view = tree.root()->make_child<RoomView>();
+    auto* cam = tree.root()->make_child<Camera3D>();
+    cam->set_viewport_size({1280, 720});
+    cam->look_at_from_position({32.0f, 10.0f, 42.0f}, {32.0f, 0.0f, 32.0f});
+    model.enter_scene("land:les", {32, 32}, 0);
+    model.on_msg({{"t", "room"}, {"scene", "land:les"}, {"me", "h1"}, {"who", json::array()},
+                  {"mon", json::array({json::array({0, 32, 60, 0, 2, "h1", 30}),     // behind the camera, after me
+                                       json::array({1, 32, 32, 0, 4, "h1", 30}),     // in view, after me
+                                       json::array({2, 4, 32, 0, 2, "h2", 30}),      // off screen, after another
+                                       json::array({3, 4, 30, 0, 0, "", 30}),        // off screen, idle
+                                       json::array({4, 60, 32, 0, 4, "h1", 30})})}}); // off screen right, after me
+    for (int i = 0; i < 3; ++i) {
+        view->sync(model, nullptr, json::object(), nullptr);
+        tree.frame(0.05);
+    }
+    const std::vector<Threat::Arrow> arrows = Threat::arrows_for(model, *view, *cam, {1280, 720}, 1.0f);
+    ASSERT_EQ(arrows.size(), 2u);
+    EXPECT_GT(arrows[0].at.y, 360.0f) << "the one behind points down the screen, toward it";
+    EXPECT_NEAR(arrows[1].at.x, 1280.0f - T::THREAT_PAD, 0.01f);
+    model.in_door = "shop";
+    EXPECT_TRUE(Threat::arrows_for(model, *view, *cam, {1280, 720}, 1.0f).empty());
 }
 
 }  // namespace

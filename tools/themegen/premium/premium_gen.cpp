@@ -323,6 +323,7 @@ Json theme() {
     types["Num"] = label(18, P::INK, true);
     types["Big"] = label(24, P::PW, true);
     types["HudSmall"] = label(13, P::INK, true);
+    types["HudName"] = label(20, P::INK, true);
     types["KeyCap"] = label(12, P::INK2, true);
 
     const float m = P::PAD_WIN;
@@ -349,6 +350,8 @@ Json theme() {
     types["Button"] = button("", P::R_BTN, {16, 8, 16, 8}, 17);
     types["Button"].erase("base");
     types["Button"]["font"] = "bold";
+    // The keyboard focus shows as a light ring; the styles below keep no ring of their own.
+    types["Button"]["styles"]["focus"] = flat(Color::transparent(), P::SEL, P::BW, P::R_BTN, {16, 8, 16, 8});
     types["SecondButton"] = button("Button", P::R_BTN, {14, 6, 14, 6}, 16);
     types["GoldButton"] = button("Button", P::R_BTN, {18, 8, 18, 8}, 18);
     types["DangerButton"] = button("Button", P::R_BTN, {16, 8, 16, 8}, 17);
@@ -386,6 +389,21 @@ Json theme() {
         types["Tab"]["styles"][state]["bg"] = "#00000000";
         types["Tab"]["styles"][state]["border"] = Json::array({0, 0, 0, 0});
     }
+    const std::array<float, 4> tab_pad = {14, 6, 14, 6};
+    types["TabBar"] = {{"font_size", 16},
+                       {"styles",
+                        {{"tab_selected", flat(P::GREEN, P::GOLD, 1, P::R_SM, tab_pad)},
+                         {"tab_unselected", flat(Color::transparent(), Color::transparent(), 0, P::R_SM, tab_pad)},
+                         {"tab_hovered", flat(P::SURF, P::GOLD_SOFT, 1, P::R_SM, tab_pad)},
+                         {"tab_disabled", flat(Color::transparent(), Color::transparent(), 0, P::R_SM, tab_pad)}}},
+                       {"colors",
+                        {{"font_selected_color", hex(P::INK)},
+                         {"font_unselected_color", hex(P::INK2)},
+                         {"font_hovered_color", hex(P::INK)},
+                         {"font_disabled_color", hex(P::MUTE)}}},
+                       {"constants", {{"h_separation", 4}}}};
+    types["TabContainer"] = {
+        {"styles", {{"panel", flat(P::WELL.with_alpha(0.6f), P::GOLD_SOFT, 1, P::R_SM, {10, 10, 10, 10})}}}};
     types["TabThumb"] = {{"base", "PanelContainer"},
                          {"styles", {{"panel", flat(P::GREEN, P::GOLD, 1, P::R_SM, {14, 6, 14, 6})}}}};
 

@@ -1,5 +1,6 @@
-// A WebSocket client for the stand-in's socket tests: connects to /api/ws with a cookie, sends
-// JSON messages and waits (with a time limit) for the server's messages, in arrival order.
+// A WebSocket client for tests against the stand-in (its socket tests, and e2e peers scripted beside
+// a real client): connects to /api/ws with a cookie, sends JSON messages and waits (with a time
+// limit) for the server's messages, in arrival order.
 //
 //   WsTestClient ws;
 //   ASSERT_TRUE(ws.connect(port, cookie));
