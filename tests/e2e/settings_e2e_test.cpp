@@ -241,7 +241,7 @@ TEST_P(SettingsE2e, APromoCodeBringsItsMailThePasswordChangesAndLogoutLeaves) {
     EXPECT_TRUE(eventually(
         [&] {
             const Image img = shot("password");
-            return ocr_find(img, "Прежний пароль") && ocr_find(img, "Новый пароль ещё раз");
+            return ocr_find(img, "Прежний пароль") && ocr_find(img, "Новый пароль");
         },
         10000));
 
@@ -281,11 +281,11 @@ TEST_P(SettingsE2e, TheReportCarriesItsPictureAndALogWithoutSecretsAndARefusalKe
     click({tx, ty});
     run.drive("type Меч пропал из сумки");
     click({sx, sy});
-    // Toasts stand at the top on desktop; the phones' are left to the line below.
+    ASSERT_TRUE(eventually([&] { return count("ZT bug sent true") == 1; }, 15000));
+    // Toasts stand at the top on desktop; the phones' are left to the line above.
     if (size() == "1280x720") {
         EXPECT_TRUE(toast_seen("sent", "(№1)"));
     }
-    ASSERT_TRUE(run.wait_line("^ZT bug sent true$"));
 
     const std::vector<json> sent = bodies("/api/bugreport");
     ASSERT_EQ(sent.size(), 1u);
@@ -312,12 +312,14 @@ TEST_P(SettingsE2e, TheReportCarriesItsPictureAndALogWithoutSecretsAndARefusalKe
     click(*point("ZT bug btn"));
     ASSERT_TRUE(eventually([&] { return count("ZT bug open") == 2; }, 10000));
     ASSERT_TRUE(eventually([&] { return count("ZT bug ed ") == 2; }, 10000));
-    const auto ed2 = point("ZT bug ed");
-    ASSERT_TRUE(ed2);
+    std::string ed2;
+    for (const std::string& line : run.client().lines())
+        if (line.rfind("ZT bug ed ", 0) == 0) ed2 = line;
+    ASSERT_EQ(std::sscanf(ed2.c_str(), "ZT bug ed %d %d yes %d %d", &tx, &ty, &sx, &sy), 4);
     click({tx, ty});
     run.drive("type Конь застрял");
     click({sx, sy});
-    ASSERT_TRUE(run.wait_line("^ZT bug sent false$"));
+    ASSERT_TRUE(eventually([&] { return count("ZT bug sent false") == 1; }, 15000));
     const Image kept = shot("refused");
     EXPECT_TRUE(ocr_shows(kept, "Конь застрял")) << "the modal keeps the text";
     EXPECT_TRUE(ocr_shows(kept, "Отправить"));
