@@ -9,18 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
-#include "engine/core/clock.h"
-#include "engine/core/scene_tree.h"
-#include "engine/io/content_fs.h"
+#include "bench/hud_scene.h"
 #include "engine/ui/canvas_layer.h"
-#include "engine/ui/ui_root.h"
-#include "game/fight.h"
-#include "game/hero.h"
-#include "game/launch_options.h"
-#include "game/main.h"
-#include "game/world/hud.h"
-#include "tests/support/loopback_server.h"
-#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -41,43 +31,10 @@ json hero_view(const int n) {
             {"goal", {{"txt", n % 2 ? "Награда ждёт" : "Сходите в лес"}}}};
 }
 
-struct Scene {
-    test::ScratchDir dir;
-    test::LoopbackServer server;
-    ManualClock clock;
-    ClockScope scope{clock};
-    SceneTree tree;
-    UiRoot ui{tree};
-    game::Main* main = nullptr;
-    game::Hero* hero = nullptr;
-    game::Fight* fight = nullptr;
-    game::Hud* hud = nullptr;
+struct Scene : olg::bench::HudScene {
+    explicit Scene(const glm::vec2 view) : HudScene(view, hero_view(0)) { step(); }
 
-    explicit Scene(const glm::vec2 view) {
-        ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
-        ContentFs::init(OLG_BUILD_DIR "/content");
-        game::set_launch_options(game::LaunchOptions::parse(std::vector<std::string>{"olgrima"}));
-        server.set_http_handler([](const test::SeenRequest&) { return test::Reply{.status = 404}; });
-        ui.set_window_size(view);
-        tree.root()->set_meta("server", server.http_url(""));
-        main = tree.root()->make_child<game::Main>(nullptr);
-        hero = main->make_child<game::Hero>(main->api, "h1");
-        main->hero = hero;
-        fight = main->make_child<game::Fight>(main->api, "h1", nullptr);
-        main->fight = fight;
-        hero->v = game::HeroView(hero_view(0));
-        hud = main->ui->add_child(std::make_unique<game::Hud>());
-        step();
-    }
-    ~Scene() { tree.free_now(main); }
-
-    void step() {
-        // The main node's note about the unreachable catalogue (shown again at every retry) is no
-        // part of the HUD.
-        if (Control* note = main->screen.get()) note->hide();
-        clock.advance_ms(16);
-        tree.frame(kDt);
-    }
+    void step() { frame(kDt); }
     // What changes in one frame of play.
     void change(const int n) {
         hud->set_fps(58.0 + (n % 5));

@@ -19,22 +19,6 @@ const char* find_text(const Hero::CodeText (&table)[N], const std::string_view c
     return nullptr;
 }
 
-std::string uri_encode(const std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (std::isalnum(u) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += c;
-        } else {
-            out += '%';
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        }
-    }
-    return out;
-}
-
 // Guild routes come from server data and become part of a path: plain segments only.
 bool safe_route(const std::string_view route) {
     if (route.empty() || route.front() == '/' || route.back() == '/' || route.find("//") != std::string_view::npos)

@@ -87,7 +87,8 @@ public:
     Task<bool> refresh();
     // a: a ServerAction [name, args]. False at once while another request runs or for an empty a.
     Task<bool> act(nlohmann::json a) override;
-    Task<bool> guild(std::string route, nlohmann::json body);
+    Task<bool> guild(std::string route, nlohmann::json body) override;
+    std::string hero_id() const override { return char_id; }
     // Merges a partial view (a finished fight's "hv"); nothing before the first view.
     void patch(const nlohmann::json& d);
 

@@ -23,6 +23,14 @@ public:
 
     // a: a ServerAction [name, args]; true once the server took it and the view was read again.
     virtual Task<bool> act(nlohmann::json a) = 0;
+    // A guild request (POST /guild/<route>); a session without a server refuses it.
+    virtual Task<bool> guild(std::string route, nlohmann::json body) {
+        (void)route;
+        (void)body;
+        co_return false;
+    }
+    // The hero's id ("charId" of the server's calls); "" without a server.
+    virtual std::string hero_id() const { return ""; }
 
     HeroView v;
     Signal<const HeroView&> changed;

@@ -66,6 +66,11 @@ HeroSession* Main::hero_session() const { return hero.get(); }
 
 ui::ItemArt Main::item_art() const { return ui::ItemArt::of(art); }
 
+Task<ApiResult> Main::call_api(std::string method, std::string path) {
+    if (!api) return WinServices::call_api(std::move(method), std::move(path));
+    return api->call_api(std::move(method), std::move(path));
+}
+
 WinHost* Main::win_host() const {
     const World* w = world.get();
     return w ? w->hud() : nullptr;

@@ -71,6 +71,7 @@ public:
     HeroSession* hero_session() const override;
     ui::ItemArt item_art() const override;
     WinHost* win_host() const override;
+    Task<ApiResult> call_api(std::string method, std::string path) override;
 
     // Shared objects, read by every part of the client.
     std::string server;

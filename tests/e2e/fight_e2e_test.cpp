@@ -3,6 +3,9 @@
 // go on until the fight's result. Every line and message checked is one the client printed or the
 // server saw.
 #include <chrono>
+#include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +14,7 @@
 
 #include "tests/support/e2e_checks.h"
 #include "tests/support/e2e_harness.h"
+#include "tests/support/image_check.h"
 
 namespace olg::test {
 namespace {
@@ -29,8 +33,61 @@ int first_op(const std::vector<json>& ws, const std::string& op) {
     return -1;
 }
 
+// The window point of the last "G3 mon I X Y …" line for monster i.
+std::optional<std::string> mon_point(E2eHarness& run, int i) {
+    std::optional<std::string> found;
+    const std::string prefix = "G3 mon " + std::to_string(i) + " ";
+    for (const std::string& line : run.client().lines()) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        std::istringstream in(line.substr(prefix.size()));
+        int x = 0, y = 0;
+        if (in >> x >> y) found = std::to_string(x) + " " + std::to_string(y);
+    }
+    return found;
+}
+
+size_t count_of(const std::vector<json>& ws, const std::string& t) {
+    size_t n = 0;
+    for (const json& m : ws) n += m.value("t", "") == t;
+    return n;
+}
+
+// The target ring's pale gold over the ground, in a box below a window point.
+int ring_px(const Image& img, const glm::ivec2 p) {
+    int n = 0;
+    for (int y = p.y; y < p.y + 140; ++y)
+        for (int x = p.x - 90; x <= p.x + 90; ++x) {
+            const glm::u8vec4 c = pixel(img, x, y);
+            n += c.r > 200 && c.g > 170 && c.b < 170 && c.r - c.b > 60;
+        }
+    return n;
+}
+
 class FightE2e : public ::testing::Test {
 protected:
+    std::string shot(const std::string& name) {
+        std::filesystem::create_directories(OLG_BUILD_DIR "/test_output");
+        const std::string path = std::string(OLG_BUILD_DIR "/test_output/fight_e2e_") + name + ".png";
+        run.drive("shot " + name + " " + path);
+        EXPECT_TRUE(run.wait_line("^Pr1 shot " + name + " .* ok$")) << name;
+        return path;
+    }
+    // The server saw the hero's point at once before the fight's "on" for monster i.
+    void pos_then_on(const int i) {
+        const std::vector<json> ws = ws_sent(run);
+        const int on = first_op(ws, "on");
+        ASSERT_GE(on, 1);
+        EXPECT_EQ(ws[size_t(on)].value("arg", ""), "@" + std::to_string(i));
+        EXPECT_EQ(ws[size_t(on) - 1].value("t", ""), "pos") << "the hero's point goes out at once before the fight";
+    }
+    // Beside monster 0 of Тёмный лес, with the input driver's report lines; a click on the
+    // monster's printed point targets it.
+    void beside_monster() {
+        ASSERT_TRUE(enter_world(run, {"--hash=#m=les:0&r=1"}, "land:les"));
+        ASSERT_TRUE(eventually([&] { return mon_point(run, 0).has_value(); }));
+        run.drive("click " + *mon_point(run, 0));
+        ASSERT_TRUE(run.wait_line("^G3 target mon 0$"));
+    }
     void TearDown() override {
         if (HasFailure()) std::fprintf(stderr, "---- client\n%s\n", run.client().output().c_str());
     }
@@ -45,13 +102,7 @@ TEST_F(FightE2e, TheStrikeKeyBesideTheDummyTargetsItWalksUpSendsPosThenTheFightA
     ASSERT_TRUE(run.wait_line("^G3 target mon 0$"));
     ASSERT_TRUE(run.wait_line("^G3 attack 0 "));
     ASSERT_TRUE(run.wait_line("^G3 fight start true ", 10000));
-
-    const std::vector<json> ws = ws_sent(run);
-    const int on = first_op(ws, "on");
-    ASSERT_GE(on, 0);
-    EXPECT_EQ(ws[size_t(on)].value("arg", ""), "@0");
-    ASSERT_GE(on, 1);
-    EXPECT_EQ(ws[size_t(on) - 1].value("t", ""), "pos") << "the hero's point goes out at once before the fight";
+    pos_then_on(0);
 
     // Strikes and the first technique each second until the dummy's fight ends.
     const auto t0 = std::chrono::steady_clock::now();
@@ -63,6 +114,54 @@ TEST_F(FightE2e, TheStrikeKeyBesideTheDummyTargetsItWalksUpSendsPosThenTheFightA
     }
     EXPECT_TRUE(won) << "the training fight ends in a win within a minute";
     EXPECT_TRUE(run.wait_line("^G3 out t=", 5000)) << "a won fight hands the hero back at once";
+}
+
+TEST_F(FightE2e, AClickedMonsterIsTargetedShowsItsRingAndTheStrikeKeyFightsIt) {
+    ASSERT_TRUE(enter_world(run, {"--hash=#m=les:0&r=1"}, "land:les"));
+    ASSERT_TRUE(run.ctl({{"time_scale", 0.1}}));  // monsters stand still enough for two shots
+    ASSERT_TRUE(eventually([&] { return mon_point(run, 0).has_value(); }));
+    std::istringstream at(*mon_point(run, 0));
+    glm::ivec2 mid;
+    at >> mid.x >> mid.y;
+    const int before = ring_px(read_png(shot("untargeted")), mid);
+    run.drive("click " + *mon_point(run, 0));
+    ASSERT_TRUE(run.wait_line("^G3 target mon 0$"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int after = ring_px(read_png(shot("targeted")), mid);
+    EXPECT_GT(after, before + 150) << "the ring under the target: " << before << " -> " << after;
+    ASSERT_TRUE(run.ctl({{"time_scale", 1}}));
+    run.drive("key Space");
+    ASSERT_TRUE(run.wait_line("^G3 attack 0 "));
+    ASSERT_TRUE(run.wait_line("^G3 fight start true ", 10000));
+    pos_then_on(0);
+}
+
+TEST_F(FightE2e, AFallenHeroStaysDownSendsNoPosOnAClickAndGetsUpAfterTheResult) {
+    beside_monster();
+    run.drive("key Space");
+    ASSERT_TRUE(run.wait_line("^G3 fight start true ", 10000));
+    ASSERT_TRUE(run.ctl({{"time_scale", 100}}));  // the idle hero falls in a few seconds
+    ASSERT_TRUE(run.wait_line("^G3 result lose ", 60000));
+    ASSERT_TRUE(run.ctl({{"time_scale", 1}}));
+    const auto result_at = std::chrono::steady_clock::now();
+    const size_t pos_before = count_of(ws_sent(run), "pos");
+    run.drive("click 640 200");
+    ASSERT_TRUE(run.wait_line("^G3 out$", 6000)) << "the interface hands the end over 2.4 s after the result";
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - result_at).count();
+    EXPECT_GT(waited, 1.5);
+    EXPECT_EQ(count_of(ws_sent(run), "pos"), pos_before) << "a click while down walks nowhere";
+    EXPECT_FALSE(run.client().has_line("^G3 out t=")) << "a fall holds the hero until the interface lets go";
+    run.drive("click 640 200");
+    EXPECT_TRUE(eventually([&] { return count_of(ws_sent(run), "pos") > pos_before; }, 10000)) << "up again, it walks";
+}
+
+TEST_F(FightE2e, AnIdleMonsterThatReachesTheHeroEngagesIt) {
+    ASSERT_TRUE(enter_world(run, {"--hash=#m=les:0&r=1"}, "land:les"));
+    ASSERT_TRUE(run.wait_line("^G0 room land:les "));
+    ASSERT_TRUE(run.ctl({{"aggro", 6}}));
+    ASSERT_TRUE(run.wait_line("^G3 touch [0-9]+$", 15000));
+    ASSERT_TRUE(run.wait_line("^G3 fight start true ", 10000));
+    EXPECT_GE(first_op(ws_sent(run), "on"), 0);
 }
 
 }  // namespace

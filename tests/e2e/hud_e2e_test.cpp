@@ -54,20 +54,6 @@ void enter(E2eHarness& run, const std::vector<std::string>& args, const std::str
     ASSERT_TRUE(run.wait_line("^G0 level " + level + "$", 20000));
 }
 
-// The numbers of the last line "prefix N N ..." the client printed.
-std::optional<std::vector<int>> last_numbers(E2eHarness& run, const std::string& prefix) {
-    std::optional<std::vector<int>> found;
-    for (const std::string& line : run.client().lines()) {
-        if (line.rfind(prefix + " ", 0) != 0) continue;
-        std::istringstream in(line.substr(prefix.size()));
-        std::vector<int> v;
-        int n = 0;
-        while (in >> n) v.push_back(n);
-        if (!v.empty()) found = v;
-    }
-    return found;
-}
-
 std::optional<Pt> point(E2eHarness& run, const std::string& prefix, int timeout_ms = 15000) {
     if (!eventually([&] { return last_numbers(run, prefix).has_value(); }, timeout_ms)) return std::nullopt;
     const auto v = *last_numbers(run, prefix);

@@ -109,17 +109,6 @@ TEST(SessionE2e, ResetShowsItsNoteAndEntersAgain) {
     ASSERT_TRUE(eventually([&] { return joins(run.seen()).size() == 2; }, 10000)) << "entered again after 2.5 s";
 }
 
-// Fills the registration form (the mode link leaves the focus in the login field) and submits it.
-void register_account(E2eHarness& run, const std::string& login, const std::string& email,
-                      const std::string& password) {
-    run.drive("type " + login);
-    run.drive("key Tab");
-    run.drive("type " + email);
-    run.drive("key Tab");
-    run.drive("type " + password);
-    run.drive("key Enter");
-}
-
 // A refused or unanswered login or registration keeps the form with the refusal's text and no session.
 TEST(SessionE2e, RefusalsShowTheirTextAndKeepNoSession) {
     const struct {
@@ -143,7 +132,7 @@ TEST(SessionE2e, RefusalsShowTheirTextAndKeepNoSession) {
         if (c.server_down) run.stop_server();
         if (c.registering) {
             ASSERT_TRUE(click_text(run, "Регистрация"));
-            register_account(run, c.login, "other@example.org", c.password);
+            fill_registration(run, c.login, "other@example.org", c.password);
         } else {
             log_in(run, c.login, c.password);
         }
@@ -164,7 +153,7 @@ TEST(SessionE2e, RegistrationThroughTheFormLeadsToHeroCreation) {
     ASSERT_TRUE(click_text(run, "Регистрация"));
     ASSERT_TRUE(comes_up(run, "Создать аккаунт"));
     EXPECT_TRUE(ocr_shows(take_shot(run, "registration_1280x720", true), "Уже есть аккаунт? Вход"));
-    register_account(run, "newbie_01", "new@example.org", "secret1");
+    fill_registration(run, "newbie_01", "new@example.org", "secret1");
     ASSERT_TRUE(eventually([&] { return count_http(run.seen(), "POST", "/api/auth/register") == 1; }));
     for (const auto& r : run.seen()["http"]) {
         if (r.value("path", "") != "/api/auth/register") continue;

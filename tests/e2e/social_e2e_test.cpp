@@ -124,6 +124,20 @@ protected:
         ASSERT_TRUE(run.start_second(args));
         b.enter("svyatogor", "secret1", kPhone, start_scene());
     }
+    // A taps B's hero, where it printed it stands once B came in: it becomes A's target.
+    void target_b() {
+        const std::string me = sent(run, "join").at(0).value("charId", "");
+        ASSERT_TRUE(eventually([&] {
+            for (const auto& j : sent(run, "join"))
+                if (j.value("charId", "") != me) other = j.value("charId", "");
+            return !other.empty();
+        }));
+        const auto hero = a.point("G4 oth " + other, 20000);
+        ASSERT_TRUE(hero);
+        b_at = *hero;
+        a.click(b_at);
+        ASSERT_TRUE(a.wait("^G3 target hero " + other + "$"));
+    }
     // Both clients' launch string and the scene it starts them in.
     virtual std::string start_key() const { return ""; }
     virtual std::string start_scene() const { return "city"; }
@@ -134,6 +148,8 @@ protected:
     OutputOnFailure out{run};
     Player a{run, false, "a"};
     Player b{run, true, "b"};
+    std::string other;   // B's hero id, once `target_b` found it
+    glm::ivec2 b_at{0};  // and where A sees it
 };
 
 TEST_F(SocialE2e, ALineGoesOutTrimmedAndShowsOnBothClientsAfterTheEcho) {
@@ -236,20 +252,9 @@ bool plate(const glm::u8vec4 p) { return p.r < 80 && p.g < 60 && p.b < 45; }
 
 TEST_F(SocialE2e, TwoTapsOnAnotherHeroOpenItsMenuWhoseInvitationReachesThatHero) {
     second_in();
-    const std::string me = sent(run, "join").at(0).value("charId", "");
-    std::string other;
-    ASSERT_TRUE(eventually([&] {
-        for (const auto& j : sent(run, "join"))
-            if (j.value("charId", "") != me) other = j.value("charId", "");
-        return !other.empty();
-    }));
-    // A prints where B's hero stands once B has come in.
-    const auto hero = a.point("G4 oth " + other, 20000);
-    ASSERT_TRUE(hero);
-    a.click(*hero);
-    ASSERT_TRUE(a.wait("^G3 target hero " + other + "$"));
+    ASSERT_NO_FATAL_FAILURE(target_b());
     EXPECT_EQ(a.count("G4 menu"), 0) << "the first tap only targets";
-    a.click(*hero);
+    a.click(b_at);
     ASSERT_TRUE(a.wait("^G4 menu " + other + "$")) << "no hero fights in town: the second tap opens the menu";
     const auto invite = a.point("G4 menu inv");
     ASSERT_TRUE(invite);
@@ -290,18 +295,8 @@ protected:
 
 TEST_F(DuelE2e, TwoTapsOnAHeroWhereAnyMayFightStartTheDuelWhichTheDefenderSeesPushedToItsEnd) {
     second_in();
-    const std::string me = sent(run, "join").at(0).value("charId", "");
-    std::string other;
-    ASSERT_TRUE(eventually([&] {
-        for (const auto& j : sent(run, "join"))
-            if (j.value("charId", "") != me) other = j.value("charId", "");
-        return !other.empty();
-    }));
-    const auto hero = a.point("G4 oth " + other, 20000);
-    ASSERT_TRUE(hero);
-    a.click(*hero);
-    ASSERT_TRUE(a.wait("^G3 target hero " + other + "$"));
-    a.click(*hero);
+    ASSERT_NO_FATAL_FAILURE(target_b());
+    a.click(b_at);
     ASSERT_TRUE(a.wait("^G4 duel " + other + "$")) << "the second tap attacks: both stand within reach";
     ASSERT_TRUE(eventually([&] {
         for (const auto& m : sent(run, "fo"))

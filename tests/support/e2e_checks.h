@@ -11,6 +11,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +47,20 @@ inline bool eventually(const std::function<bool()>& ok, int timeout_ms = 20000) 
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return ok();
+}
+
+// The numbers of the last line "prefix N N ..." the client printed.
+inline std::optional<std::vector<int>> last_numbers(E2eHarness& run, const std::string& prefix) {
+    std::optional<std::vector<int>> found;
+    for (const std::string& line : run.client().lines()) {
+        if (line.rfind(prefix + " ", 0) != 0) continue;
+        std::istringstream in(line.substr(prefix.size()));
+        std::vector<int> v;
+        int n = 0;
+        while (in >> n) v.push_back(n);
+        if (!v.empty()) found = v;
+    }
+    return found;
 }
 
 // Requests of the seen log with this method and path (no query).
@@ -133,6 +149,17 @@ inline bool make_account(E2eHarness& run, const std::string& login, const std::s
     return hero.status == 200;
 }
 
+// Fills the registration form (its mode link leaves the focus in the login field) and submits it.
+inline void fill_registration(E2eHarness& run, const std::string& login, const std::string& email,
+                              const std::string& password) {
+    run.drive("type " + login);
+    run.drive("key Tab");
+    run.drive("type " + email);
+    run.drive("key Tab");
+    run.drive("type " + password);
+    run.drive("key Enter");
+}
+
 // Opens the registration form from the login screen (its link found by OCR in a shot at `shot`)
 // and submits it; false when the link or the form did not show.
 inline bool register_account(E2eHarness& run, const std::string& shot, const std::string& login,
@@ -147,12 +174,7 @@ inline bool register_account(E2eHarness& run, const std::string& shot, const std
             return run.wait_line("^Pr1 shot reg .* ok$") && ocr_find(read_png(shot), "Создать аккаунт");
         }, 30000))
         return false;
-    run.drive("type " + login);
-    run.drive("key Tab");
-    run.drive("type " + email);
-    run.drive("key Tab");
-    run.drive("type " + password);
-    run.drive("key Enter");
+    fill_registration(run, login, email, password);
     return true;
 }
 

@@ -60,6 +60,7 @@ Game::Game(std::unique_ptr<Catalogue> catalogue, GameClock& clock, LinkSink& sin
       settings_(settings),
       accounts_(settings.kdf_rounds),
       actions_(*catalogue_),
+      venues_(*catalogue_, actions_),
       rooms_(*catalogue_, heroes_, sink),
       fights_(*catalogue_, actions_, rooms_, heroes_),
       map_fight_(*catalogue_, rooms_, fights_),
@@ -153,6 +154,7 @@ HttpAnswer Game::route(const HttpCall& call, const Json& body) {
     if (path == "/fight") return only(post, [&] { return fight(call, body); });
     if (path == "/promo") return only(post, [&] { return promo(call, body); });
     if (path == "/bugreport") return only(post, [&] { return bug_report(call, body); });
+    if (path == "/venue/view") return only(get, [&] { return venue_view(call); });
     if (path.rfind("/guild/", 0) == 0) return only(post, [&] { return guild(call, path.substr(7), body); });
     return HttpAnswer::error(404, "unknown_path");
 }
@@ -301,6 +303,18 @@ HttpAnswer Game::hero_view(const HttpCall& call) {
     return ok_json(Json{{"hero", HeroView::build(*hero, *catalogue_, clock_.now())}});
 }
 
+HttpAnswer Game::venue_view(const HttpCall& call) {
+    HttpAnswer error;
+    HeroState* hero = own_hero(call, query_value(call.query, "charId", ""), error);
+    if (!hero) return error;
+    const Json sel = Json::parse(query_value(call.query, "s", "{}"), nullptr, false);
+    if (sel.is_discarded() || !sel.is_object()) return HttpAnswer::error(400, "bad_args");
+    std::string code;
+    Json venue = venues_.view(*hero, query_value(call.query, "v", ""), sel, code);
+    if (!code.empty()) return HttpAnswer::error(404, code);
+    return ok_json(Json{{"venue", std::move(venue)}});
+}
+
 ActResult Game::gather(HeroState& hero, const Json& args) {
     if (args.size() < 2 || !args[0].is_string() || !args[1].is_number()) {
         return ActResult{400, "bad_args", {}};
@@ -349,6 +363,8 @@ HttpAnswer Game::act(const HttpCall& call, const Json& body) {
         r = take_mail(*hero);
     } else if (actions_.handles(name)) {
         r = actions_.apply(*hero, name, args, fights_.running(hero->id));
+    } else if (venues_.handles(name)) {
+        r = fights_.running(hero->id) ? ActResult{409, "in_fight", {}} : venues_.apply(*hero, name, args);
     } else {
         return HttpAnswer::error(400, "unknown_action");
     }
@@ -498,6 +514,8 @@ void Game::link_text(LinkId link, const std::string& text) {
         if (!code.empty()) send(link, Json{{"t", "err"}, {"e", code}});
     } else if (type == "lroll") {
         loot_.vote(state.hero, jnum(m, "b", -1), jnum(m, "j", -1), static_cast<int>(jnum(m, "v", 0)), clock_.now());
+    } else if (type == "rq") {
+        venues_.queue(state.hero, jnum(m, "on", 0) != 0);
     } else if (type == "away" || type == "fps" || type == "chal" || type == "tom" || type == "watch") {
         // Reports and requests the stand-in takes (the seen log keeps them) without acting on them.
     } else {

@@ -28,6 +28,7 @@
 #include "tools/standin/parties.h"
 #include "tools/standin/reports.h"
 #include "tools/standin/rooms.h"
+#include "tools/standin/venue_views.h"
 
 namespace olg::standin {
 
@@ -107,6 +108,7 @@ private:
     HttpAnswer promo(const HttpCall& call, const Json& body);
     HttpAnswer bug_report(const HttpCall& call, const Json& body);
     ActResult take_mail(HeroState& hero);
+    HttpAnswer venue_view(const HttpCall& call);
 
     // The account's hero named by charId; null with the refusal in error.
     HeroState* own_hero(const HttpCall& call, const Json& char_id, HttpAnswer& error);
@@ -147,6 +149,7 @@ private:
     Accounts accounts_;
     HeroBook heroes_;
     HeroActions actions_;
+    VenueViews venues_;
     Rooms rooms_;
     FightService fights_;
     MapFight map_fight_;

@@ -58,6 +58,11 @@ Json technique_block(const HeroState& hero, const ItemTemplate& weapon, const It
 
 }  // namespace
 
+Json HeroView::power_block(const ItemTemplate& t, const ItemBook& items) {
+    return Json{{"g", t.power}, {"t", t.tier}, {"tn", items.tier_name(t.tier)}, {"q", t.quality},
+                {"qn", items.quality_name(t.quality)}, {"r", t.runes}};
+}
+
 Json HeroView::item_record(const HeroState& hero, const ItemInstance& item, const ItemBook& items,
                            const std::string& worn_slot) {
     const ItemTemplate* t = items.item(item.tpl);
@@ -67,8 +72,7 @@ Json HeroView::item_record(const HeroState& hero, const ItemInstance& item, cons
            {"img", t->img},
            {"t", t->tier},
            {"s", t->slot},
-           {"gz", {{"g", t->power}, {"t", t->tier}, {"tn", items.tier_name(t->tier)}, {"q", t->quality},
-                   {"qn", items.quality_name(t->quality)}, {"r", t->runes}}},
+           {"gz", power_block(*t, items)},
            {"sp", t->price},
            {"p", t->props},
            {"d", "Прочность 100 / 100"},

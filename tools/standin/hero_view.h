@@ -20,6 +20,8 @@ public:
     static Json look(const HeroState& hero, const ItemBook& items);
     static Json item_record(const HeroState& hero, const ItemInstance& item, const ItemBook& items,
                             const std::string& worn_slot);
+    // The item's power block "gz" {g, t, tn, q, qn, r}.
+    static Json power_block(const ItemTemplate& t, const ItemBook& items);
     // The technique buttons; ready_at holds each slot's fight-clock time when it is ready again.
     static Json buttons(const HeroState& hero, const ItemBook& items, const std::map<std::string, int64_t>& ready_at,
                         int64_t now, int energy);

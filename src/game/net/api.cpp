@@ -1,5 +1,6 @@
 #include "game/net/api.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -18,6 +19,22 @@ ApiResult no_answer() { return ApiResult{false, 0, {{"error", "net"}}}; }
 ApiResult failed(const int code, const char* error) { return ApiResult{false, code, {{"error", error}}}; }
 
 }  // namespace
+
+std::string uri_encode(const std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        }
+    }
+    return out;
+}
 
 Api::Api(std::string base_address) : Node("Api"), base(std::move(base_address)) {
     if (const auto text = read_text_file(user_path(SESSION_FILE))) cookie = std::string(trim(*text));

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,9 @@ struct ApiResult {
     int code = 0;                                       // HTTP status, 0 when no answer came
     nlohmann::json data = nlohmann::json::object();    // {"error": "net"} when no answer came
 };
+
+// Percent-encodes everything but letters, digits and "-_.~", for a value in a query string.
+std::string uri_encode(std::string_view text);
 
 class Api : public Node {
 public:

@@ -23,6 +23,11 @@
 #include "game/view_read.h"
 #include "game/world/hud.h"
 #include "game/world/world_model.h"
+#include "ui/parts/skill_bar.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel_container.h"
+#include "engine/ui/box_container.h"
 #include "ui/t.h"
 
 namespace olg::game {
@@ -99,11 +104,16 @@ int64_t FightHud::now() const {
 
 void FightHud::ready() {
     set_anchors_and_offsets_preset(LayoutPreset::full_rect);
+    left_ = Prefs::get_v("hand", "r") == "l";
+    build();
     if (Fight* f = fight()) {
         f->changed.connect(this, [this](const FightView& v) { on_view(v); });
         f->done.connect(this, [this](const FightView& v) { on_done(v); });
-        on_view(f->v);
     }
+    if (Hero* h = hero()) h->changed.connect(this, [this](const HeroView&) { sync(); });
+    if (UiRoot* root = ui_root()) root->viewport_changed.connect(this, [this] { layout(); });
+    layout();
+    if (const Fight* f = fight()) on_view(f->v);
 }
 
 // ---- the button list ----
@@ -198,6 +208,7 @@ Task<void> FightHud::run_press(std::string slot, std::optional<glm::vec2> aim) {
         refuse(slot, why);
         co_return;
     }
+    if (tip_) tip_->hide();
     if (const int64_t ct = num(b, "ct", int64_t{0}); ct > 0) {
         const glm::vec2 at = model ? model->pos : glm::vec2(0.0f);
         cv_ = {{"n", str(b, "l")}, {"from", t0},    {"at", t0 + ct},
@@ -219,6 +230,7 @@ Task<void> FightHud::run_press(std::string slot, std::optional<glm::vec2> aim) {
         }
     }
     if (const int64_t len = cd_of(b)[1]; is_timed(op) && len > 1) opt_[slot] = {t0 + len, len};
+    put_orbs();
     pressed.emit(slot);
     const std::optional<glm::vec2> at = num(b, "am", 0) == 1 ? aim : std::nullopt;
 
@@ -226,6 +238,7 @@ Task<void> FightHud::run_press(std::string slot, std::optional<glm::vec2> aim) {
     const bool ok = co_await sent;
 
     opt_.erase(slot);
+    put_orbs();
     cv_.erase("own");
     const Fight* after = fight();
     if (!after || after->v.cast().is_null()) cv_ = json::object();
@@ -281,6 +294,7 @@ void FightHud::free_press(const std::string& slot, const json& b) {
     else
         model->swing_free(big_swing(op, b));
     idle_[slot] = {t + len, len};
+    put_orbs();
     pressed.emit(slot);
     logf("IDLE {} {}", escape_log(op), escape_log(slot));
 }
@@ -371,7 +385,12 @@ void FightHud::on_view(const FightView& v) {
     const bool running = v.running();
     const bool began = running && !live_;
     live_ = running;
-    if (began) first_live_ = true;
+    if (began) {
+        first_live_ = true;
+        ask_report();
+    }
+    // The pills themselves show on phones only (the per-frame pass); "Next" needs a fight.
+    const bool ph = !pc_.value_or(true);
     if (running && first_live_) {
         first_live_ = false;
         const int want = auto_on() ? 1 : 0;
@@ -397,6 +416,13 @@ void FightHud::on_view(const FightView& v) {
     } else if (num(cv_, "own", 0) != 1) {
         cv_ = json::object();
     }
+    next_->set_visible(running && ph && v.foe_count() > 1);
+    sync();
+    card_draw();
+    if (running) spawn(this, [](FightHud* self) -> Task<void> {
+        co_await next_frame();
+        self->place();
+    }(this));
 }
 
 void FightHud::on_done(const FightView& v) {
@@ -454,7 +480,22 @@ void FightHud::sum_tick() {
 
 void FightHud::process(double) {
     sum_tick();
-    if (const Fight* f = fight(); f && f->on() != live_) on_view(f->v);
+    cast_draw();
+    const Fight* f = fight();
+    if (f && f->on() != live_) on_view(f->v);
+    aim_hover();
+    show_parts();
+    const bool fight_on = f && f->on();
+    const WorldModel* model = side_ ? side_->model() : nullptr;
+    if (!fight_on) {
+        if (model && model->target_n != target_n_) {
+            target_n_ = model->target_n;
+            card_draw();
+        }
+        far_->hide();
+        return;
+    }
+    far_->set_visible(side_ && side_->far());
 }
 
 // ---- the fight log ----

@@ -34,6 +34,12 @@ public:
     virtual void aim_hide() {}
 
     // ---- the world ----
+    // The world shows the hero's actor.
+    virtual bool has_hero() const { return true; }
+    // The window point of the hero's ground point raised by up; none without the actor or camera.
+    virtual std::optional<glm::vec2> hero_up(float up) const { (void)up; return std::nullopt; }
+    // Whether the hero's name tag shows; none when the actor has no tag.
+    virtual std::optional<bool> me_tag() const { return std::nullopt; }
     virtual void stand() {}
     virtual std::optional<glm::vec2> ground_at(glm::vec2 window_pt) const { (void)window_pt; return std::nullopt; }
     virtual std::optional<glm::vec2> mouse_ground() const { return std::nullopt; }

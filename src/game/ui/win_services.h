@@ -8,6 +8,12 @@
 //   if (WinHost* host = s ? s->win_host() : nullptr) host->tip_hide();
 #pragma once
 
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/task.h"
+#include "game/net/api.h"
 #include "ui/parts/item_art.h"
 
 namespace olg {
@@ -34,6 +40,12 @@ public:
     virtual ui::ItemArt item_art() const = 0;
     // The HUD; null without a world or HUD.
     virtual WinHost* win_host() const = 0;
+    // A REST call of the game server (path under "/api"); without a server it fails with "net".
+    virtual Task<ApiResult> call_api(std::string method, std::string path) {
+        (void)method;
+        (void)path;
+        co_return ApiResult{false, 0, {{"error", "net"}}};
+    }
 };
 
 }  // namespace olg::game

@@ -2,7 +2,10 @@
 
 #include "engine/core/log.h"
 #include "game/hero.h"
+#include "engine/scene3d/camera3d.h"
+#include "engine/scene3d/label3d.h"
 #include "game/main.h"
+#include "game/world/actor.h"
 #include "game/world/fight_map.h"
 #include "game/world/hud.h"
 #include "game/world/world.h"
@@ -54,6 +57,29 @@ void WorldSide::aim_show(const glm::vec2 at, const std::string& shape, const boo
 
 void WorldSide::aim_hide() {
     if (FightMap* m = fmap()) m->aim_hide();
+}
+
+bool WorldSide::has_hero() const {
+    const World* w = world();
+    return w && w->hero();
+}
+
+std::optional<glm::vec2> WorldSide::hero_up(const float up) const {
+    const World* w = world();
+    const Actor* hero = w ? w->hero() : nullptr;
+    const Camera3D* cam = w ? w->cam() : nullptr;
+    if (!hero || !cam) return std::nullopt;
+    const glm::vec3 p = hero->global_position() + glm::vec3(0.0f, up, 0.0f);
+    if (cam->is_behind(p)) return std::nullopt;
+    return cam->world_to_screen(p);
+}
+
+std::optional<bool> WorldSide::me_tag() const {
+    const World* w = world();
+    const Actor* hero = w ? w->hero() : nullptr;
+    const Label3D* tag = hero ? hero->tag() : nullptr;
+    if (!tag) return std::nullopt;
+    return tag->is_visible_in_tree();
 }
 
 void WorldSide::stand() {

@@ -24,6 +24,9 @@ public:
     void say(const std::string& text) override;
     void aim_show(glm::vec2 at, const std::string& shape, bool line) override;
     void aim_hide() override;
+    bool has_hero() const override;
+    std::optional<glm::vec2> hero_up(float up) const override;
+    std::optional<bool> me_tag() const override;
     void stand() override;
     std::optional<glm::vec2> ground_at(glm::vec2 window_pt) const override;
     std::optional<glm::vec2> mouse_ground() const override;

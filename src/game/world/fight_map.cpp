@@ -146,6 +146,7 @@ void FightMap::view(const FightView& v) {
     }
     read_view(v);
     if (v.empty()) {
+        board();
         marks_ = {};
         show_.marks(marks_);
         return;

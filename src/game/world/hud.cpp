@@ -33,6 +33,7 @@
 #include "game/ui/hero_win.h"
 #include "game/ui/settings.h"
 #include "game/ui/ui_gallery.h"
+#include "game/ui/venue.h"
 #include "game/ui/world_side.h"
 #include "game/world/chat_box.h"
 #include "game/world/fight_map.h"
@@ -127,6 +128,12 @@ void Hud::register_windows() {
         WinManager::set_maker("chat", [](const nlohmann::json&) { return std::make_unique<ChatWin>(); });
         WinManager::set_maker("gallery", [](const nlohmann::json&) { return std::make_unique<UiGallery>(); });
         WinManager::set_maker("menu", [](const nlohmann::json&) { return std::make_unique<MenuWin>(); });
+        WinManager::set_venue_maker([](const std::string& id, const nlohmann::json& sel) {
+            auto venue = std::make_unique<Venue>();
+            venue->venue = id;
+            venue->sel = sel.is_object() ? sel : nlohmann::json::object();
+            return venue;
+        });
         return true;
     }();
     (void)done;
@@ -141,6 +148,9 @@ void Hud::ready() {
     connect_sessions();
     // After the HUD's own handlers, so the fight's signals reach the fight interface next.
     fight_ui_ = make_child<FightHud>(std::make_unique<WorldSide>(this));
+    // Over the threat arrows and under every other part of the HUD: the chat strip and the windows
+    // lie over the fight controls.
+    move_child(fight_ui_, dynamic_cast<Threat*>(child(0)) ? 1 : 0);
     if (UiRoot* root = ui_root()) root->viewport_changed.connect(this, [this] { layout(); });
     layout();
     if (const Main* main = Main::of(this); main && main->hero.get() && !main->hero.get()->v.empty())
@@ -664,6 +674,7 @@ void Hud::layout() {
     else
         layout_phone();
     joy_->set_rest(f == "land" && !covered() ? std::optional<glm::vec2>(joy_home()) : std::nullopt);
+    if (fight_ui_) fight_ui_->layout();
     if (view != wp_) {
         wp_ = view;
         spawn(this, report_later(view));
@@ -717,7 +728,8 @@ void Hud::layout_pc() {
     strip_put(false);
     chatbox_->show();
     const glm::vec2 chat = chatbox_->wh();
-    chatbox_->set_position({T::GAP, HudLayout::chat_y(view, chat, bar_->is_visible() ? bar_size.x : 0.0f, {})});
+    chatbox_->set_position({T::GAP, HudLayout::chat_y(view, chat, bar_->is_visible() ? bar_size.x : 0.0f,
+                                                                fight_ui_ ? fight_ui_->bar_size() : glm::vec2(0.0f))});
     chatbox_->set_size(chat);
     const glm::vec2 ft_at{T::GAP, top_h() + T::GAP};
     const bool ft_shown = ft_on_ && !wins_->centre_shown();
@@ -1222,8 +1234,11 @@ void Hud::report() {
     const std::pair<const char*, const Control*> parts[] = {
         {"head", head_}, {"dock", dock_}, {"mini", mini_.get()}, {"side", side_}};
     for (const auto& [key, c] : parts) report_rect("L13 rect", key, c);
-    if (cls_ == "land")
+    if (cls_ == "land") {
         for (const auto& [key, c] : parts) report_rect("LAND rect", key, c);
+        if (fight_ui_)
+            for (const auto& [key, c] : fight_ui_->rects()) report_rect("LAND rect", key, c);
+    }
     logf("L11b joy {}", joy_->on() ? "on" : "off");
 }
 

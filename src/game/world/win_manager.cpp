@@ -42,6 +42,11 @@ std::map<std::string, WinManager::Maker>& makers() {
     return table;
 }
 
+WinManager::VenueMaker& venue_maker_slot() {
+    static WinManager::VenueMaker maker;
+    return maker;
+}
+
 bool is_venue(const std::string& kind) { return kind.rfind(kVenue, 0) == 0; }
 
 Hero* hero_of(const Node* n) {
@@ -71,6 +76,9 @@ WinManager::Maker WinManager::maker(const std::string& kind) {
     const auto it = makers().find(kind);
     return it == makers().end() ? Maker() : it->second;
 }
+
+void WinManager::set_venue_maker(VenueMaker maker) { venue_maker_slot() = std::move(maker); }
+WinManager::VenueMaker WinManager::venue_maker() { return venue_maker_slot(); }
 
 const WinManager::Screen* WinManager::screen(const std::string& kind) {
     for (const Screen& s : SCREENS)
@@ -139,7 +147,7 @@ bool WinManager::selling() const {
 
 bool WinManager::refuse(const std::string& kind) {
     if (is_venue(kind) && !section(kind.substr(kVenue.size()))) return false;  // a building: its plain frame
-    if (has_maker(kind)) return false;
+    if (has_maker(kind) || (is_venue(kind) && venue_maker_slot())) return false;
     logf("G1 win refused {}: no content yet", escape_log(kind));
     if (Hud* h = hud(); h && h->dock()) h->dock()->pick(dock_id(), false);
     return true;
@@ -179,7 +187,7 @@ void WinManager::open(const std::string& kind) {
 
 void WinManager::open_venue(const std::string& id, const std::string& title) {
     close_win();
-    Open o{std::string(kVenue) + id, title, venue_picture(id), nullptr, false, false, id};
+    Open o{std::string(kVenue) + id, title, venue_picture(id), nullptr, false, false, id, id};
     o.with_bag = std::find(std::begin(SHOP_BAG), std::end(SHOP_BAG), id) != std::end(SHOP_BAG);
     start(std::move(o));
 }
@@ -195,7 +203,7 @@ void WinManager::open_section(const std::string& id, const nlohmann::json& s) {
     if (!same && refuse(kind)) return;
     close_win();
     if (same) return;
-    Open o{kind, sec->title, sec->picture, nullptr, false, false};
+    Open o{kind, sec->title, sec->picture, nullptr, false, false, "", id};
     o.sel = s.is_object() ? s : nlohmann::json::object();
     start(std::move(o));
 }
@@ -221,7 +229,10 @@ void WinManager::place(Open o) {
         if (WinFrame* w = win()) shut(w);
     }
     std::unique_ptr<Control> content;
-    if (const auto it = makers().find(o.kind); it != makers().end()) content = it->second(o.sel);
+    if (const auto it = makers().find(o.kind); it != makers().end())
+        content = it->second(o.sel);
+    else if (is_venue(o.kind) && venue_maker_slot())
+        content = venue_maker_slot()(o.id, o.sel);
     Control* content_ptr = content.get();
     auto frame = std::make_unique<WinFrame>();
     frame->setup(o.title, o.picture.empty() ? nullptr : CanvasTexture::load(o.picture), std::move(content), o.side);
@@ -232,8 +243,10 @@ void WinManager::place(Open o) {
     frame->set_help(svod.value(o.kind, nlohmann::json()));
     frame->set_bounds(bounds());
     WinFrame* f = add_child(std::move(frame));
-    if (auto* c = dynamic_cast<WinContent*>(content_ptr))
+    if (auto* c = dynamic_cast<WinContent*>(content_ptr)) {
         c->help_at.connect(f, [f](const nlohmann::json& ref) { f->set_help(ref); });
+        c->special.connect(this, [this](const nlohmann::json& a) { special(a); });
+    }
     if (hero) f->set_gold(hero->v.gold());
     f->away.connect(this, [this] { close_win(); });
     f->help.connect(this, [this](const nlohmann::json& ref) { open_section("svod", ref); });
@@ -427,7 +440,14 @@ void WinManager::special(const nlohmann::json& action) {
     if (!action.is_array() || action.empty() || !action[0].is_string()) return;
     const std::string name = action[0].get<std::string>();
     const nlohmann::json args = action.size() > 1 && action[1].is_array() ? action[1] : nlohmann::json::array();
-    if (name == "@watch") {
+    const auto text_arg = [&](const size_t i) {
+        if (i >= args.size()) return std::string();
+        return args[i].is_string() ? args[i].get<std::string>() : args[i].is_number_integer() ? args[i].dump() : std::string();
+    };
+    if (name == "@cave") {
+        if (Hud* h = hud(); h && h->world())
+            h->world()->cave_in(text_arg(0), text_arg(1), args.size() > 2 ? int(as_num(args[2], 0)) : 0);
+    } else if (name == "@watch") {
         send(this, {{"t", "watch"}, {"on", 1}});
     } else if (name == "@rq") {
         send(this, rq_message(args));

@@ -10,7 +10,8 @@
 //   wins->close_win();
 //
 // A kind without content is refused: no frame, the line "G1 win refused <kind>" and the dock back
-// on the primary's entry. A venue without content shows its plain frame titled with the door.
+// on the primary's entry. Venues and sections take their content from the venue maker; without
+// one a building shows its plain frame titled with the door.
 // Lines for the input driver (window pixels): "G1 win", "G3 win shut", "L11v slots",
 // "L11v close all", "L13d reopen", "L11v tip", "L11b belt", "G4 pvp fight".
 #pragma once
@@ -42,18 +43,22 @@ class Art;
 class Hud;
 
 // What a window's content may offer the manager besides being a control: a refresh (called by
-// refresh_wins, after_fight and venue_refresh) and the help reference of its current tab.
+// refresh_wins, after_fight and venue_refresh), the help reference of its current tab and the
+// client actions ("@cave", "@rq" ...) it hands over.
 class WinContent {
 public:
     virtual ~WinContent() = default;
     virtual void refresh() = 0;
     Signal<nlohmann::json> help_at;
+    Signal<nlohmann::json> special;
 };
 
 class WinManager : public Control {
 public:
     // Makes a window's content; sel is the selection a section is preset with ({} otherwise).
     using Maker = std::function<std::unique_ptr<Control>(const nlohmann::json& sel)>;
+    // Makes the content of a venue or section window: its id ("shop", "svod") and preset selection.
+    using VenueMaker = std::function<std::unique_ptr<Control>(const std::string& id, const nlohmann::json& sel)>;
 
     struct Screen {
         const char* kind;
@@ -115,6 +120,9 @@ public:
     static bool has_maker(const std::string& kind);
     // The kind's maker; empty when it has none.
     static Maker maker(const std::string& kind);
+    // The one maker of every venue and section window; an empty one clears it.
+    static void set_venue_maker(VenueMaker maker);
+    static VenueMaker venue_maker();
 
     static const Screen* screen(const std::string& kind);
     static const Section* section(const std::string& id);
@@ -178,6 +186,7 @@ private:
         bool side = false;
         bool second = false;
         std::string venue;   // the building left when this window closes
+        std::string id;      // the venue or section id of a "venue:" window
         bool with_bag = false;  // a shop, forge or market: the bag beside it on desktop
         nlohmann::json sel = nlohmann::json::object();
     };

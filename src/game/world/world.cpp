@@ -90,6 +90,15 @@ Task<void> tick(Weak<Fight> fight) {
     co_await asking;
 }
 
+// The look of a ring on the ground: one colour, unlit, see-through.
+std::shared_ptr<StandardMaterial> flat_look(const Color c) {
+    auto look = std::make_shared<StandardMaterial>();
+    look->albedo = {c.r, c.g, c.b, c.a};
+    look->unshaded = true;
+    look->transparency = Transparency::alpha_blend;
+    return look;
+}
+
 // A fight request run as a task of the world; `done` gets its result (false for a freed session).
 Task<void> fight_then(Task<bool> call, std::function<void(bool)> done) {
     const bool ok = co_await call;
@@ -184,6 +193,48 @@ void World::venue_out(const std::string& id) {
     if (model_) model_->venue_out(id);
 }
 
+namespace {
+
+// The server hears that the hero left the building; nobody waits for the answer.
+Task<void> leave_venue(Hero* hero) {
+    Task<bool> leaving = hero->act(json::array({"venueDoorGo", json::array({"hub"})}));
+    co_await leaving;
+}
+
+}  // namespace
+
+void World::cave_in(const std::string& d, const std::string& key, const int trial) {
+    spawn(this, cave_entry(d, key, trial));
+}
+
+Task<void> World::cave_entry(std::string d, std::string key, const int trial) {
+    Main* main = main_.get();
+    Hero* hero = main ? main->hero.get() : nullptr;
+    if (!hero || !model_) co_return;
+    if (fighting()) {
+        toast("Сначала закончите бой", true, ui::T::TOAST_SEC);
+        co_return;
+    }
+    if (str(hero->v.raw(), "cave").empty()) {
+        Task<bool> starting = hero->act(json::array({"dngStartGo", json::array({d, trial, key.empty() ? "new" : key})}));
+        if (!co_await starting) co_return;
+    }
+    Main* now = main_.get();
+    Hero* h = now ? now->hero.get() : nullptr;
+    if (!h) co_return;
+    const std::string id = str(h->v.raw(), "cave");
+    if (!id.starts_with("cave:" + d + "_")) co_return;
+    const std::string door = model_->in_door;
+    model_->in_door.clear();
+    if (Hud* hd = hud_.get()) hd->close_win();
+    if (!door.empty()) spawn(h, leave_venue(h));
+    logf("G4 cave in {}", escape_log(id));
+    const json& spawn_at = arr(model_->scene_of("cave"), "spawn");
+    const glm::vec2 at = spawn_at.size() >= 2 ? glm::vec2(as_num(spawn_at[0], 0.0f), as_num(spawn_at[1], 0.0f)) : glm::vec2(0.0f);
+    const uint64_t n = model_->enter_scene(id, at, spawn_at.size() >= 3 ? as_num(spawn_at[2], 0.0f) : 0.0f);
+    while (n != 0 && built_ < n) co_await next_frame();
+}
+
 void World::set_pk(const bool on) {
     if (model_) model_->set_pk(on);
 }
@@ -275,16 +326,19 @@ void World::make_surroundings() {
     cam->make_current();
     cam_ = cam;
 
-    mark_look_ = std::make_shared<StandardMaterial>();
-    const Color mark = ui::T::MARK;
-    mark_look_->albedo = {mark.r, mark.g, mark.b, mark.a};
-    mark_look_->unshaded = true;
-    mark_look_->transparency = Transparency::alpha_blend;
+    mark_look_ = flat_look(ui::T::MARK);
     auto* ring = make_child<MeshInstance3D>("Mark");
     ring->set_mesh(torus_mesh(MARK_IN, MARK_OUT, 24, 6));
     ring->set_material_override(mark_look_);
     ring->hide();
     mark_ = ring;
+
+    auto* tgt = make_child<MeshInstance3D>("TargetRing");
+    tgt->set_mesh(torus_mesh(TGT_IN, TGT_OUT, 48, 6));
+    tgt->set_material_override(flat_look(ui::T::TGT_RING));
+    tgt->set_cast_shadow(false);
+    tgt->hide();
+    tgt_ring_ = tgt;
     room_ = make_child<RoomView>();
     loot_ = make_child<LootView>();
     auto* fx = make_child<MapFx>();
@@ -655,6 +709,15 @@ void World::mon_report(const double dt) {
 
 void World::sync_views(double dt, bool walking) {
     place_hero();
+    if (MeshInstance3D* tgt = tgt_ring_.get()) {
+        if (const auto& at = model_->ring_at) {
+            tgt->set_position(*at);
+            tgt->set_scale({TGT_SCALE, 1.0f, TGT_SCALE});
+            tgt->show();
+        } else {
+            tgt->hide();
+        }
+    }
     hero_->move_anim(walking && model_->running ? model_->hv : 0.0f);
     if (MeshInstance3D* ring = mark_.get(); ring && walking && ring->visible()) {
         mark_t_ += dt;

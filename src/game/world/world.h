@@ -71,6 +71,8 @@ public:
     static constexpr float HERO_H = 1.9f;
     static constexpr float SAGE_PICK = 44.0f;  // the sage's screen pick floor, window pixels
     static constexpr double SAGE_REPORT_S = 2.0;
+    static constexpr float TGT_IN = 0.8f, TGT_OUT = 1.0f;
+    static constexpr float TGT_SCALE = 0.75f;  // so it spans 0.6 to 0.75 under the target
 
     explicit World(Main* main);
     ~World() override;
@@ -111,6 +113,9 @@ public:
     nlohmann::json door_near(float r) const;
     void door_go(const nlohmann::json& d);
     void venue_out(const std::string& id);
+    // Into a cave of kind d: a new run (key "") or the run of that key, at a trial number; a run is
+    // started with "dngStartGo" when the hero has none. During a fight only the error toast.
+    void cave_in(const std::string& d, const std::string& key, int trial);
     // The hero-fight consent: kept for the model and sent as the room message "pk" {"on"}.
     void set_pk(bool on);
     void walk_to(glm::vec2 p);
@@ -141,6 +146,7 @@ protected:
     void unhandled_input(InputEvent& event) override;
 
 private:
+    Task<void> cave_entry(std::string d, std::string key, int trial);
     // ---- WorldOut ----
     bool send(const nlohmann::json& m) override;
     void act(const nlohmann::json& a, std::function<void(bool)> done) override;
@@ -262,6 +268,7 @@ private:
     double mon_report_t_ = 0.0;
     std::map<std::string, Weak<Pet>> pets_;  // hero id → its pet
     Weak<MeshInstance3D> mark_;
+    Weak<MeshInstance3D> tgt_ring_;  // under the target outside the fight
     std::shared_ptr<StandardMaterial> mark_look_;
     double mark_t_ = MARK_S;
     uint64_t built_ = 0;  // the last entry whose level is built

@@ -1,7 +1,9 @@
 #include "ui/parts/shop_row.h"
 
 #include "engine/io/json_read.h"
+#include "engine/core/timer.h"
 #include "engine/ui/box_container.h"
+#include "ui/parts/fx.h"
 #include "ui/t.h"
 
 namespace olg::ui {
@@ -29,7 +31,7 @@ ShopRow::ShopRow(std::string name) : PanelContainer(std::move(name)) {
                               "icon_disabled_color"})
         buy_btn_->add_theme_color_override(state, T::ART);
     cell_->pressed.connect(this, [this] { picked.emit(e_); });
-    buy_btn_->pressed.connect(this, [this] { buy.emit(e_); });
+    buy_btn_->pressed.connect(this, [this] { on_buy(); });
 }
 
 void ShopRow::set_row(const nlohmann::json& x, const ItemArt& art) {
@@ -47,18 +49,49 @@ void ShopRow::set_row(const nlohmann::json& x, const ItemArt& art) {
     sub_->set_autowrap(refused);
     sub_->set_ellipsis(!refused);
 
-    const std::string caption = str(x, "btn");
-    if (!caption.empty()) {
-        buy_btn_->set_text(caption);
-        buy_btn_->set_icon(nullptr);
-    } else {
-        buy_btn_->set_text(std::to_string(num(x, "price", int64_t{0})));
-        buy_btn_->set_icon(CanvasTexture::load(COIN));
-    }
+    armed_ = false;
+    ++fills_;
+    show_caption();
     const auto off = x.is_object() ? x.find("off") : x.end();
     const bool off_set = x.is_object() && off != x.end() &&
                          ((off->is_boolean() && off->get<bool>()) || (off->is_string() && !off->get<std::string>().empty()));
     buy_btn_->set_disabled(refused || off_set);
+}
+
+void ShopRow::show_caption() {
+    const std::string caption = str(e_, "btn");
+    if (!caption.empty()) {
+        buy_btn_->set_text(caption);
+        buy_btn_->set_icon(nullptr);
+    } else {
+        buy_btn_->set_text(std::to_string(num(e_, "price", int64_t{0})));
+        buy_btn_->set_icon(CanvasTexture::load(COIN));
+    }
+}
+
+void ShopRow::on_buy() {
+    if (buy_btn_->is_disabled()) return;
+    const std::string ask = str(e_, "ask");
+    if (!ask.empty() && !armed_) {
+        armed_ = true;
+        buy_btn_->set_text(ask);
+        buy_btn_->set_icon(nullptr);
+        Fx::shake(buy_btn_);
+        const Weak<ShopRow> w(this);
+        const uint64_t mine = fills_;
+        after(this, T::ASK_SEC, [w, mine] {
+            ShopRow* r = w.get();
+            if (!r || r->fills_ != mine || !r->armed_) return;
+            r->armed_ = false;
+            r->show_caption();
+        });
+        return;
+    }
+    armed_ = false;
+    show_caption();
+    // The owner may rebuild its rows from inside the signal.
+    const nlohmann::json e = e_;
+    buy.emit(e);
 }
 
 }  // namespace olg::ui

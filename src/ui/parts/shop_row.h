@@ -1,12 +1,14 @@
 // ShopRow: one line of a shop list on phones — the item's cell, its name, a second line (details
 // or the reason it cannot be bought) and a buy button with the price in gold or the server's own
-// caption.
+// caption. An entry with "ask" confirms: the first press shows that question on the button, and
+// only a second press within ASK_SEC emits `buy`.
 //
 //   auto* row = list->make_child<ShopRow>();
 //   row->set_row(entry, ItemArt::of(main->art));
 //   row->buy.connect(this, [this](const json& e) { run_first_button(e); });
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -33,12 +35,19 @@ public:
     Label* name_label() const { return name_; }
     Label* sub_label() const { return sub_; }
     GoldButton* buy_button() const { return buy_btn_; }
+    // The button waits for its confirming press.
+    bool armed() const { return armed_; }
 
     Signal<const nlohmann::json&> picked;
     Signal<const nlohmann::json&> buy;
 
 private:
+    void on_buy();
+    void show_caption();
+
     nlohmann::json e_;
+    bool armed_ = false;
+    uint64_t fills_ = 0;
     Cell* cell_ = nullptr;
     Label* name_ = nullptr;
     Label* sub_ = nullptr;

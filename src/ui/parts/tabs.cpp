@@ -88,6 +88,14 @@ void Tabs::_pick(const int i) {
     changed.emit(i);
 }
 
+void Tabs::select(const int i) {
+    if (i < 0 || i >= int(btns_.size())) return;
+    for (int j = 0; j < int(btns_.size()); ++j) btns_[size_t(j)]->set_pressed_no_signal(j == i);
+    if (i == current) return;
+    current = i;
+    place_thumb(true);
+}
+
 void Tabs::place_thumb(const bool motion) {
     if (current < 0 || current >= int(btns_.size()) || !Screen::attached(this)) return;
     const Button* tab = btns_[size_t(current)];

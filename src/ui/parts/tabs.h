@@ -33,6 +33,9 @@ public:
     // Chooses tab i as a press on it does: marks it, and when it is another tab makes it current,
     // slides the thumb and emits `changed`.
     void _pick(int i);
+    // Makes tab i current as the owner's choice, not the player's: marked and the thumb slid,
+    // without `changed`.
+    void select(int i);
 
     // The tab buttons in order (the windows report their positions to the input driver).
     const std::vector<Button*>& _btns() const { return btns_; }

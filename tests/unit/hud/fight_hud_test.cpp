@@ -15,7 +15,7 @@
 #include "game/ui/fight_hud.h"
 #include "game/ui/fight_side.h"
 #include "game/world/world_model.h"
-#include "hud_fixture.h"
+#include "fight_hud_fixture.h"
 #include "tests/support/gate.h"
 #include "tests/unit/world/world_fixture.h"
 #include "ui/parts/toast.h"
@@ -25,159 +25,9 @@ namespace {
 
 using nlohmann::json;
 using Kind = WorldModel::Target::Kind;
-
-constexpr float kPi = 3.14159265f;
-
-// The model's out side: the fight is the session's, the fight view lets the hero dash.
-class ModelOut : public test::RecordingOut {
-public:
-    bool fighting() const override { return fight_on && fight_on(); }
-    bool fight_mv() const override { return true; }
-    void say(const std::string& text) override { said.push_back(text); }
-    void swing_free(bool big) override { swings.push_back(big ? "big" : "swing"); }
-    std::function<bool()> fight_on;
-    std::vector<std::string> said, swings;
-};
-
-// The fight map and the world as the interface sees them.
-class Side : public FightSide {
-public:
-    WorldModel* model() const override { return m; }
-    bool far() const override { return is_far; }
-    bool has_mon(int i) const override { return i == foe; }
-    void swing_now(bool big) override { calls.push_back(big ? "swing_now big" : "swing_now"); }
-    void say(const std::string& text) override { said.push_back(text); }
-    void stand() override { calls.push_back("stand"); }
-    std::optional<glm::vec2> mouse_ground() const override { return mouse; }
-    std::string hero_can(const std::string&) const override { return hero_why; }
-    void fight_out() override { calls.push_back("fight_out"); }
-
-    WorldModel* m = nullptr;
-    bool is_far = false;
-    int foe = 0;
-    std::optional<glm::vec2> mouse;
-    std::string hero_why = "Сейчас нельзя";
-    std::vector<std::string> calls, said;
-};
-
-json btn(const std::string& s, const std::string& op, json extra = json::object()) {
-    json b{{"s", s}, {"k", s + "k"}, {"op", op}, {"arg", s}, {"ok", 1}, {"l", "Удар " + s}};
-    b.update(extra);
-    return b;
-}
-
-json view(const std::vector<json>& list, const std::string& res = "", json extra = json::object()) {
-    json btns = json::array();
-    for (const json& b : list) btns.push_back(b);
-    json v{{"t0", 500}, {"res", res}, {"kind", "field"}, {"scene", "land:les"},
-           {"foes", {{{"i", 0}, {"n", "Волк"}}, {{"i", 1}, {"n", "Леший"}}}}, {"btns", btns}};
-    v.update(extra);
-    return v;
-}
-
-class FightHudTest : public test::HudTest {
-protected:
-    FightHudTest() {
-        server_.set_http_handler([this](const olg::test::SeenRequest& r) {
-            if (r.target.starts_with("/api/hero/view")) {
-                const std::lock_guard lock(mutex_);
-                return olg::test::Reply{.status = 200, .body = json{{"ok", true}, {"hero", view_}}.dump()};
-            }
-            if (!r.target.starts_with("/api/fight")) return olg::test::Reply{.status = 404};
-            const json body = json::parse(r.body, nullptr, false);
-            std::function<json(const json&)> answer;
-            std::shared_ptr<olg::test::Gate> gate;
-            {
-                const std::lock_guard lock(mutex_);
-                ops_.push_back(body);
-                answer = answer_;
-                gate = gate_;
-            }
-            if (gate) gate->pass();
-            const json a = answer ? answer(body) : json{{"ok", true}};
-            return olg::test::Reply{.status = a.contains("error") ? 400 : 200, .body = a.dump()};
-        });
-    }
-
-    void begin(const glm::vec2 size = {1280, 720}) {
-        start(size);
-        fh = hud->fight_ui();
-        ASSERT_NE(fh, nullptr);
-        out.fight_on = [this] { return fight->on(); };
-        model = std::make_unique<WorldModel>(out, test::catalogue(), "h1",
-                                             WorldModel::Options{.save_path = dir_.file("at.json")});
-        ASSERT_NE(model->enter_scene("land:les", {10, 20}, kPi / 2), 0u);
-        model->on_msg({{"t", "room"}, {"scene", "land:les"}, {"me", "h1"}, {"who", json::array()},
-                       {"mon", {json::array({0, 10, 22, 0, 0}), json::array({1, 30, 30, 0, 0})}}});
-        auto s = std::make_unique<Side>();
-        s->m = model.get();
-        side = s.get();
-        fh->set_side(std::move(s));
-        fh->refused.connect(fh, [this](const std::string& slot, const std::string& why) {
-            refusals.push_back(slot + ":" + why);
-        });
-    }
-    // Every fight operation gets this answer from now on.
-    void answer(std::function<json(const json&)> a) {
-        const std::lock_guard lock(mutex_);
-        answer_ = std::move(a);
-    }
-    void answer_view(const json& v) {
-        answer([v](const json&) { return json{{"ok", true}, {"now", 1'000'000}, {"view", v}}; });
-    }
-    // The next answers wait until the gate opens.
-    std::shared_ptr<olg::test::Gate> hold() {
-        const std::lock_guard lock(mutex_);
-        gate_ = std::make_shared<olg::test::Gate>();
-        return gate_;
-    }
-    std::vector<std::string> ops() {
-        const std::lock_guard lock(mutex_);
-        std::vector<std::string> o;
-        for (const json& b : ops_) o.push_back(b.value("op", "") + " " + b.value("arg", json()).dump());
-        return o;
-    }
-    void fight_with(const std::vector<json>& btns, const int64_t t0 = 500) {
-        answer_view(view(btns, "", {{"t0", t0}}));
-        bool done = false;
-        spawn(main, [](Fight* f, bool* d) -> Task<void> {
-            Task<bool> t = f->op("start", "x");
-            co_await t;
-            *d = true;
-        }(fight, &done));
-        ASSERT_TRUE(until([&] { return done; }));
-        ASSERT_TRUE(fight->on());
-        const std::lock_guard lock(mutex_);
-        std::erase_if(ops_, [](const json& b) { return b.value("op", "") == "start"; });
-    }
-    void forget_ops() {
-        const std::lock_guard lock(mutex_);
-        ops_.clear();
-    }
-    // Frames until the fight session has no operation on the way.
-    void settle() {
-        until([this] { return !fight->busy; });
-        run(0.05);
-    }
-    std::vector<std::string> toasts() const {
-        std::vector<std::string> t;
-        for (const auto& child : hud->children())
-            if (auto* toast = dynamic_cast<ui::Toast*>(child.get()))
-                for (PanelContainer* p : toast->toasts())
-                    t.push_back(dynamic_cast<Label*>(p->get_node("Row/Text"))->text());
-        return t;
-    }
-    bool key(const char* name) { return fh->key(key_event_from_name(name).scancode); }
-
-    ModelOut out;
-    std::unique_ptr<WorldModel> model;
-    FightHud* fh = nullptr;
-    Side* side = nullptr;
-    std::vector<std::string> refusals;
-    std::function<json(const json&)> answer_;
-    std::shared_ptr<olg::test::Gate> gate_;
-    std::vector<json> ops_;
-};
+using test::btn;
+using test::view;
+using test::FightHudTest;
 
 TEST_F(FightHudTest, APressThatCannotGoRefusesAsTheFailureTableSays) {
     begin();

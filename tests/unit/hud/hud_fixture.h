@@ -56,6 +56,7 @@ protected:
         });
         tree.root()->set_meta("server", server_.http_url(""));
         Hud::register_windows();
+        venue_maker_ = WinManager::venue_maker();
         main = tree.root()->make_child<Main>(nullptr);
         hero = main->make_child<Hero>(main->api, "h1");
         main->hero = hero;
@@ -70,6 +71,7 @@ protected:
             else
                 WinManager::clear_maker(k);
         }
+        WinManager::set_venue_maker(venue_maker_);
         set_launch_options(LaunchOptions::parse(std::vector<std::string>{"olgrima"}));
         tree.free_now(main);
     }
@@ -148,6 +150,7 @@ protected:
     // After what its handler reads, so it stops before they go.
     olg::test::LoopbackServer server_;
     std::map<std::string, WinManager::Maker> replaced_;
+    WinManager::VenueMaker venue_maker_;
     Main* main = nullptr;
     Hero* hero = nullptr;
     Fight* fight = nullptr;

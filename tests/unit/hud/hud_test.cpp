@@ -195,7 +195,7 @@ TEST_F(HudShellTest, KeysByFormFightAndTextFocus) {
     } cases[] = {
         {"I opens the bag", {1280, 720}, false, false, "I", true, "bag|"},
         {"I in a fight is taken and inert", {1280, 720}, true, false, "I", true, "|"},
-        {"H in a fight opens the compendium", {1280, 720}, true, false, "H", true, "|"},
+        {"H in a fight opens the compendium", {1280, 720}, true, false, "H", true, "venue:svod|"},
         {"Escape opens settings on desktop", {1280, 720}, false, false, "Escape", true, "settings|"},
         {"Escape does nothing on a phone", {390, 844}, false, false, "Escape", true, "|"},
         {"C on a phone opens the hero window", {390, 844}, false, false, "C", true, "hero|"},

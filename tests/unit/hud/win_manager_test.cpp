@@ -109,7 +109,8 @@ TEST_F(WinManagerTest, DockJournalStaysOpenAndBookToggles) {
 
 TEST_F(WinManagerTest, KindsWithoutContentAreRefusedAndUnknownOnesIgnored) {
     start({1600, 900});
-    for (const char* k : {"gallery", "venue:news"}) WinManager::clear_maker(k);
+    WinManager::clear_maker("gallery");
+    WinManager::set_venue_maker({});  // the fixture brings it back
     hud->open("settings");
     hud->open("gallery");
     EXPECT_EQ(kinds(), "settings|") << "nothing closes for a refused window";

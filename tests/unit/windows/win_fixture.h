@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ public:
         gates.push_back(gate);
         return answer(this, gate);
     }
+    Task<bool> guild(std::string route, json body) override {
+        guilds.push_back(json::array({route, body}));
+        return act(json::array({"guild:" + route, json::array()}));
+    }
+    std::string hero_id() const override { return id; }
     void let_go(const bool ok) {
         for (auto& g : gates) g->complete(ok);
     }
@@ -47,6 +53,8 @@ public:
     }
 
     std::vector<json> acts;
+    std::vector<json> guilds;  // [route, body] of each guild request (also in `acts` as "guild:<route>")
+    std::string id = "h1";
     std::deque<bool> answers;
     bool hold = false;
     json after;
@@ -113,7 +121,13 @@ public:
         });
     }
     WinHost* win_host() const override { return host.get(); }
+    // REST calls go to `api` when set; without it they fail as without a server.
+    Task<ApiResult> call_api(std::string method, std::string path) override {
+        if (api) return api(std::move(method), std::move(path));
+        return WinServices::call_api(std::move(method), std::move(path));
+    }
 
+    std::function<Task<ApiResult>(std::string method, std::string path)> api;
     HeroSession* hero = nullptr;
     Weak<StubHost> host;
     mutable std::vector<std::string> fetched;

@@ -374,5 +374,48 @@ TEST_F(DuelModelTest, AMonsterOrHeroWhoseMidPointIsOffTheViewTakesNoTap) {
     EXPECT_EQ(model->other_at({140, 20}), "h2");
 }
 
+TEST_F(DuelModelTest, FightViewsResultsAndARefusedTouchSetTheAwayState) {
+    model = std::make_unique<WorldModel>(out, data, "h1", WorldModel::Options{.calm = true, .save_path = dir.file("at.json")});
+    ASSERT_NE(model->enter_scene("land:les", {10, 20}, 0.0f), 0u);
+    model->on_msg({{"t", "room"}, {"scene", "land:les"}, {"me", "h1"}, {"who", json::array()}, {"mon", {mon_state(0, 10, 22)}}});
+    const auto last_away = [&] {
+        const auto aways = out.of("away");
+        return aways.empty() ? json() : aways.back();
+    };
+    out.fight = true;
+    model->fight_view(FightView(json{{"t0", 1}, {"add", 1}, {"res", ""}}));
+    EXPECT_EQ(last_away(), (json{{"t", "away"}, {"on", 0}, {"nc", 1}})) << "a fight others may join";
+    model->fight_view(FightView(json{{"t0", 1}, {"res", ""}}));
+    EXPECT_EQ(last_away(), (json{{"t", "away"}, {"on", 1}, {"nc", 1}})) << "a closed fight";
+    out.fight = false;
+    model->fight_done(FightView(json{{"t0", 1}, {"res", "win"}}));
+    EXPECT_EQ(last_away(), (json{{"t", "away"}, {"on", 0}, {"nc", 1}}));
+
+    model->on_msg({{"t", "touch"}, {"i", 0}});
+    ASSERT_EQ(out.pending.size(), 1u);
+    out.pending[0](false);  // the session refused the fight
+    EXPECT_EQ(last_away()["on"], 1);
+    frames(3.9);
+    EXPECT_EQ(last_away()["on"], 1);
+    frames(0.2);
+    EXPECT_EQ(last_away()["on"], 0) << "calm again after 4 s";
+}
+
+TEST_F(DuelModelTest, ACavesBossWaitsUntilEveryGuardianIsDownAndAnIdleCaveFightsNoMore) {
+    // Костяной грот: two guardians, then the boss (index 2).
+    enter("cave:kost_ab12cd", json::array(), {mon_state(0, 10, 22), mon_state(1, 12, 22), mon_state(2, 11, 24)});
+    out.cave = "cave:kost_ab12cd";
+    model->target_set({Kind::mon, 2, ""});
+    EXPECT_EQ(model->target_info()["hint"], "Страж ждёт: сначала — стражи залов");
+    EXPECT_EQ(model->attack_go(json::array()), "Страж ждёт: сначала — стражи залов");
+    model->on_msg({{"t", "mon"}, {"m", json::array({mon_state(0, 10, 22, 5)})}});
+    EXPECT_EQ(model->target_info()["ok"], 0) << "one guardian still stands";
+    model->on_msg({{"t", "mon"}, {"m", json::array({mon_state(1, 12, 22, 5)})}});
+    EXPECT_EQ(model->target_info()["ok"], 1);
+    EXPECT_EQ(model->target_info()["sub"], "Страж · Мощь ≈ 0");
+    out.cave = "";
+    EXPECT_EQ(model->target_info()["hint"], "Поход в этой пещере окончен");
+}
+
 }  // namespace
 }  // namespace olg::game

@@ -528,6 +528,10 @@ TEST_F(FightMapTest, TheBoardShowsOverTheDummyAndFloatsOnlyItsLaterRemarks) {
     EXPECT_EQ(logs_with("L30 board dps=-1500 en=2 crn=1 pr=3"), 1);
     show(view({foe(0, 1, 0)}, {{"res", "win"}}));
     EXPECT_EQ(show_.board_on, "");
+    show(view({foe(0, 1, 0)}, dm(10, 2)));
+    EXPECT_EQ(show_.board_on, "M0");
+    show(json::object());  // no fight at all
+    EXPECT_EQ(show_.board_on, "");
 }
 
 TEST_F(FightMapTest, DigitsAreGroupedByThreesFromTheRight) {
