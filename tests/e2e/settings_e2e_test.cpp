@@ -320,9 +320,10 @@ TEST_P(SettingsE2e, TheReportCarriesItsPictureAndALogWithoutSecretsAndARefusalKe
     run.drive("type Конь застрял");
     click({sx, sy});
     ASSERT_TRUE(eventually([&] { return count("ZT bug sent false") == 1; }, 15000));
-    const Image kept = shot("refused");
-    EXPECT_TRUE(ocr_shows(kept, "Конь застрял")) << "the modal keeps the text";
-    EXPECT_TRUE(ocr_shows(kept, "Отправить"));
+    // The toasts may cover the box for a while on a low screen.
+    EXPECT_TRUE(eventually([&] { return bool(ocr_shows(shot("refused"), "Конь застрял")); }, 12000))
+        << "the modal keeps the text";
+    EXPECT_TRUE(ocr_shows(shot("refused"), "Отправить"));
 }
 
 TEST_P(SettingsE2e, TheShowcaseOpensOnlyByItsOptionAndShowsItsHeadings) {
