@@ -71,6 +71,9 @@ public:
     Task<bool> start(std::string arg);  // false at once while a fight is on; then whether one is on
     Task<bool> go_mon(int i);           // "on" with "@" + i; then whether a fight is on
 
+    // No operation runs or waits its turn.
+    bool idle() const { return !busy && !queued(); }
+
     FightView v;
     const std::string char_id;
     int64_t off = 0;  // server fight clock less the monotonic clock

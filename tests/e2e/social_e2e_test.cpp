@@ -280,10 +280,15 @@ TEST_F(SocialE2e, TheGripStopsAtTheLargestSizeAndARestartKeepsIt) {
     const auto again = a.point("L11v chat");
     ASSERT_TRUE(again);
     EXPECT_EQ(again->x, 10 + 320) << "640 wide after the restart";
-    EXPECT_EQ(again->y, 720 - 10 - 20);
+    // So wide, the panel cannot share the bottom line with the section bar and the skill bar: it
+    // stands above the skill bar (its auto toggle is reported in window pixels).
+    const auto skill_auto = a.point("G3 idle Auto");
+    ASSERT_TRUE(skill_auto);
+    const int bottom = again->y + 20;
+    EXPECT_LT(bottom, skill_auto->y) << "clear of the skill bar";
     const Image shot = a.shot("big");
-    EXPECT_TRUE(plate(pixel(shot, 330, 720 - 10 - 520 + 6))) << "520 high: the plate reaches up to y 190";
-    EXPECT_FALSE(plate(pixel(shot, 330, 720 - 10 - 520 - 6)));
+    EXPECT_TRUE(plate(pixel(shot, 330, bottom - 520 + 6))) << "520 high";
+    EXPECT_FALSE(plate(pixel(shot, 330, bottom - 520 - 6)));
 }
 
 // Both heroes start on Лихое поле, where any hero may attack another.
@@ -305,6 +310,10 @@ TEST_F(DuelE2e, TwoTapsOnAHeroWhereAnyMayFightStartTheDuelWhichTheDefenderSeesPu
     }));
     ASSERT_TRUE(a.wait("^G3 fight start true res= ", 10000));
     ASSERT_TRUE(b.wait("^G3 fight push true res= ", 10000)) << "the defender's view is pushed";
+    // The error toast's warm text on its dark plate, read through the red channel turned over.
+    EXPECT_TRUE(eventually(
+        [&] { return ocr_shows(red_turned_over(b.shot("attacked")), "На вас напал Добрыня!", {0, 80, kPhone.x, 100}); }, 4000))
+        << "the defender is told who attacked";
 
     ASSERT_TRUE(run.ctl({{"time_scale", 50}}));  // the duel's swings every 2 s, fifty times faster
     ASSERT_TRUE(a.wait("^G3 fight .* res=(win|lose) ", 30000));

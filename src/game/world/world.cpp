@@ -193,46 +193,12 @@ void World::venue_out(const std::string& id) {
     if (model_) model_->venue_out(id);
 }
 
-namespace {
-
-// The server hears that the hero left the building; nobody waits for the answer.
-Task<void> leave_venue(Hero* hero) {
-    Task<bool> leaving = hero->act(json::array({"venueDoorGo", json::array({"hub"})}));
-    co_await leaving;
-}
-
-}  // namespace
-
 void World::cave_in(const std::string& d, const std::string& key, const int trial) {
-    spawn(this, cave_entry(d, key, trial));
+    if (model_) model_->cave_in(d, key, trial);
 }
 
-Task<void> World::cave_entry(std::string d, std::string key, const int trial) {
-    Main* main = main_.get();
-    Hero* hero = main ? main->hero.get() : nullptr;
-    if (!hero || !model_) co_return;
-    if (fighting()) {
-        toast("Сначала закончите бой", true, ui::T::TOAST_SEC);
-        co_return;
-    }
-    if (str(hero->v.raw(), "cave").empty()) {
-        Task<bool> starting = hero->act(json::array({"dngStartGo", json::array({d, trial, key.empty() ? "new" : key})}));
-        if (!co_await starting) co_return;
-    }
-    Main* now = main_.get();
-    Hero* h = now ? now->hero.get() : nullptr;
-    if (!h) co_return;
-    const std::string id = str(h->v.raw(), "cave");
-    if (!id.starts_with("cave:" + d + "_")) co_return;
-    const std::string door = model_->in_door;
-    model_->in_door.clear();
-    if (Hud* hd = hud_.get()) hd->close_win();
-    if (!door.empty()) spawn(h, leave_venue(h));
-    logf("G4 cave in {}", escape_log(id));
-    const json& spawn_at = arr(model_->scene_of("cave"), "spawn");
-    const glm::vec2 at = spawn_at.size() >= 2 ? glm::vec2(as_num(spawn_at[0], 0.0f), as_num(spawn_at[1], 0.0f)) : glm::vec2(0.0f);
-    const uint64_t n = model_->enter_scene(id, at, spawn_at.size() >= 3 ? as_num(spawn_at[2], 0.0f) : 0.0f);
-    while (n != 0 && built_ < n) co_await next_frame();
+void World::raid_in() {
+    if (model_) model_->raid_in();
 }
 
 void World::set_pk(const bool on) {
@@ -1013,6 +979,41 @@ void World::after_fight() {
 
 void World::close_win() {
     if (Hud* h = hud_.get()) h->close_win();
+}
+
+void World::ask(const std::string& title, const std::string& text, const std::string& btn,
+                std::function<void(bool)> done) {
+    Hud* h = hud_.get();
+    if (!h) {
+        done(false);
+        return;
+    }
+    const auto run = [](Weak<Hud> hud, std::string t, std::string x, std::string b,
+                        std::function<void(bool)> then) -> Task<void> {
+        bool yes = false;
+        if (Hud* on = hud.get()) {
+            Task<bool> q = on->ask(std::move(t), std::move(x), std::move(b));
+            yes = co_await q;
+        }
+        then(yes);
+    };
+    spawn(this, run(Weak<Hud>(h), title, text, btn, std::move(done)));
+}
+
+void World::refresh_wins() {
+    if (Hud* h = hud_.get()) h->refresh_wins();
+}
+
+void World::set_scene(const std::string& name, const json& land) {
+    if (Hud* h = hud_.get()) h->set_scene(name, land);
+}
+
+void World::watch_set(const json& a, const json& b) {
+    if (Hud* h = hud_.get()) h->watch_set(a, b);
+}
+
+void World::watch_clear() {
+    if (Hud* h = hud_.get()) h->watch_clear();
 }
 
 void World::hero_idle() {

@@ -113,9 +113,9 @@ public:
     nlohmann::json door_near(float r) const;
     void door_go(const nlohmann::json& d);
     void venue_out(const std::string& id);
-    // Into a cave of kind d: a new run (key "") or the run of that key, at a trial number; a run is
-    // started with "dngStartGo" when the hero has none. During a fight only the error toast.
+    // A cave run of kind d ("" key: a new run), and the guild raid.
     void cave_in(const std::string& d, const std::string& key, int trial);
+    void raid_in();
     // The hero-fight consent: kept for the model and sent as the room message "pk" {"on"}.
     void set_pk(bool on);
     void walk_to(glm::vec2 p);
@@ -146,7 +146,6 @@ protected:
     void unhandled_input(InputEvent& event) override;
 
 private:
-    Task<void> cave_entry(std::string d, std::string key, int trial);
     // ---- WorldOut ----
     bool send(const nlohmann::json& m) override;
     void act(const nlohmann::json& a, std::function<void(bool)> done) override;
@@ -197,6 +196,12 @@ private:
     void swing_first() override;
     void swing_free(bool big) override;
     void press_op(const nlohmann::json& then) override;
+    void ask(const std::string& title, const std::string& text, const std::string& btn,
+             std::function<void(bool)> done) override;
+    void refresh_wins() override;
+    void set_scene(const std::string& name, const nlohmann::json& land) override;
+    void watch_set(const nlohmann::json& a, const nlohmann::json& b) override;
+    void watch_clear() override;
 
     // ---- MapFx::Host ----
     Actor* fx_hero() const override;

@@ -195,6 +195,11 @@ void WorldModel::entered(const uint64_t n) {
     if (n != entry_ || n == 0) return;
     log("G0 level " + escape_log(scene_id));
     save();
+    if (tp_wait_ && tp_wait_->n == n) {
+        const nlohmann::json m = std::move(tp_wait_->m);
+        tp_wait_.reset();
+        tp_done(m);
+    }
     if (options_.demo) start_tour();
 }
 
@@ -206,6 +211,7 @@ void WorldModel::on_msg(const nlohmann::json& m) {
     if (joining_ && scene_bound(t) && !(t == "upd" && id_text(obj(m, "p"), "id") == char_id)) return;
     if (t == "room") {
         on_room(m);
+        seal();
     } else if (t == "in") {
         const nlohmann::json& p = obj(m, "p");
         if (id_text(p, "id").empty()) return bad(t, "no id");
@@ -228,6 +234,13 @@ void WorldModel::on_msg(const nlohmann::json& m) {
         }
     } else if (t == "mon") {
         for (const auto& v : arr(m, "m")) on_mon(v, false);
+        seal();
+    } else if (t == "tp") {
+        on_tp(m);
+    } else if (t == "pcave") {
+        on_pcave(m);
+    } else if (t == "raidend") {
+        on_raidend(m);
     } else if (t == "plant") {
         plants.set_up(arr(m, "p"), false);
     } else if (t == "loot") {
@@ -631,8 +644,10 @@ void WorldModel::exits() {
             toast(kFightFirst, true, T::TOAST_SEC);
             continue;
         }
-        // Cave and raid exits lead out through the cave's own way, which comes with the caves.
-        if (ex.contains("door")) return;
+        if (ex.contains("door")) {
+            cave_out(ex);
+            return;
+        }
         const std::string to = str(ex, "to");
         const nlohmann::json& target = book_.scene_of(to);
         if (target.empty()) continue;

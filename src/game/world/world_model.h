@@ -518,6 +518,41 @@ private:
     void duel_mark(const std::string& a, const std::string& d, bool on);
     void on_duels(const nlohmann::json& pairs);
     void on_duelr(const nlohmann::json& m);
+
+public:
+    // ---- teleports, caves and raids ----
+    static constexpr double TP_SEC = 3.5, TP_RIST_SEC = 4.0, TP_RAID_SEC = 3.0, RAID_END_SEC = 4.0;
+
+    // `cave_in`: a cave of kind d with a run key ("" for a new run) and a trial number.
+    void cave_in(const std::string& d, const std::string& key, int trial);
+    // `raid_in`: asks the server for the guild raid.
+    void raid_in();
+    // `_seal`: the cave's seal line, shown as the HUD's scene line when it changes.
+    void seal();
+    // The scene's monsters other than bosses, and how many of them are dead.
+    struct Guards {
+        int n = 0, dead = 0;
+    };
+    Guards guards() const;
+    // The seal line last shown in this scene ("" outside caves).
+    std::string seal_line() const { return seal_n_ == entry_ ? seal_ : ""; }
+
+private:
+    void on_tp(const nlohmann::json& m);
+    void tp_done(const nlohmann::json& m);
+    void cave_go(const std::string& d);
+    void cave_out(const nlohmann::json& ex);
+    void cave_leave(const nlohmann::json& ex);
+    void on_pcave(const nlohmann::json& m);
+    void on_raidend(const nlohmann::json& m);
+
+    struct TpWait {
+        uint64_t n;          // the entry it began; a newer one drops the rest
+        nlohmann::json m;
+    };
+    std::optional<TpWait> tp_wait_;
+    std::string seal_;
+    uint64_t seal_n_ = 0;    // the entry the seal line belongs to
 };
 
 }  // namespace olg::game

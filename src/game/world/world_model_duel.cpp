@@ -136,15 +136,8 @@ void WorldModel::fight_out() {
 
 bool WorldModel::guards_left() const {
     if (cave_d.empty()) return false;
-    int n = 0, dead = 0;
-    const json& list = arr(sc, "mon");
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (num(list[i], "b", 0) == 1) continue;
-        ++n;
-        const auto it = mons.find(int(i));
-        if (it != mons.end() && it->second.s == 5) ++dead;
-    }
-    return dead < n;
+    const Guards g = guards();
+    return g.dead < g.n;
 }
 
 // ---- hero fights ----

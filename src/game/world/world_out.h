@@ -118,6 +118,21 @@ public:
     // The hero's actor stops a one-shot clip and stands idle.
     virtual void hero_idle() {}
 
+    // ---- travel ----
+    // The HUD's question (title, text, gold button); `done` gets true for the gold button (once).
+    // As with `act`, run the wait as a task of the world node.
+    virtual void ask(const std::string& title, const std::string& text, const std::string& btn,
+                     std::function<void(bool)> done) {
+        (void)title; (void)text; (void)btn; done(false);
+    }
+    // The open windows load their content again.
+    virtual void refresh_wins() {}
+    // The HUD's scene line, and its zone line for a land (null for none).
+    virtual void set_scene(const std::string& name, const nlohmann::json& land) { (void)name; (void)land; }
+    // The spectator row for the fighters a and b ({"id", "name"}), and its removal.
+    virtual void watch_set(const nlohmann::json& a, const nlohmann::json& b) { (void)a; (void)b; }
+    virtual void watch_clear() {}
+
     // ---- the log ----
     virtual void log(const std::string& line, bool err) { (void)line; (void)err; }
 };

@@ -3,9 +3,11 @@
 // recording FightSide.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -163,8 +165,12 @@ protected:
         ops_.clear();
     }
     // Frames until the fight session has no operation on the way.
+    // The frames between are of no game time, so timers after a result keep their count.
     void settle() {
-        until([this] { return !fight->busy; });
+        for (int i = 0; i < 5000 && !fight->idle(); ++i) {
+            tree.frame(0.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         run(0.05);
     }
     std::vector<std::string> toasts() const {

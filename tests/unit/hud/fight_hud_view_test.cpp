@@ -202,6 +202,28 @@ TEST_F(FightHudTest, DragAimMovesTheMarkerAndAReleaseOverTheSkyPressesNothing) {
     EXPECT_EQ(ops_[0]["aim"], json::array({5.0, 6.0}));
 }
 
+TEST_F(FightHudTest, OnDesktopTheMouseAimsTheFirstReadyShapeAndTheKeyPressesAtIt) {
+    begin({1280, 720});
+    fight_with({btn("p1", "pr", {{"ok", 0}, {"sh", "line"}}), btn("p3", "pr", {{"am", 1}, {"sh", "area"}, {"cd", {0, 3000}}})});
+    side->calls.clear();
+    side->mouse = glm::vec2(7, 8);
+    run(0.05);
+    ASSERT_FALSE(side->calls.empty());
+    EXPECT_EQ(side->calls.back(), "aim_show area") << "p1 is not ready: the first ready shape is p3's";
+    side->mouse.reset();
+    run(0.02);
+    EXPECT_EQ(side->calls.back(), "aim_hide") << "the mouse over the interface";
+
+    side->mouse = glm::vec2(7, 8);
+    answer_view(view({btn("p3", "pr", {{"am", 1}, {"sh", "area"}, {"cd", {fight->now() + 9000, 3000}}})}));
+    forget_ops();
+    EXPECT_TRUE(key("3"));
+    settle();
+    const std::lock_guard lock(mutex_);
+    ASSERT_EQ(ops_.size(), 1u);
+    EXPECT_EQ(ops_[0]["aim"], json::array({7.0, 8.0})) << "the key aims at the mouse's ground point";
+}
+
 TEST_F(FightHudTest, TheCastBarLingers400MsAtZeroAndBreaksAtOnceWhenTheHeroMoves) {
     begin({1280, 720});
     fight_with({btn("p1", "pr", {{"ct", 1000}, {"l", "Огненный шар"}, {"cd", {0, 3000}}})});
