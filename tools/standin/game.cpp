@@ -363,6 +363,8 @@ HttpAnswer Game::act(const HttpCall& call, const Json& body) {
         r = take_mail(*hero);
     } else if (actions_.handles(name)) {
         r = actions_.apply(*hero, name, args, fights_.running(hero->id));
+    } else if (cave_action(name)) {
+        r = fights_.running(hero->id) ? ActResult{409, "in_fight", {}} : cave_act(*hero, name, args);
     } else if (venues_.handles(name)) {
         r = fights_.running(hero->id) ? ActResult{409, "in_fight", {}} : venues_.apply(*hero, name, args);
     } else {
@@ -514,6 +516,8 @@ void Game::link_text(LinkId link, const std::string& text) {
         if (!code.empty()) send(link, Json{{"t", "err"}, {"e", code}});
     } else if (type == "lroll") {
         loot_.vote(state.hero, jnum(m, "b", -1), jnum(m, "j", -1), static_cast<int>(jnum(m, "v", 0)), clock_.now());
+    } else if (type == "raid") {
+        on_raid(link, state);
     } else if (type == "rq") {
         venues_.queue(state.hero, jnum(m, "on", 0) != 0);
     } else if (type == "away" || type == "fps" || type == "chal" || type == "tom" || type == "watch") {
@@ -546,6 +550,7 @@ void Game::on_join(LinkId link, Link& state, const Json& m) {
         x = data ? data->spawn[0] : 32;
         y = data ? data->spawn[1] : 32;
     }
+    if (!cave_join(link, *hero, scene)) return;
     const double r = jreal(m, "r", 0);
     state.hero = hero->id;
     // The numbers of a closed link belong to the client's earlier run: a new one counts from 1 again.

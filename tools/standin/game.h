@@ -113,6 +113,17 @@ private:
     // The account's hero named by charId; null with the refusal in error.
     HeroState* own_hero(const HttpCall& call, const Json& char_id, HttpAnswer& error);
     ActResult gather(HeroState& hero, const Json& args);
+    // Cave runs (caves.cpp): the actions, the heroes in a cave scene besides one, and a join into a
+    // cave: false when it is refused (the run is full); a member's entry calls the party in.
+    bool cave_action(const std::string& name) const;
+    ActResult cave_act(HeroState& hero, const std::string& name, const Json& args);
+    size_t cave_heroes(const std::string& scene, const std::string& besides) const;
+    bool cave_join(LinkId link, const HeroState& hero, const std::string& scene);
+    // Guild raids (raids.cpp): "raid" from a link, and the six-character keys of instances.
+    void on_raid(LinkId link, const Link& state);
+    std::string instance_key();
+    std::map<std::string, std::string> raids_;  // guild id → its raid instance
+    Lcg cave_rng_{7};
     Json fight_reply(const FightAnswer& a) const;
 
     void on_join(LinkId link, Link& state, const Json& m);

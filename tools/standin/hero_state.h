@@ -48,6 +48,7 @@ struct HeroState {
     int64_t next_uid = 1;
     std::string guild;
     std::string in_door;
+    std::string cave;     // the active cave run's scene id, "" without one
     Json look_set = Json::object();  // look fields set by the control switch, over the worn ones
 
     static constexpr int kBagCap = 30;

@@ -293,7 +293,7 @@ Json HeroView::build(const HeroState& hero, const Catalogue& catalogue, int64_t 
         {"ftue", tutorial_record(hero, catalogue)},
         {"ring", {{"b", buttons(hero, items, {}, now, 0)}, {"gz", power}, {"hr", 2.2}, {"pull", 10}}},
         {"prd", prd},
-        {"cave", ""},
+        {"cave", hero.cave},
     };
 }
 
