@@ -1,0 +1,93 @@
+// Travel of the real client against the stand-in: a cave run started from the dungeons window,
+// the question on the way out and the town door it leads back to.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <gtest/gtest.h>
+
+#include "tests/support/e2e_checks.h"
+#include "tests/support/e2e_harness.h"
+
+namespace olg::test {
+namespace {
+
+using nlohmann::json;
+
+class TravelE2e : public ::testing::Test {
+protected:
+    ~TravelE2e() override {
+        if (HasFailure()) std::fprintf(stderr, "---- client output\n%s\n", run.client().output().c_str());
+    }
+    void enter(const std::string& hash, const std::string& scene = "city") {
+        ASSERT_TRUE(run.start_server());
+        ASSERT_TRUE(run.start_client({"--nopck", "--hash=" + hash}));
+        ASSERT_TRUE(screen_shows(run, "/Main/Ui/Login/"));
+        log_in(run, "tester", "tester1");
+        ASSERT_TRUE(run.wait_line("^G0 level " + scene + "$", 20000));
+    }
+    // Clicks the point a line "<prefix> x y [caption]" printed.
+    bool click_line(const std::string& prefix) {
+        const auto line = run.wait_line("^" + prefix + " -?\\d+ -?\\d+( .*)?$", 20000);
+        if (!line) return false;
+        int x = 0, y = 0;
+        if (std::sscanf(line->c_str() + prefix.size(), " %d %d", &x, &y) != 2) return false;
+        run.drive("click " + std::to_string(x) + " " + std::to_string(y));
+        return true;
+    }
+    std::vector<json> sent(const std::string& t) {
+        std::vector<json> out;
+        for (const auto& m : run.seen().value("ws", json::array()))
+            if (m.value("t", "") == t) out.push_back(m);
+        return out;
+    }
+    std::vector<json> acts(const std::string& name) {
+        std::vector<json> out;
+        for (const auto& r : run.seen().value("http", json::array())) {
+            const json body = r.value("body", json());
+            if (r.value("path", "") == "/api/act" && body.is_object() && body.value("action", "") == name) out.push_back(body);
+        }
+        return out;
+    }
+
+    E2eHarness run{e2e_paths()};
+};
+
+TEST_F(TravelE2e, ACaveRunAsksOnTheWayOutAndLeavesTheHeroInFrontOfTheDungeonsDoor) {
+    enter("#d=dungeons");
+    ASSERT_TRUE(click_line("G4 act 0"));
+    ASSERT_TRUE(eventually([&] { return !acts("dngStartGo").empty(); }));
+    EXPECT_EQ(acts("dngStartGo")[0]["args"], json::array({"kost", 0, "new"}));
+    ASSERT_TRUE(run.wait_line("^G4 cave in cave:kost_[a-z0-9]{6}$", 15000));
+    ASSERT_TRUE(run.wait_line("^G0 room cave:kost_[a-z0-9]{6} ", 15000));
+    ASSERT_TRUE(run.wait_line("^G0 level cave:kost_", 20000));
+
+    run.drive("down S");
+    ASSERT_TRUE(run.wait_line("^G4 ask Покинуть пещеру\\?$", 10000));
+    run.drive("up S");
+    ASSERT_TRUE(click_line("G4 ask ok"));
+    ASSERT_TRUE(eventually([&] { return !acts("dngActGo").empty(); }));
+    EXPECT_EQ(acts("dngActGo")[0]["args"], json::array({"exit"}));
+    ASSERT_TRUE(run.wait_line("^G4 cave out$", 10000));
+    ASSERT_TRUE(eventually([&] {
+        const auto joins = sent("join");
+        return !joins.empty() && joins.back().value("scene", "") == "city";
+    }));
+    const json back = sent("join").back();
+    EXPECT_NEAR(back.value("x", 0.0), 12.0, 0.01);  // 1.4 in front of the door at (12, 15.6)
+    EXPECT_NEAR(back.value("y", 0.0), 17.0, 0.01);
+}
+
+TEST_F(TravelE2e, AnIdleCaveLetsTheHeroOutWithoutAQuestion) {
+    enter("#s=cave:kost_abc123", "cave:kost_abc123");
+    run.drive("down S");
+    ASSERT_TRUE(run.wait_line("^G4 cave out$", 10000));
+    run.drive("up S");
+    EXPECT_FALSE(run.wait_line("^G4 ask ", 100));
+    EXPECT_TRUE(acts("dngActGo").empty());
+    ASSERT_TRUE(run.wait_line("^G0 level city$", 20000));
+}
+
+}  // namespace
+}  // namespace olg::test
