@@ -400,6 +400,7 @@ Task<void> World::build_level(uint64_t n) {
 
 void World::quality_changed(const int lv) {
     const Quality* q = quality_.get();
+    logf("G6 q {}", lv);
     if (Atmo* a = atmo_.get(); a && q) a->set_q(q->get_q());
     if (Level* l = level_.get()) l->set_q(lv);
     grow_grass();
