@@ -175,7 +175,7 @@ void Window::poll_events(std::vector<InputEvent>& out) {
 
 void Window::swap() {
     if (!window_) return;
-    if (!pending_shots_.empty()) {
+    if (!pending_shots_.empty() || !pending_frames_.empty()) {
         const Image frame = read_frame();
         std::vector<PendingShot> shots;
         shots.swap(pending_shots_);
@@ -183,6 +183,10 @@ void Window::swap() {
             const bool ok = !frame.empty() && write_png_file(frame, shot.path);
             if (shot.done) shot.done(ok);
         }
+        std::vector<std::function<void(Image)>> frames;
+        frames.swap(pending_frames_);
+        for (auto& done : frames)
+            if (done) done(frame);
     }
     SDL_GL_SwapWindow(window_);
 }
@@ -275,6 +279,8 @@ bool Window::screenshot_png(const std::string& path) const {
 void Window::request_screenshot(std::string path, std::function<void(bool)> done) {
     pending_shots_.push_back({std::move(path), std::move(done)});
 }
+
+void Window::request_frame(std::function<void(Image)> done) { pending_frames_.push_back(std::move(done)); }
 
 bool Window::open_url(std::string_view url) const {
     if (!is_web_address(url)) {

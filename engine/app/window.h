@@ -97,6 +97,9 @@ public:
     bool screenshot_png(const std::string& path) const;
     // Saves the next frame as PNG at swap() time and reports whether it was written.
     void request_screenshot(std::string path, std::function<void(bool ok)> done);
+    // Hands the next frame to `done` at swap() time, before it is shown (an empty Image when it
+    // cannot be read). The callback runs inside swap(): record the picture, act on it later.
+    void request_frame(std::function<void(Image frame)> done);
 
     // Opens an http or https address in the system browser; other schemes are refused.
     bool open_url(std::string_view url) const;
@@ -144,6 +147,7 @@ private:
         std::function<void(bool)> done;
     };
     std::vector<PendingShot> pending_shots_;
+    std::vector<std::function<void(Image)>> pending_frames_;
 };
 
 }  // namespace olg

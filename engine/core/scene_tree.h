@@ -2,7 +2,7 @@
 //
 // The frame, in order: poll hooks (network) → process(dt) in tree order → timers, tweens and resumed
 // tasks → frame stages (layout, 3D, 2D, present; registered by the engine modules) → deferred frees.
-// Input is dispatched separately, before the frame: observers, then input handlers (the interface),
+// Input is dispatched separately, before the frame: the first takers, observers, then input handlers (the interface),
 // then unhandled_input to the nodes from the last in tree order to the first, until one handles it.
 //
 //   SceneTree tree;                  // becomes SceneTree::current()
@@ -80,7 +80,10 @@ public:
     void remove_stage(uint64_t id);
     using InputHandler = std::function<bool(InputEvent&)>;  // true: handled
     void add_input_handler(InputHandler handler) { input_handlers_.push_back(std::move(handler)); }
-    Signal<const InputEvent&> input_observed;  // sees every event first
+    // Runs before everything else, observers included; a slot that marks the event handled takes
+    // it from everyone (the settings window waiting for the key to bind).
+    Signal<InputEvent&> input_first;
+    Signal<const InputEvent&> input_observed;  // sees every event that input_first left
 
     double game_time() const { return game_time_; }
     double frame_delta() const { return frame_delta_; }

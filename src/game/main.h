@@ -64,6 +64,9 @@ public:
     Task<void> after_reset();
     Task<void> logout();
 
+    // The platform window (links, the frame for a bug report's picture); null in tests.
+    Window* os_window() const { return window_; }
+
     // What windows look up: the hero session, the texture cache and the world's HUD.
     HeroSession* hero_session() const override;
     ui::ItemArt item_art() const override;

@@ -148,6 +148,9 @@ TEST_F(GrassE2e, TheForestGainsDetailAndFlowersFromLevelOneAndALiveSwitchShowsTh
     EXPECT_LT(contrast(at[0]), contrast(at[1]));
     run().drive("key Escape");
     ASSERT_TRUE(run().wait_line("^G1 win settings$"));
+    // The list comes to rest at its bug-report button; the chips stand at its top.
+    ASSERT_TRUE(run().wait_line("^ZT bug btn "));
+    for (int i = 0; i < 12; ++i) run().drive("wheel 640 360 -1");
     std::optional<OcrArea> high;
     Image settings;
     ASSERT_TRUE(eventually([&] { return (high = ocr_find(settings = read_png(shot(run(), "settings")), "Высокое")).has_value(); }));

@@ -137,6 +137,9 @@ TEST_F(LevelE2e, TheSettingsChipsSwitchTheLevelLiveAndTheGradeDarkensTheEdges) {
     auto pick = [&](const std::string& chip, const std::string& toast) {
         run.drive("key Escape");
         ASSERT_TRUE(run.wait_line("^G1 win settings$"));
+        // The list comes to rest at its bug-report button; the chips stand at its top.
+        ASSERT_TRUE(run.wait_line("^ZT bug btn "));
+        for (int i = 0; i < 12; ++i) run.drive("wheel 640 360 -1");
         std::optional<OcrArea> box;
         ASSERT_TRUE(eventually([&] { return (box = ocr_find(shot("settings_" + chip), chip)).has_value(); }, 20000))
             << chip;

@@ -48,6 +48,11 @@ protected:
         EXPECT_TRUE(run.wait_line("^Pr1 shot " + name + " .* ok$"));
         return read_png(path);
     }
+    // A toast read while it shows (it fades in, then stays 3.5 s): shots until OCR finds the text.
+    bool toast_read(const std::string& name, const std::string& text, const OcrArea area = {}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return eventually([&] { return bool(ocr_shows(shot(name), text, area)); }, 4000);
+    }
     void click(const Card c) { run.drive("click " + std::to_string(c.x) + " " + std::to_string(c.y)); }
 
     E2eHarness run{e2e_paths()};
@@ -63,8 +68,7 @@ TEST_F(MenuE2e, InTownTheForgeCardSaysWhereItGoesAndWalksIn) {
     EXPECT_TRUE(ocr_shows(menu, "Разделы"));
 
     click(c.at("go:forge"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the toast fades in
-    EXPECT_TRUE(ocr_shows(shot("walking"), "Идём: Кузня"));
+    EXPECT_TRUE(toast_read("walking", "Идём: Кузня"));
     ASSERT_TRUE(run.wait_line("^G1 win venue:forge$", 30000));
     EXPECT_TRUE(eventually([&] { return act_args(run, "venueDoorGo") == std::vector<nlohmann::json>{{"forge"}}; }));
 
@@ -76,9 +80,7 @@ TEST_F(MenuE2e, OnTheLandTheBuildingsSayTheyAreInTown) {
     ASSERT_EQ(c.size(), 15u);
     EXPECT_TRUE(ocr_shows(shot("land"), "Здания — в Ясноречье"));
     click(c.at("go:forge"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the toast fades in
-    const Image said = shot("land_forge");
-    EXPECT_TRUE(ocr_shows(said, "Кузня — в Ясноречье", {0, 80, 1280, 80}));
+    EXPECT_TRUE(toast_read("land_forge", "Кузня — в Ясноречье", {0, 80, 1280, 80}));
     EXPECT_FALSE(run.client().has_line("^G2 door forge$"));
 }
 

@@ -109,8 +109,15 @@ TEST_F(RoomE2e, BotsStandInTownWithWhiteTagsAndComeWalkAndGo) {
     ASSERT_TRUE(first);
     ASSERT_EQ(first->others.size(), 6u);
     const Image town = read_png(shot(run, "bots"));
-    for (const char* id : {"b1", "b3", "b5"})
+    // Tags under the bottom row of the HUD (the skill bar) are hidden: only those above it are read.
+    std::vector<std::string> seen_stale;
+    for (const char* id : {"b1", "b3", "b5"}) {
+        if (first->others.at(id).y > 600) continue;
+        seen_stale.push_back(id);
         EXPECT_GT(tag_pixels(town, first->others.at(id), kWhite, 40), 8) << id << " at " << at_px(first->others.at(id));
+    }
+    ASSERT_GE(seen_stale.size(), 2u) << "two standing bots whose tags show";
+    const std::string gone = seen_stale[0], kept = seen_stale[1];
 
     ASSERT_TRUE(run.ctl({{"bots", 1}}));
     ASSERT_TRUE(run.wait_line("^G0 in Зорян$"));
@@ -123,16 +130,16 @@ TEST_F(RoomE2e, BotsStandInTownWithWhiteTagsAndComeWalkAndGo) {
     for (const char* id : {"b2", "b4", "b6"}) moved += glm::distance(second->others.at(id), first->others.at(id)) > 5.0f;
     EXPECT_GE(moved, 2) << "the walking bots moved";
 
-    ASSERT_TRUE(run.ctl({{"bot", "b3"}, {"do", "leave"}}));
+    ASSERT_TRUE(run.ctl({{"bot", gone}, {"do", "leave"}}));
     ASSERT_TRUE(run.ctl({{"bots", 1}}));
     ASSERT_TRUE(run.wait_line("^G0 in Искра$"));
     const auto third = next_round(run);
     ASSERT_TRUE(third);
-    EXPECT_FALSE(third->others.count("b3"));
+    EXPECT_FALSE(third->others.count(gone));
     EXPECT_EQ(third->others.size(), 7u);
     const Image after = read_png(shot(run, "left"));
-    EXPECT_LT(tag_pixels(after, first->others.at("b3"), kWhite, 40), 3) << "ground where b3 stood";
-    EXPECT_GT(tag_pixels(after, first->others.at("b1"), kWhite, 40), 8) << "b1 still there";
+    EXPECT_LT(tag_pixels(after, first->others.at(gone), kWhite, 40), 3) << "ground where " << gone << " stood";
+    EXPECT_GT(tag_pixels(after, first->others.at(kept), kWhite, 40), 8) << kept << " still there";
 }
 
 TEST_F(RoomE2e, ABotDroppedWithoutAWordIsFreedByTheRoomAfterAReconnect) {

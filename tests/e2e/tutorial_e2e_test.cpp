@@ -1,6 +1,7 @@
 // The tutorial of a new account against the stand-in: its card where the client reports it, the
 // card's buttons (the next step, a screen, a walk in at a door), a restart that shows the same
 // step, and skipping. Every click goes to a reported point or a text read by OCR.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -36,6 +37,11 @@ protected:
         run.drive("shot " + name + " " + out(name));
         EXPECT_TRUE(run.wait_line("^Pr1 shot " + name + " .* ok$"));
         return read_png(out(name));
+    }
+    // A toast read while it shows (it fades in, then stays 3.5 s): shots until OCR finds the text.
+    bool toast_read(const std::string& name, const std::string& text, const OcrArea area = {}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return eventually([&] { return bool(ocr_shows(shot(name), text, area)); }, 4000);
     }
     // The last "G5v card" report of this step.
     std::optional<Card> card(const int step, const int timeout_ms = 20000) {
@@ -114,10 +120,11 @@ TEST_F(TutorialE2e, TheFirstStepsMoveOnByTheCardTheBagAndTheDoorAndARestartShows
     EXPECT_FALSE(run.client().has_line("^G1 win venue:journal$"));
 }
 
-// The stand-in's data with the tutorial's first step replaced.
-std::string first_step(E2eHarness& run, const nlohmann::json& step) {
-    return standin_data(run, "tutorial_data", {{"world.json", [step](nlohmann::json& world) {
+// The stand-in's data with the tutorial's first step replaced; `weapon` is what a new hero wears.
+std::string first_step(E2eHarness& run, const nlohmann::json& step, const std::string& weapon = "") {
+    return standin_data(run, "tutorial_data", {{"world.json", [step, weapon](nlohmann::json& world) {
                                                     world["ftue"][0] = step;
+                                                    if (!weapon.empty()) world["start"]["worn"]["weapon"] = weapon;
                                                 }}})
         .string();
 }
@@ -142,8 +149,7 @@ TEST_F(TutorialE2e, AGoalAtADoorTheTownLacksSaysItIsOnTheMinimap) {
     const auto one = card(1);
     ASSERT_TRUE(one);
     click(one->go_x, one->go_y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the toast fades in
-    EXPECT_TRUE(ocr_shows(shot("no_goal"), "Цель — на мини-карте"));
+    EXPECT_TRUE(toast_read("no_goal", "Цель — на мини-карте"));
 }
 
 TEST_F(TutorialE2e, AFightHidesTheCardAndItsEndBringsItBack) {
@@ -161,6 +167,41 @@ TEST_F(TutorialE2e, AFightHidesTheCardAndItsEndBringsItBack) {
     EXPECT_TRUE(eventually([&] { return bool(ocr_shows(shot("after_fight"), "Добро пожаловать в Ясноград")); }, 15000));
 }
 
+TEST_F(TutorialE2e, TheDummyStepWalksToTheDummyHidesTheCardInItsFightAndMovesOnWithTheWin) {
+    newcomer(first_step(run, {{"k", "Глава I"}, {"t", "Бой с чучелом"}, {"d", "Ударьте чучело."}, {"fight", "city"},
+                              {"b", nlohmann::json::array({"К чучелу", nlohmann::json::array({"@walk"})})},
+                              {"goal", {{"k", "mon"}, {"s", "city"}, {"txt", "Чучело"}}},
+                              {"done", "train"}},
+                             "zlatomech"));  // so the dummy falls within the minute
+    const auto one = card(1);
+    ASSERT_TRUE(one);
+    click(one->go_x, one->go_y);
+    // The walk toward the dummy (26.5, 34.5) by the positions the server sees: a swing in the air on
+    // the way would stop it short.
+    ASSERT_TRUE(eventually([&] {
+        double x = 0, y = 0;
+        for (const auto& m : run.seen().value("ws", nlohmann::json::array()))
+            if (m.value("t", "") == "pos") x = m.value("x", 0.0), y = m.value("y", 0.0);
+        return std::hypot(x - 26.5, y - 34.5) < 4.0;
+    }, 30000));
+    // Beside the dummy the strike key takes it as the target.
+    ASSERT_TRUE(eventually([&] {
+        run.drive("key Space");
+        return run.wait_line("^G3 target mon 0$", 1000).has_value();
+    }, 20000));
+    ASSERT_TRUE(saw("^G3 fight start true ", 30000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(ocr_shows(shot("dummy_fight"), "Бой с чучелом")) << "no card while the fight runs";
+    const auto t0 = std::chrono::steady_clock::now();
+    bool won = false;
+    while (!won && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(60)) {
+        run.drive("key Space");
+        won = run.wait_line("^G3 result win ", 1000).has_value();
+    }
+    ASSERT_TRUE(won);
+    EXPECT_TRUE(saw("^G5v step 1 -> 2$", 40000)) << "the won training fight moves the tutorial on";
+}
+
 TEST_F(TutorialE2e, SkippingAsksFirstThenTheServerEndsItAndTheCardGoes) {
     newcomer();
     const auto one = card(1);
@@ -173,8 +214,7 @@ TEST_F(TutorialE2e, SkippingAsksFirstThenTheServerEndsItAndTheCardGoes) {
     ASSERT_EQ(std::sscanf(ok->c_str(), "G4 ask ok %d %d", &x, &y), 2);
     click(x, y);
     ASSERT_TRUE(eventually([&] { return act_args(run, "ftueSkipGo").size() == 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the toast fades in
-    EXPECT_TRUE(ocr_shows(shot("skipped"), "Обучение пропущено. Стартовые награды сохранены."));
+    EXPECT_TRUE(toast_read("skipped", "Обучение пропущено. Стартовые награды сохранены."));
     ASSERT_TRUE(saw("^G5v step 1 -> 0$"));
     EXPECT_FALSE(ocr_shows(shot("after"), "Добро пожаловать в Ясноград")) << "the card is gone";
 }

@@ -152,6 +152,8 @@ HttpAnswer Game::route(const HttpCall& call, const Json& body) {
     if (path == "/hero/view") return only(get, [&] { return hero_view(call); });
     if (path == "/act") return only(post, [&] { return act(call, body); });
     if (path == "/fight") return only(post, [&] { return fight(call, body); });
+    if (path == "/promo") return only(post, [&] { return promo(call, body); });
+    if (path == "/bugreport") return only(post, [&] { return bug_report(call, body); });
     if (path == "/venue/view") return only(get, [&] { return venue_view(call); });
     if (path.rfind("/guild/", 0) == 0) return only(post, [&] { return guild(call, path.substr(7), body); });
     return HttpAnswer::error(404, "unknown_path");
@@ -357,6 +359,8 @@ HttpAnswer Game::act(const HttpCall& call, const Json& body) {
         if (args.size() < 2 || !args[0].is_number() || !args[1].is_number()) return HttpAnswer::error(400, "bad_args");
         const std::string code = loot_.take(hero->id, jint(args[0], -1), jint(args[1], -1), clock_.now());
         if (!code.empty()) return HttpAnswer::error(409, code);
+    } else if (name == "mailTakeGo") {
+        r = take_mail(*hero);
     } else if (actions_.handles(name)) {
         r = actions_.apply(*hero, name, args, fights_.running(hero->id));
     } else if (cave_action(name)) {

@@ -26,6 +26,7 @@
 #include "tools/standin/loot_bags.h"
 #include "tools/standin/map_fight.h"
 #include "tools/standin/parties.h"
+#include "tools/standin/reports.h"
 #include "tools/standin/rooms.h"
 #include "tools/standin/venue_views.h"
 
@@ -103,6 +104,10 @@ private:
     HttpAnswer act(const HttpCall& call, const Json& body);
     HttpAnswer fight(const HttpCall& call, const Json& body);
     HttpAnswer guild(const HttpCall& call, const std::string& route, const Json& body);
+    // Promo codes, their mail and bug reports (reports.cpp).
+    HttpAnswer promo(const HttpCall& call, const Json& body);
+    HttpAnswer bug_report(const HttpCall& call, const Json& body);
+    ActResult take_mail(HeroState& hero);
     HttpAnswer venue_view(const HttpCall& call);
 
     // The account's hero named by charId; null with the refusal in error.
@@ -165,6 +170,7 @@ private:
     Bots bots_;
     Parties parties_;
     LootBags loot_;
+    Reports reports_;
     std::map<LinkId, Link> links_;
     // A fight op sent over a link that then died comes again over POST /fight with its number.
     std::map<SessionHero, AnsweredOps> closed_ops_;

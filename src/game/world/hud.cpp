@@ -32,6 +32,7 @@
 #include "game/ui/fight_hud.h"
 #include "game/ui/hero_win.h"
 #include "game/ui/settings.h"
+#include "game/ui/ui_gallery.h"
 #include "game/ui/venue.h"
 #include "game/ui/world_side.h"
 #include "game/world/chat_box.h"
@@ -125,6 +126,7 @@ void Hud::register_windows() {
         WinManager::set_maker("bag", [](const nlohmann::json&) { return std::make_unique<Bag>(); });
         WinManager::set_maker("hero", [](const nlohmann::json&) { return std::make_unique<HeroWin>(); });
         WinManager::set_maker("chat", [](const nlohmann::json&) { return std::make_unique<ChatWin>(); });
+        WinManager::set_maker("gallery", [](const nlohmann::json&) { return std::make_unique<UiGallery>(); });
         WinManager::set_maker("menu", [](const nlohmann::json&) { return std::make_unique<MenuWin>(); });
         WinManager::set_venue_maker([](const std::string& id, const nlohmann::json& sel) {
             auto venue = std::make_unique<Venue>();
@@ -267,6 +269,7 @@ void Hud::build_right() {
     const nlohmann::json fps_pref = Prefs::get_v("fps", true);
     fps_on_ = !(fps_pref.is_boolean() && !fps_pref.get<bool>());
     fps_->set_visible(fps_on_);
+    logf("L13 fps {}", fps_on_ ? "on" : "off");
 }
 
 void Hud::build_bar() {
@@ -966,6 +969,7 @@ void Hud::set_fps(const double fps) {
 void Hud::fps_show(const bool on) {
     fps_on_ = on;
     fps_->set_visible(on);
+    logf("L13 fps {}", on ? "on" : "off");
 }
 
 void Hud::set_hero(const std::string& name, const int gz) {

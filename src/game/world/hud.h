@@ -11,7 +11,8 @@
 //
 // Lines for the input driver, in window pixels: the position reports one second after a layout
 // at a new viewport size ("L11v sec", "L11v mini"; on phones "L11b side", "L11b dock", "L13 safe",
-// "L13 rect", "LAND rect", "L11b joy"), "G4 ask", "G4 ask ok", "L11b act", "L11b act at",
+// "L13 rect", "LAND rect", "L11b joy"), "L13 fps on|off" (the frame-rate read-out shown or not),
+// "G4 ask", "G4 ask ok", "L11b act", "L11b act at",
 // "L11e title"; the window manager's lines are listed in win_manager.h.
 #pragma once
 

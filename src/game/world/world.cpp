@@ -46,6 +46,7 @@
 #include "game/world/mount.h"
 #include "game/world/pet.h"
 #include "game/world/hud.h"
+#include "game/world/arena_view.h"
 #include "game/world/loot_view.h"
 #include "game/world/plants_view.h"
 #include "game/world/room_view.h"
@@ -307,6 +308,7 @@ void World::make_surroundings() {
     tgt_ring_ = tgt;
     room_ = make_child<RoomView>();
     loot_ = make_child<LootView>();
+    arena_ = make_child<ArenaView>();
     auto* fx = make_child<MapFx>();
     fx->host = this;
     fx_ = fx;
@@ -398,6 +400,7 @@ Task<void> World::build_level(uint64_t n) {
 
 void World::quality_changed(const int lv) {
     const Quality* q = quality_.get();
+    logf("G6 q {}", lv);
     if (Atmo* a = atmo_.get(); a && q) a->set_q(q->get_q());
     if (Level* l = level_.get()) l->set_q(lv);
     grow_grass();
@@ -654,6 +657,7 @@ void World::sync_room(const double dt) {
     }
     if (PlantsView* p = plants_.get()) p->sync(model_->plants);
     if (LootView* l = loot_.get()) l->sync(model_->loot, dt);
+    if (ArenaView* a = arena_.get()) a->sync(*model_);
 }
 
 void World::mon_report(const double dt) {

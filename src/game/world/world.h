@@ -50,6 +50,7 @@ class Grass;
 class Level;
 class Mount;
 class Pet;
+class ArenaView;
 class LootView;
 class PlantsView;
 class RoomView;
@@ -270,6 +271,7 @@ private:
     Weak<RoomView> room_;
     Weak<PlantsView> plants_;
     Weak<LootView> loot_;
+    Weak<ArenaView> arena_;
     double mon_report_t_ = 0.0;
     std::map<std::string, Weak<Pet>> pets_;  // hero id → its pet
     Weak<MeshInstance3D> mark_;

@@ -157,6 +157,7 @@ uint64_t WorldModel::enter_scene(const std::string& id, const glm::vec2 at, cons
         duel_wait_.reset();
         busy = false;
     }
+    if (!SceneBook::is_rist(id)) arena_leave();
     scene_id = id;
     sc = found;
     cave_d = str(sc, "cave");
@@ -270,6 +271,8 @@ void WorldModel::on_msg(const nlohmann::json& m) {
         on_err(m);
     } else if (t == "bye") {
         on_bye(m);
+    } else {
+        on_arena(t, m);
     }
 }
 
@@ -374,6 +377,7 @@ WorldModel::Frame WorldModel::step(const double raw_dt, const glm::vec2 dir) {
     if (scene_id.empty()) return Frame::none;
     const double dt = std::min(wall, DT_MAX);
     room_step(dt);
+    arena_frame();
     take_step(dt);
     if (!in_door.empty() || fight_end || busy) {
         running = false;
@@ -466,7 +470,7 @@ float WorldModel::step_factor() const { return mount_id.empty() ? walk_k() : rid
 
 float WorldModel::walk_k() const {
     float k = std::clamp(num(obj(me, "w"), "wk", 1.0f), WK_MIN, WK_MAX);
-    if (haste) k *= T::RUNE_HASTE_K;
+    if (hasted()) k *= T::RUNE_HASTE_K;
     if (carrying) k *= T::FLAG_SLOW;
     return k;
 }

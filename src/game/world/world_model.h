@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,54 @@ public:
     // A tap on another hero: the second on the target attacks or opens its menu; true when one was hit.
     bool tap_hero(glm::vec2 sp);
 
+
+    // ---- the arena: queue, matches, rounds, flags, runes, tomatoes, challenges ----
+    static constexpr double RUNE_S = 9.0;      // a rune stands this long unless taken
+    static constexpr double TOMATO_S = 0.45;   // a tomato's flight
+
+    struct Rune {
+        int id = -1;
+        std::string k;
+        glm::vec2 at{0.0f};
+        int64_t born = 0;  // ms on the monotonic clock: its own end, not the slot's
+        uint64_t n = 0;    // raised by every new rune
+    };
+    struct Tomato {
+        glm::vec3 from{0.0f};  // map point (x, height, y)
+        std::string to;        // the target's hero id, found again every frame
+        int64_t at = 0;        // ms thrown
+        uint64_t n = 0;
+    };
+    // Where flag figure i stands now: a ground point and a scale.
+    struct FlagSpot {
+        glm::vec2 at{0.0f};
+        float scale = 1.0f;
+    };
+    // Both teams from "ta" and "tb" (and "fl" when it holds flags); the tags are redrawn.
+    void rist_teams(const nlohmann::json& m);
+    void rist_down(const std::string& id);
+    // " a:b" with the player's score first, or "".
+    std::string sc_txt(const nlohmann::json& m) const;
+    void flags_set(const nlohmann::json& f);
+    void flags_clear();
+    size_t flag_count() const { return flag_data.is_array() ? std::min<size_t>(flag_data.size(), 2) : 0; }
+    FlagSpot flag_spot(size_t i) const;
+    // Arena state ends on entering any scene that is not an arena.
+    void arena_leave();
+    // Each frame: the rune's own end and the tomatoes that landed.
+    void arena_frame();
+    bool hasted() const;
+    // A tomato's point at now, none once landed or without its target.
+    std::optional<glm::vec3> tomato_at(const Tomato& t) const;
+
+    std::map<std::string, int> rist_team;  // hero id → team 0 or 1 of the current team match
+    int my_team = -1;
+    std::set<std::string> rist_dead;       // knocked out of the current round
+    nlohmann::json flag_data = nlohmann::json::array();
+    std::optional<Rune> rune;
+    std::vector<Tomato> tomatoes;
+    int64_t haste_until = 0;               // ms on the monotonic clock
+
     // ---- state (read by the views, the HUD and the minimap) ----
     nlohmann::json data;     // the catalogue
     const std::string char_id;
@@ -357,8 +406,7 @@ public:
     bool fight_end = false;
     bool busy = false;
     bool riding = false;
-    bool haste = false;      // a rune's haste lasts
-    bool carrying = false;   // the hero carries a flag
+    bool carrying = false;   // the hero carries a flag: kept by the flag records
     int pk = 0;
     std::string in_door;
     std::string cave_d;
@@ -518,6 +566,23 @@ private:
     void duel_mark(const std::string& a, const std::string& d, bool on);
     void on_duels(const nlohmann::json& pairs);
     void on_duelr(const nlohmann::json& m);
+    // The arena's messages, true when t is one of them.
+    bool on_arena(const std::string& t, const nlohmann::json& m);
+    // "ta", "tb" and "fl" are lists or absent; else an error line and false.
+    bool teams_ok(const std::string& t, const nlohmann::json& m);
+    void on_rq(const nlohmann::json& m);
+    void on_rmatch(const nlohmann::json& m);
+    void on_round(const nlohmann::json& m);
+    void on_rres(const nlohmann::json& m);
+    void on_flag(const nlohmann::json& m);
+    void flag_event(const nlohmann::json& m);
+    void on_rune(const nlohmann::json& m);
+    void on_tomato(const nlohmann::json& m);
+    void on_chal(const nlohmann::json& m);
+    std::string hero_name(const std::string& id, const std::string& def) const;
+    glm::vec2 spot_of(const std::string& id) const;
+    bool team_match() const { return !rist_team.empty(); }
+    uint64_t runes_ = 0, tomatoes_ = 0;
 
 public:
     // ---- teleports, caves and raids ----

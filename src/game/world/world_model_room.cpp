@@ -169,6 +169,7 @@ void WorldModel::on_ps(const json& m) {
 WorldModel::Tag WorldModel::tag_of(const json& p) const {
     Tag t{str(p, "name", kHero), T::NAME_OTH, str(p, "nk")};
     const std::string id = id_text(p, "id");
+    if (rist_dead.count(id)) t.text += " ☠";
     const int nc = std::clamp(num(p, "nc", 0), 0, 3);
     if (mate(id)) {
         t.colour = T::NAME_PARTY;
@@ -343,6 +344,10 @@ void WorldModel::on_party(const json& m) {
 
 bool WorldModel::mate(const std::string& id) const {
     if (id == char_id) return false;
+    if (my_team >= 0) {
+        const auto it = rist_team.find(id);
+        if (it != rist_team.end() && it->second == my_team) return true;
+    }
     for (const auto& m : arr(party, "m")) {
         if (id_text(m, "id") == id) return true;
     }

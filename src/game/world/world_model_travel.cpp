@@ -48,6 +48,7 @@ std::string name_of(const json& m, const char* key) { return str(obj(m, key), "n
 void WorldModel::on_tp(const json& m) {
     const std::string s = str(m, "s");
     const std::string why = str(m, "why");
+    if (!teams_ok("tp", m)) return;
     if (why != "watch") out_.watch_clear();
     if (m.contains("mask")) {
         const json& mask = m["mask"];
@@ -59,6 +60,7 @@ void WorldModel::on_tp(const json& m) {
             book_.put(s, std::move(inst));
         }
     }
+    if (m.contains("ta")) rist_teams(m);
     if (why == "raid" && m.contains("boss") && m["boss"].is_object()) book_.set_raid_boss(s, m["boss"]);
     if (book_.scene_of(s).empty()) {
         log("TP no scene " + escape_log(s), true);

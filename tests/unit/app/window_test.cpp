@@ -168,6 +168,22 @@ TEST_F(WindowTest, RequestedScreenshotIsTakenAtSwap) {
     EXPECT_TRUE(test::pixel_near(test::read_png(dir.file("next.png")), 80, 60, {51, 102, 153, 255}));
 }
 
+TEST_F(WindowTest, RequestedFrameIsHandedOverOnceAtSwap) {
+    int reports = 0;
+    Image got;
+    window().request_frame([&](Image frame) {
+        ++reports;
+        got = std::move(frame);
+    });
+    clear_colour({0.2f, 0.4f, 0.6f, 1.0f});
+    window().swap();
+    window().swap();
+    EXPECT_EQ(reports, 1);
+    ASSERT_EQ(got.width, 160);
+    ASSERT_EQ(got.height, 120);
+    EXPECT_TRUE(test::pixel_near(got, 80, 60, {51, 102, 153, 255}));
+}
+
 TEST_F(WindowTest, ScreenshotIntoAMissingFolderReportsFailure) {
     bool saved = true;
     window().request_screenshot("/nonexistent-folder/x.png", [&](bool ok) { saved = ok; });

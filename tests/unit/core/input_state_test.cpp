@@ -50,6 +50,32 @@ TEST(InputState, DispatchedEventsLeaveWhatIsHeldAndFocusLossLetsItGo) {
     EXPECT_EQ(in.pointer(), glm::vec2(41, 51)) << "the pointer stays where it was";
 }
 
+TEST(InputState, AFirstTakerHidesTheEventFromObserversHandlersAndTheHeldKeys) {
+    SceneTree tree;
+    int observed = 0, handled = 0;
+    bool grab = true;
+    tree.input_first.connect([&](InputEvent& e) {
+        if (grab && e.kind == InputEvent::Kind::key) e.handled = true;
+    });
+    tree.input_observed.connect([&](const InputEvent&) { ++observed; });
+    tree.add_input_handler([&](InputEvent&) {
+        ++handled;
+        return false;
+    });
+    InputEvent press = key(20, true);
+    tree.dispatch_input(press);
+    EXPECT_TRUE(press.handled);
+    EXPECT_EQ(observed, 0);
+    EXPECT_EQ(handled, 0);
+    EXPECT_FALSE(tree.input().key_down(20));
+    grab = false;
+    InputEvent again = key(20, true);
+    tree.dispatch_input(again);
+    EXPECT_EQ(observed, 1);
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(tree.input().key_down(20));
+}
+
 TEST(InputState, AKeyPressTheInterfaceTookIsNoHeldKey) {
     SceneTree tree;
     bool typing = true;

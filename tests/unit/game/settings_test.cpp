@@ -50,7 +50,7 @@ TEST(Settings, AnAccountLoginThatIsNoTextReadsAsEmpty) {
     auto* main = tree.root()->make_child<Main>(nullptr);
     main->me = {{"login", 5}};
     auto* settings = main->ui->add_child(std::make_unique<Settings>());
-    const Label* who = settings->get_node_as<Label>("Who");
+    const Label* who = settings->get_node_as<Label>("Scroll/List/Who");
     ASSERT_TRUE(who);
     EXPECT_NE(who->text().find("\nВход:  · игра 0"), std::string::npos) << who->text();
     tree.free_now(main);

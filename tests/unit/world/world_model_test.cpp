@@ -116,7 +116,7 @@ TEST_F(WorldModelTest, StepFactorsClampTheLookAndCombineHasteWithTheFlag) {
     for (const auto& c : cases) {
         enter("city", {32, 40});
         model->me = {{"w", c.w}};
-        model->haste = c.haste;
+        model->haste_until = c.haste ? INT64_MAX : 0;
         model->carrying = c.carrying;
         EXPECT_NEAR(model->step_factor(), c.k, 1e-5f) << c.w.dump();
         model->step(0.1, {0, 1});
@@ -680,7 +680,7 @@ TEST_F(MountModelTest, ADismountParksTheMountBesideTheHeroUntilHeWalksAway) {
 TEST_F(MountModelTest, TheHeroWalksAtTheMountsFactorRidingAndTheLooksOnFoot) {
     wear({{"mnt", "gnedko"}, {"wk", 1.5}});
     EXPECT_NEAR(model->step_factor(), 1.2f, 1e-6);
-    model->haste = true;
+    model->haste_until = INT64_MAX;
     model->carrying = true;
     EXPECT_NEAR(model->step_factor(), 1.2f * 1.3f * 0.8f, 1e-5);
     ASSERT_EQ(model->ride_set(true), "");
