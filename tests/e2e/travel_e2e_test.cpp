@@ -43,6 +43,14 @@ protected:
             if (m.value("t", "") == t) out.push_back(m);
         return out;
     }
+    // The "join" that brings the hero back to town, once it went out; null when none came.
+    json town_join() {
+        const bool came = eventually([&] {
+            const auto joins = sent("join");
+            return !joins.empty() && joins.back().value("scene", "") == "city";
+        });
+        return came ? sent("join").back() : json();
+    }
     std::vector<json> acts(const std::string& name) {
         std::vector<json> out;
         for (const auto& r : run.seen().value("http", json::array())) {
@@ -71,11 +79,8 @@ TEST_F(TravelE2e, ACaveRunAsksOnTheWayOutAndLeavesTheHeroInFrontOfTheDungeonsDoo
     ASSERT_TRUE(eventually([&] { return !acts("dngActGo").empty(); }));
     EXPECT_EQ(acts("dngActGo")[0]["args"], json::array({"exit"}));
     ASSERT_TRUE(run.wait_line("^G4 cave out$", 10000));
-    ASSERT_TRUE(eventually([&] {
-        const auto joins = sent("join");
-        return !joins.empty() && joins.back().value("scene", "") == "city";
-    }));
-    const json back = sent("join").back();
+    const json back = town_join();
+    ASSERT_FALSE(back.is_null());
     EXPECT_NEAR(back.value("x", 0.0), 12.0, 0.01);  // 1.4 in front of the door at (12, 15.6)
     EXPECT_NEAR(back.value("y", 0.0), 17.0, 0.01);
 }
@@ -107,11 +112,8 @@ TEST_F(TravelE2e, AGuildRaidComesByTeleportAndLeadsOutBeforeTheGuildDoorWithoutA
     ASSERT_TRUE(run.wait_line("^G4 cave out$", 10000));
     run.drive("up S");
     EXPECT_TRUE(acts("dngActGo").empty());
-    ASSERT_TRUE(eventually([&] {
-        const auto joins = sent("join");
-        return !joins.empty() && joins.back().value("scene", "") == "city";
-    }));
-    const json back = sent("join").back();
+    const json back = town_join();
+    ASSERT_FALSE(back.is_null());
     EXPECT_NEAR(back.value("x", 0.0), 42.0, 0.01);  // 1.4 in front of the guild door at (42, 37.4), facing north
     EXPECT_NEAR(back.value("y", 0.0), 36.0, 0.01);
 }
