@@ -2,7 +2,9 @@
 // walks into reach, tells the server where the hero stands and then asks for the fight; presses
 // go on until the fight's result. Every line and message checked is one the client printed or the
 // server saw.
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -162,6 +164,125 @@ TEST_F(FightE2e, AnIdleMonsterThatReachesTheHeroEngagesIt) {
     ASSERT_TRUE(run.wait_line("^G3 touch [0-9]+$", 15000));
     ASSERT_TRUE(run.wait_line("^G3 fight start true ", 10000));
     EXPECT_GE(first_op(ws_sent(run), "on"), 0);
+}
+
+TEST_F(FightE2e, AClickedForestMonsterFoughtWithTheStrikeKeysFallsAndItsRewardShowsOnce) {
+    beside_monster();
+    run.drive("key Space");
+    ASSERT_TRUE(run.wait_line("^G3 fight start true ", 10000));
+    const auto t0 = std::chrono::steady_clock::now();
+    bool won = false;
+    while (!won && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(90)) {
+        run.drive("key Space");
+        run.drive("key 1");
+        won = run.wait_line("^G3 result win ", 1000).has_value();
+    }
+    ASSERT_TRUE(won) << "the forest's first monster falls to the seeded hero";
+    ASSERT_TRUE(eventually([&] { return run.client().has_line("^FX reward [1-9][0-9]* [0-9]+$"); }, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    int rewards = 0;
+    for (const std::string& line : run.client().lines()) rewards += line.rfind("FX reward ", 0) == 0;
+    EXPECT_EQ(rewards, 1) << "one set of reward lines however the final view came";
+}
+
+// The hero's last point the server heard: the last "pos", else the "join".
+glm::vec2 last_point(const std::vector<json>& ws) {
+    glm::vec2 p{0.0f, 0.0f};
+    for (const json& m : ws)
+        if (m.value("t", "") == "pos" || m.value("t", "") == "join") p = {m.value("x", 0.0f), m.value("y", 0.0f)};
+    return p;
+}
+
+// The end point of the last "3D30e2 dash a len x y" line.
+std::optional<glm::vec2> dash_end(E2eHarness& run) {
+    std::optional<glm::vec2> end;
+    for (const std::string& line : run.client().lines()) {
+        float a = 0, len = 0, x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "3D30e2 dash %f %f %f %f", &a, &len, &x, &y) == 4) end = glm::vec2(x, y);
+    }
+    return end;
+}
+
+TEST_F(FightE2e, ARefusedDashReturnsToWhereItBeganAndAnAcceptedOneWalksOnFromItsEnd) {
+    ASSERT_TRUE(enter_world(run, {}));
+    ASSERT_TRUE(run.wait_line("^G0 room city "));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const glm::vec2 start = last_point(ws_sent(run));
+    ASSERT_TRUE(run.ctl({{"dash_refuse", "h1"}, {"n", 1}}));
+    run.drive("key Shift");
+    ASSERT_TRUE(eventually([&] { return run.client().has_line("^FX say Рывок: ещё [0-9]+ с$"); }, 10000))
+        << "the server's cool-down floats over the hero";
+    const auto refused_end = dash_end(run);
+    ASSERT_TRUE(refused_end);
+    ASSERT_GT(glm::distance(*refused_end, start), 1.0f) << "the dash went somewhere";
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+
+    size_t sent = count_of(ws_sent(run), "pos");
+    const auto first_pos_after = [&](const size_t skip) -> std::optional<glm::vec2> {
+        size_t n = 0;
+        for (const json& m : ws_sent(run))
+            if (m.value("t", "") == "pos" && n++ == skip) return glm::vec2(m.value("x", 0.0f), m.value("y", 0.0f));
+        return std::nullopt;
+    };
+    run.drive("down W");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    run.drive("up W");
+    ASSERT_TRUE(eventually([&] { return first_pos_after(sent).has_value(); }));
+    const glm::vec2 walked = *first_pos_after(sent);
+    EXPECT_LT(glm::distance(walked, start), glm::distance(walked, *refused_end)) << "back at the pre-dash point";
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(4500));  // the dash's own cool-down
+    const glm::vec2 second_start = last_point(ws_sent(run));
+    const auto dashes_logged = [&] {
+        const std::vector<std::string> lines = run.client().lines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("3D30e2 dash ", 0) == 0; });
+    };
+    const auto dashes = dashes_logged();
+    run.drive("key Shift");
+    ASSERT_TRUE(eventually([&] { return dashes_logged() > dashes; }));
+    const auto taken_end = dash_end(run);
+    ASSERT_TRUE(taken_end);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    sent = count_of(ws_sent(run), "pos");
+    run.drive("down W");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    run.drive("up W");
+    ASSERT_TRUE(eventually([&] { return first_pos_after(sent).has_value(); }));
+    const glm::vec2 on = *first_pos_after(sent);
+    EXPECT_LT(glm::distance(on, *taken_end), glm::distance(on, second_start)) << "walks on from the dash's end";
+}
+
+TEST_F(FightE2e, InAFightARefusedDashIsUndoneAndTheNextPosStartsWhereItBegan) {
+    beside_monster();
+    run.drive("key Space");
+    ASSERT_TRUE(run.wait_line("^G3 fight start true ", 10000));
+    ASSERT_TRUE(run.ctl({{"time_scale", 0.2}}));  // the fight lasts while the dash is judged
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const glm::vec2 start = last_point(ws_sent(run));
+    ASSERT_TRUE(run.ctl({{"dash_refuse", "h1"}, {"n", 1}}));
+    run.drive("key Shift");
+    ASSERT_TRUE(eventually([&] {
+        for (const json& m : ws_sent(run))
+            if (m.value("t", "") == "fo" && m.value("op", "") == "dash") return true;
+        return false;
+    }, 5000)) << "the dash goes out as the fight's op";
+    const auto refused_end = dash_end(run);
+    ASSERT_TRUE(refused_end);
+    ASSERT_GT(glm::distance(*refused_end, start), 1.0f) << "the fight lets the hero move, so the dash has a length";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // refused and undone
+    const size_t sent = count_of(ws_sent(run), "pos");
+    run.drive("down W");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    run.drive("up W");
+    std::optional<glm::vec2> next;
+    ASSERT_TRUE(eventually([&] {
+        size_t n = 0;
+        for (const json& m : ws_sent(run))
+            if (m.value("t", "") == "pos" && n++ == sent) next = glm::vec2(m.value("x", 0.0f), m.value("y", 0.0f));
+        return next.has_value();
+    }, 10000));
+    EXPECT_LT(glm::distance(*next, start), glm::distance(*next, *refused_end)) << "from the pre-dash point";
+    ASSERT_TRUE(run.ctl({{"time_scale", 1}}));
 }
 
 }  // namespace

@@ -214,6 +214,14 @@ TEST_P(SettingsE2e, EverySwitchChipAndKeyTakesEffectAtOnceAndAgainAfterARestart)
     ASSERT_TRUE(eventually([&] { return count("L13 fps off") == 1; }, 10000));
     EXPECT_EQ(count("L13 fps on"), 0);
     EXPECT_TRUE(ocr_shows(shot("again"), "Рывок"));
+    if (size() == "844x390") {
+        // Sideways the technique ring stands on the stored side: left of the middle.
+        run.drive("key Escape");
+        ASSERT_TRUE(run.ctl({{"fight", "h1"}}));
+        const auto dash = point("G3 orb dash", 20000);
+        ASSERT_TRUE(dash);
+        EXPECT_LT(dash->x, 844 / 2);
+    }
     EXPECT_EQ(prefs()["keys"], p["keys"]);
     EXPECT_EQ(prefs().value("gr", true), p.value("gr", true));
 }

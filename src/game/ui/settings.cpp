@@ -19,6 +19,7 @@
 #include "game/net/world_net.h"
 #include "game/prefs.h"
 #include "game/ui/bug_report.h"
+#include "game/ui/fight_hud.h"
 #include "game/ui/win_host.h"
 #include "game/ui/win_services.h"
 #include "game/world/gr.h"
@@ -310,8 +311,11 @@ void Settings::keys_default() {
 }
 
 void Settings::set_hand(const bool left) {
-    Prefs::put("hand", left ? "l" : "r");
-    if (Hud* hud = hud_of(this)) hud->layout();
+    Hud* hud = hud_of(this);
+    // The fight HUD stores the hand and lays its technique ring out again.
+    if (FightHud* fight = hud ? hud->fight_ui() : nullptr) fight->set_left(left);
+    else Prefs::put("hand", left ? "l" : "r");
+    if (hud) hud->layout();
     toast(left ? "Кольцо приёмов — слева" : "Кольцо приёмов — справа");
 }
 
