@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <thread>
 #include <optional>
 #include <sstream>
@@ -242,6 +244,34 @@ TEST(FightHudE2e, TheDummysTrainingFightLogsInTheFightTabAndItsSummaryComesAtIts
     EXPECT_TRUE(eventually([&] { return bool(ocr_shows(read_png(shot(run, "summary")), "Итог боя:", {10, 510, 360, 200})); }, 6000))
         << "the summary line in the chat";
     EXPECT_FALSE(ocr_shows(read_png(shot(run, "no_toast")), "Победа", {0, 80, 1280, 160})) << "a won training fight toasts nothing";
+}
+
+// The orbs' reported centres in a fight at this size, with the hand preference written before the start.
+std::map<std::string, glm::ivec2> orbs_for(const std::string& size, const std::string& hand) {
+    E2eHarness run(e2e_paths());
+    const OutputOnFailure dump{run};
+    std::filesystem::create_directories(run.data_home() / "olgrima");
+    std::ofstream(run.data_home() / "olgrima" / "prefs.json") << json{{"hand", hand}}.dump();
+    std::map<std::string, glm::ivec2> out;
+    EXPECT_TRUE(enter_world(run, {"--size=" + size}));
+    EXPECT_TRUE(run.ctl({{"fight", "h1"}}));
+    EXPECT_TRUE(run.wait_line("^G3 fight push true res= "));
+    for (const char* slot : {"crown", "p1", "p2", "dash"})
+        if (const auto p = point(run, std::string("G3 orb ") + slot)) out[slot] = *p;
+    return out;
+}
+
+TEST(FightHudE2e, UprightTheOrbsStandOnTheRingArcAndTheLeftHandMirrorsThem) {
+    const auto right = orbs_for("390x844", "r");
+    const auto left = orbs_for("390x844", "l");
+    for (const char* slot : {"crown", "p1", "p2", "dash"}) {
+        ASSERT_TRUE(right.count(slot) && left.count(slot)) << slot;
+        EXPECT_NEAR(right.at(slot).x + left.at(slot).x, 390, 4) << slot << ": mirrored about the screen's middle";
+        EXPECT_NEAR(right.at(slot).y, left.at(slot).y, 1) << slot;
+    }
+    EXPECT_GT(right.at("crown").x, 195) << "the right hand's crown on the right";
+    EXPECT_LT(right.at("p1").x, right.at("crown").x) << "p1 begins the arc left of the crown";
+    EXPECT_LT(right.at("p1").y, right.at("crown").y) << "the arc runs over the crown";
 }
 
 }  // namespace
