@@ -252,5 +252,38 @@ TEST_F(FightE2e, ARefusedDashReturnsToWhereItBeganAndAnAcceptedOneWalksOnFromIts
     EXPECT_LT(glm::distance(on, *taken_end), glm::distance(on, second_start)) << "walks on from the dash's end";
 }
 
+TEST_F(FightE2e, InAFightARefusedDashIsUndoneAndTheNextPosStartsWhereItBegan) {
+    beside_monster();
+    run.drive("key Space");
+    ASSERT_TRUE(run.wait_line("^G3 fight start true ", 10000));
+    ASSERT_TRUE(run.ctl({{"time_scale", 0.2}}));  // the fight lasts while the dash is judged
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const glm::vec2 start = last_point(ws_sent(run));
+    ASSERT_TRUE(run.ctl({{"dash_refuse", "h1"}, {"n", 1}}));
+    run.drive("key Shift");
+    ASSERT_TRUE(eventually([&] {
+        for (const json& m : ws_sent(run))
+            if (m.value("t", "") == "fo" && m.value("op", "") == "dash") return true;
+        return false;
+    }, 5000)) << "the dash goes out as the fight's op";
+    const auto refused_end = dash_end(run);
+    ASSERT_TRUE(refused_end);
+    ASSERT_GT(glm::distance(*refused_end, start), 1.0f) << "the fight lets the hero move, so the dash has a length";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // refused and undone
+    const size_t sent = count_of(ws_sent(run), "pos");
+    run.drive("down W");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    run.drive("up W");
+    std::optional<glm::vec2> next;
+    ASSERT_TRUE(eventually([&] {
+        size_t n = 0;
+        for (const json& m : ws_sent(run))
+            if (m.value("t", "") == "pos" && n++ == sent) next = glm::vec2(m.value("x", 0.0f), m.value("y", 0.0f));
+        return next.has_value();
+    }, 10000));
+    EXPECT_LT(glm::distance(*next, start), glm::distance(*next, *refused_end)) << "from the pre-dash point";
+    ASSERT_TRUE(run.ctl({{"time_scale", 1}}));
+}
+
 }  // namespace
 }  // namespace olg::test

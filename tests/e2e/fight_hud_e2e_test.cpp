@@ -6,9 +6,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <thread>
 #include <optional>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -180,6 +183,95 @@ TEST(FightHudE2e, AHoldShowsTheTipTheAutoPreferenceWaitsForTheFightAndAWinIsRepo
 
     ASSERT_TRUE(run.ctl({{"fight_end", "h1"}, {"res", "win"}}));
     EXPECT_TRUE(run.wait_line("^G3 result win t=[0-9]+$", 10000));
+}
+
+// A toast read while it shows: shots until OCR finds the text in the toasts' band.
+bool toast_read(E2eHarness& run, const std::string& name, const std::string& text) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    return eventually([&] { return bool(ocr_shows(read_png(shot(run, name)), text, {0, 80, 1280, 160})); }, 4000);
+}
+
+TEST(FightHudE2e, AWonFightToastsTheVictoryAndALostOneThePatchOfDefeatThenLetsGo) {
+    E2eHarness run(e2e_paths());
+    const OutputOnFailure dump{run};
+    enter(run, {"--size=1280x720"});
+    ASSERT_TRUE(run.ctl({{"fight", "h1"}}));
+    ASSERT_TRUE(run.wait_line("^G3 fight push true res= "));
+    ASSERT_TRUE(run.ctl({{"fight_end", "h1"}, {"res", "win"}}));
+    ASSERT_TRUE(run.wait_line("^G3 result win t=[0-9]+$", 10000));
+    EXPECT_TRUE(toast_read(run, "won", "Победа"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(4000));  // the toasts go
+
+    ASSERT_TRUE(run.ctl({{"fight", "h1"}}));
+    ASSERT_TRUE(run.wait_line("^G3 fight push true res= "));
+    ASSERT_TRUE(run.ctl({{"fight_end", "h1"}, {"res", "lose"}}));
+    ASSERT_TRUE(run.wait_line("^G3 result lose t=[0-9]+$", 10000));
+    const auto lost_at = std::chrono::steady_clock::now();
+    EXPECT_TRUE(toast_read(run, "lost", "Поражение"));
+    ASSERT_TRUE(eventually([&] { return run.client().has_line("^G3 out"); }, 8000));
+    EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - lost_at).count(), 2.0)
+        << "the fallen hero is let go 2.4 s after the result";
+}
+
+TEST(FightHudE2e, TheDummysTrainingFightLogsInTheFightTabAndItsSummaryComesAtItsTime) {
+    E2eHarness run(e2e_paths());
+    const OutputOnFailure dump{run};
+    enter(run, {"--size=1280x720", "--hash=#c=dummy"});
+    ASSERT_TRUE(run.wait_line("^G0 room city "));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    run.drive("key Space");
+    ASSERT_TRUE(run.wait_line("^G3 fight start true ", 15000));
+    ASSERT_TRUE(run.wait_line("^L11v chat tab 1$", 5000)) << "the chat shows the fight's log";
+    bool logged = false;
+    const std::regex second_line("[0-9]+ с");
+    const auto t0 = std::chrono::steady_clock::now();
+    bool won = false;
+    while (!won && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(60)) {
+        run.drive("key Space");
+        run.drive("key 1");
+        if (!logged) {
+            const Image img = read_png(shot(run, "fight_log"));
+            for (const int cut : {-1, 80, 110, 140})
+                logged = logged || std::regex_search(ocr_text(img, {14, 560, 330, 100}, cut), second_line);
+        }
+        won = run.wait_line("^G3 result win ", 1000).has_value();
+    }
+    ASSERT_TRUE(won);
+    EXPECT_TRUE(logged) << "the \"Бой\" tab showed \"%d с · %s\" lines during the fight";
+    ASSERT_TRUE(run.ctl({{"time_scale", 20}}));  // the fight clock reaches the summary's "u"
+    ASSERT_TRUE(eventually([&] { return run.client().has_line("^G3 sum "); }, 20000));
+    ASSERT_TRUE(run.ctl({{"time_scale", 1}}));
+    EXPECT_TRUE(eventually([&] { return bool(ocr_shows(read_png(shot(run, "summary")), "Итог боя:", {10, 510, 360, 200})); }, 6000))
+        << "the summary line in the chat";
+    EXPECT_FALSE(ocr_shows(read_png(shot(run, "no_toast")), "Победа", {0, 80, 1280, 160})) << "a won training fight toasts nothing";
+}
+
+// The orbs' reported centres in a fight at this size, with the hand preference written before the start.
+std::map<std::string, glm::ivec2> orbs_for(const std::string& size, const std::string& hand) {
+    E2eHarness run(e2e_paths());
+    const OutputOnFailure dump{run};
+    std::filesystem::create_directories(run.data_home() / "olgrima");
+    std::ofstream(run.data_home() / "olgrima" / "prefs.json") << json{{"hand", hand}}.dump();
+    std::map<std::string, glm::ivec2> out;
+    EXPECT_TRUE(enter_world(run, {"--size=" + size}));
+    EXPECT_TRUE(run.ctl({{"fight", "h1"}}));
+    EXPECT_TRUE(run.wait_line("^G3 fight push true res= "));
+    for (const char* slot : {"crown", "p1", "p2", "dash"})
+        if (const auto p = point(run, std::string("G3 orb ") + slot)) out[slot] = *p;
+    return out;
+}
+
+TEST(FightHudE2e, UprightTheOrbsStandOnTheRingArcAndTheLeftHandMirrorsThem) {
+    const auto right = orbs_for("390x844", "r");
+    const auto left = orbs_for("390x844", "l");
+    for (const char* slot : {"crown", "p1", "p2", "dash"}) {
+        ASSERT_TRUE(right.count(slot) && left.count(slot)) << slot;
+        EXPECT_NEAR(right.at(slot).x + left.at(slot).x, 390, 4) << slot << ": mirrored about the screen's middle";
+        EXPECT_NEAR(right.at(slot).y, left.at(slot).y, 1) << slot;
+    }
+    EXPECT_GT(right.at("crown").x, 195) << "the right hand's crown on the right";
+    EXPECT_LT(right.at("p1").x, right.at("crown").x) << "p1 begins the arc left of the crown";
+    EXPECT_LT(right.at("p1").y, right.at("crown").y) << "the arc runs over the crown";
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(MenuE2e, UprightThePhonesSideMenuOpensBothGridsAndCardsOpenScreens) {
     EXPECT_TRUE(ocr_shows(shot("upright"), "Разделы"));
     click(c.at("bag"));
     ASSERT_TRUE(run.wait_line("^G1 win bag$", 15000));
-    for (const char* screen : {"hero", "chat", "settings"}) {
+    for (const char* screen : {"hero", "chat", "settings", "journal", "book", "news", "svod"}) {
         run.drive("key Escape");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const size_t seen = run.client().lines().size();
@@ -121,7 +121,9 @@ TEST_F(MenuE2e, UprightThePhonesSideMenuOpensBothGridsAndCardsOpenScreens) {
             return n == 15;
         })) << screen;
         click(cards(15).at(screen));
-        EXPECT_TRUE(run.wait_line(std::string("^G1 win ") + screen + "$", 15000)) << screen;
+        const bool section = std::string(screen) == "journal" || std::string(screen) == "book" ||
+                             std::string(screen) == "news" || std::string(screen) == "svod";
+        EXPECT_TRUE(run.wait_line(std::string("^G1 win ") + (section ? "venue:" : "") + screen + "$", 15000)) << screen;
     }
 
     // Again from the side column: the map card closes the windows and opens the big map.

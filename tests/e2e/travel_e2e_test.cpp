@@ -9,6 +9,7 @@
 
 #include "tests/support/e2e_checks.h"
 #include "tests/support/e2e_harness.h"
+#include "tests/support/e2e_http.h"
 
 namespace olg::test {
 namespace {
@@ -42,6 +43,14 @@ protected:
             if (m.value("t", "") == t) out.push_back(m);
         return out;
     }
+    // The "join" that brings the hero back to town, once it went out; null when none came.
+    json town_join() {
+        const bool came = eventually([&] {
+            const auto joins = sent("join");
+            return !joins.empty() && joins.back().value("scene", "") == "city";
+        });
+        return came ? sent("join").back() : json();
+    }
     std::vector<json> acts(const std::string& name) {
         std::vector<json> out;
         for (const auto& r : run.seen().value("http", json::array())) {
@@ -70,11 +79,8 @@ TEST_F(TravelE2e, ACaveRunAsksOnTheWayOutAndLeavesTheHeroInFrontOfTheDungeonsDoo
     ASSERT_TRUE(eventually([&] { return !acts("dngActGo").empty(); }));
     EXPECT_EQ(acts("dngActGo")[0]["args"], json::array({"exit"}));
     ASSERT_TRUE(run.wait_line("^G4 cave out$", 10000));
-    ASSERT_TRUE(eventually([&] {
-        const auto joins = sent("join");
-        return !joins.empty() && joins.back().value("scene", "") == "city";
-    }));
-    const json back = sent("join").back();
+    const json back = town_join();
+    ASSERT_FALSE(back.is_null());
     EXPECT_NEAR(back.value("x", 0.0), 12.0, 0.01);  // 1.4 in front of the door at (12, 15.6)
     EXPECT_NEAR(back.value("y", 0.0), 17.0, 0.01);
 }
@@ -87,6 +93,29 @@ TEST_F(TravelE2e, AnIdleCaveLetsTheHeroOutWithoutAQuestion) {
     EXPECT_FALSE(run.wait_line("^G4 ask ", 100));
     EXPECT_TRUE(acts("dngActGo").empty());
     ASSERT_TRUE(run.wait_line("^G0 level city$", 20000));
+}
+
+TEST_F(TravelE2e, AGuildRaidComesByTeleportAndLeadsOutBeforeTheGuildDoorWithoutAQuestion) {
+    enter("");
+    ASSERT_TRUE(eventually([&] { return !sent("join").empty(); }));
+    const std::string me = sent("join")[0].value("charId", "");
+    const E2eHttpReply login = run.http("POST", "/api/auth/login", json{{"login", "tester"}, {"password", "tester1"}}.dump());
+    ASSERT_EQ(login.status, 200);
+    const std::string cookie = "Cookie: " + login.header("set-cookie").substr(0, login.header("set-cookie").find(';'));
+    ASSERT_EQ(run.http("POST", "/api/guild/create", json{{"charId", me}, {"name", "Витязи"}}.dump(), {cookie}).status, 200);
+    ASSERT_TRUE(run.ctl({{"as_sent", me}, {"m", {{"t", "raid"}}}}));
+    ASSERT_TRUE(run.wait_line("^TP raid:[a-z0-9]{6}_[a-z0-9]{6}$", 10000));
+    ASSERT_TRUE(run.wait_line("^G0 level raid:", 20000));
+    ASSERT_TRUE(run.wait_line("^G5 raid in raid:", 5000));
+
+    run.drive("down S");
+    ASSERT_TRUE(run.wait_line("^G4 cave out$", 10000));
+    run.drive("up S");
+    EXPECT_TRUE(acts("dngActGo").empty());
+    const json back = town_join();
+    ASSERT_FALSE(back.is_null());
+    EXPECT_NEAR(back.value("x", 0.0), 42.0, 0.01);  // 1.4 in front of the guild door at (42, 37.4), facing north
+    EXPECT_NEAR(back.value("y", 0.0), 36.0, 0.01);
 }
 
 }  // namespace

@@ -181,16 +181,17 @@ TEST_F(VenueE2e, TheCompendiumOpensAtTheLaunchPageAndItsButtonsTurnPages) {
     ASSERT_TRUE(run.wait_line("^Sv1 page world plants$"));
 }
 
-TEST_F(VenueE2e, TheDungeonsCaveButtonAsksTheServerForARun) {
+TEST_F(VenueE2e, TheDungeonsCaveButtonStartsARunAndEntersTheCave) {
     enter("1280x720", "#d=dungeons");
     ASSERT_TRUE(run.wait_line("^G2 view dungeons  groups=2$", 30000));
     EXPECT_TRUE(ocr_shows(shot("dungeons"), "Змеиная нора"));
     const auto enter_cave = point("G4 act 0");
     ASSERT_TRUE(enter_cave);
     click(*enter_cave);
-    // The run starts with the server; the stand-in has no caves yet and refuses it.
     ASSERT_TRUE(eventually([&] { return !acts_named("dngStartGo").empty(); }));
     EXPECT_EQ(acts_named("dngStartGo")[0]["args"], json::array({"kost", 0, "new"}));
+    EXPECT_TRUE(eventually([&] { return run.client().has_line("^G4 cave in "); }, 20000)) << "the run's cave is entered";
+    EXPECT_TRUE(eventually([&] { return run.client().has_line("^G0 level cave:kost_"); }, 30000));
 }
 
 TEST_F(VenueE2e, AViewWhoseConnectionDropsTwiceStillComesAndThreeTimesReadsTheConnectionText) {

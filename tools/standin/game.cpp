@@ -648,6 +648,7 @@ bool Game::control(const Json& sw, std::string& error) {
         return hero;
     };
     if (fight_control(sw, error)) return true;
+    if (travel_control(sw, error)) return true;
     if (sw.contains("fight")) {
         HeroState* hero = hero_of("fight");
         if (!hero) return true;

@@ -123,6 +123,8 @@ private:
     // Guild raids (raids.cpp): "raid" from a link, and the six-character keys of instances.
     void on_raid(LinkId link, const Link& state);
     std::string instance_key();
+    // The switch {"as_sent": HERO, "m": MESSAGE}: the message as if the hero's link had sent it.
+    bool travel_control(const Json& sw, std::string& error);
     std::map<std::string, std::string> raids_;  // guild id → its raid instance
     // The arena between heroes (arena.cpp): tomatoes and challenges "как есть".
     struct Chal {

@@ -31,4 +31,21 @@ void Game::on_raid(LinkId link, const Link& state) {
                     {"boss", {{"n", "Страж гильдии"}, {"h", 100}}}});
 }
 
+bool Game::travel_control(const Json& sw, std::string& error) {
+    if (!sw.contains("as_sent")) return false;
+    const std::string hero = jstr(sw, "as_sent", "");
+    const Json& m = jat(sw, "m");
+    if (!m.is_object()) {
+        error = "\"m\" must be a message object";
+        return true;
+    }
+    for (const auto& [link, state] : links_) {
+        if (state.hero != hero) continue;
+        link_text(link, m.dump());
+        return true;
+    }
+    error = "\"as_sent\" names no hero with a joined link";
+    return true;
+}
+
 }  // namespace olg::standin

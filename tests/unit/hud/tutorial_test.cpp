@@ -1,8 +1,12 @@
 #include <string>
 
+#include <algorithm>
+
+#include "engine/ui/button.h"
 #include "game/world/ftue_card.h"
 #include "game/world/ftue_driver.h"
 #include "tests/unit/hud/hud_fixture.h"
+#include "ui/parts/modal.h"
 
 namespace olg::game {
 namespace {
@@ -190,6 +194,50 @@ TEST_F(TutorialTest, TheCardButtonsUiStepOpensItsScreenAndAnUnknownNameNothing) 
     hud->ft_act(json::array({"@walk"}));
     EXPECT_EQ(toasts(), std::vector<std::string>{"Цель — на мини-карте"}) << "no world, no goal point";
     EXPECT_FALSE(hud->ftue().walking());
+}
+
+TEST_F(TutorialTest, TheCompactCardNamesItsSkipButtonAsACross) {
+    start({390, 844});
+    FtueCard* card = hud->ftue_card();
+    ASSERT_NE(card, nullptr);
+    card->compact(true);
+    EXPECT_EQ(card->get_node_as<Button>("Col/Head/Skip")->text(), "×");
+    card->compact(false);
+    EXPECT_EQ(card->get_node_as<Button>("Col/Head/Skip")->text(), "Пропустить");
+}
+
+TEST_F(TutorialTest, SkippingAsksAndToastsOnlyWhenTheServerTookIt) {
+    for (const bool taken : {true, false}) {
+        json v = test::hero_view();
+        v["ftue"] = step(1, {{"skip", json::array({"ftueSkipGo", json::array()})}, {"ask", "Его не вернуть."}});
+        view_ = v;
+        act_ok_ = taken;
+        start({1280, 720});
+        hud->ft_skip();
+        run(0.6);  // the question's buttons wait half a second
+        ui::Modal* m = nullptr;
+        for (const auto& c : hud->children())
+            if (auto* mm = dynamic_cast<ui::Modal*>(c.get()); mm && !mm->is_queued_for_deletion()) m = mm;
+        ASSERT_TRUE(m) << taken;
+        click(m->box()->get_node_as<Control>("Buttons/Ok")->screen_rect().center());
+        ASSERT_TRUE(until([&] { return sent("ftueSkipGo") == 1; })) << taken;
+        run(0.3);
+        const std::vector<std::string> t = toasts();
+        const bool toasted = std::find(t.begin(), t.end(), "Обучение пропущено. Стартовые награды сохранены.") != t.end();
+        EXPECT_EQ(toasted, taken) << "the skip toast only for a skip the server took";
+        tree.free_now(hud);
+        seen_.clear();
+    }
+}
+
+TEST_F(TutorialTest, WithoutASkipListSkippingAsksNothing) {
+    json v = test::hero_view();
+    v["ftue"] = step(1);
+    view_ = v;
+    start({1280, 720});
+    hud->ft_skip();
+    run(0.6);
+    for (const auto& c : hud->children()) EXPECT_EQ(dynamic_cast<ui::Modal*>(c.get()), nullptr);
 }
 
 }  // namespace

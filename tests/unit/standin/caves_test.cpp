@@ -91,7 +91,9 @@ TEST_F(TwoHeroesTest, ARaidTakesAGuildsHeroFromTownToItsGuildsInstance) {
     }
     f.join(2, cookie_b, hero_b, "city", 33, 50);
     send(1, {{"t", "raid"}});
-    send(2, {{"t", "raid"}});
+    std::string error;
+    EXPECT_TRUE(f.game->control({{"as_sent", hero_b}, {"m", {{"t", "raid"}}}}, error));
+    EXPECT_EQ(error, "");
     const json a = last(1, "tp"), b = last(2, "tp");
     ASSERT_FALSE(a.is_null());
     EXPECT_TRUE(std::regex_match(a.value("s", ""), std::regex("^raid:[a-z0-9]{6}_[a-z0-9]{6}$"))) << a.dump();

@@ -162,7 +162,12 @@ TEST_F(TravelTest, AMaskMakesAnArenaInstanceAndBadInputChangesNothing) {
     EXPECT_FALSE(model->walk(5, 5));
     EXPECT_TRUE(model->walk(5, 20));
 
-    const json bad[] = {{{"t", "tp"}, {"s", "ristalishche:zzzzzz"}, {"mask", json::array({1, 2})}},
+    model->on_msg({{"t", "tp"}, {"s", "ristalishche:abcdef"}, {"why", "rist"},
+                   {"ta", {{{"id", "h1"}}}}, {"tb", {{{"id", "h2"}}}}});
+    EXPECT_EQ(model->my_team, 0);
+
+    const json bad[] = {{{"t", "tp"}, {"s", "ristalishche:zzzzzz"}, {"ta", "h1"}},
+                        {{"t", "tp"}, {"s", "ristalishche:zzzzzz"}, {"mask", json::array({1, 2})}},
                         {{"t", "tp"}, {"s", "ristalishche:zzzzzz"}, {"mask", "rows"}},
                         {{"t", "tp"}, {"s", "cave:nosuch_abc123"}}};
     for (const json& m : bad) {
