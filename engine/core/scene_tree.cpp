@@ -164,8 +164,10 @@ void SceneTree::register_timer(Timer* timer) { timers_.emplace_back(timer); }
 void SceneTree::register_tween(std::shared_ptr<Tween> tween) { tweens_.push_back(std::move(tween)); }
 
 void SceneTree::dispatch_input(InputEvent& event) {
+    // Only a first taker stops the event here: one dispatched again may carry an earlier mark.
+    const bool marked = event.handled;
     input_first.emit(event);
-    if (event.handled) return;
+    if (event.handled && !marked) return;
     // A key press that the interface takes (typing into a field) is no key held for the game.
     const bool key_press = event.kind == InputEvent::Kind::key && event.pressed;
     if (!key_press) input_.take(event);
