@@ -147,8 +147,9 @@ protected:
         for (const json& b : ops_) o.push_back(b.value("op", "") + " " + b.value("arg", json()).dump());
         return o;
     }
-    void fight_with(const std::vector<json>& btns, const int64_t t0 = 500) {
-        answer_view(view(btns, "", {{"t0", t0}}));
+    // The fight session started ("start" "x") against this answered view.
+    void start_fight(const json& v) {
+        answer_view(v);
         bool done = false;
         spawn(main, [](Fight* f, bool* d) -> Task<void> {
             Task<bool> t = f->op("start", "x");
@@ -156,6 +157,9 @@ protected:
             *d = true;
         }(fight, &done));
         ASSERT_TRUE(until([&] { return done; }));
+    }
+    void fight_with(const std::vector<json>& btns, const int64_t t0 = 500) {
+        start_fight(view(btns, "", {{"t0", t0}}));
         ASSERT_TRUE(fight->on());
         const std::lock_guard lock(mutex_);
         std::erase_if(ops_, [](const json& b) { return b.value("op", "") == "start"; });

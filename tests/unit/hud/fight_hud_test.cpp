@@ -322,14 +322,7 @@ TEST_F(FightHudTest, TabSwitchesToTheSecondFoeOnlyWithMoreThanOneAndXOutsideFigh
     json one = view({btn("p1", "pr")});
     one["foes"] = {{{"i", 4}, {"n", "Волк"}}};
     one["auto"] = 1;
-    answer_view(one);
-    bool done = false;
-    spawn(main, [](Fight* f, bool* d) -> Task<void> {
-        Task<bool> t = f->op("start", "x");
-        co_await t;
-        *d = true;
-    }(fight, &done));
-    ASSERT_TRUE(until([&] { return done; }));
+    start_fight(one);
     settle();
     EXPECT_EQ(ops(), std::vector<std::string>{"start \"x\""}) << "the view's auto matches the preference";
     EXPECT_TRUE(key("Tab"));

@@ -302,14 +302,7 @@ TEST_F(FightHudTest, FarShowsWhileTheTargetIsOutOfReachAndNextNeedsASecondFoe) {
     begin({390, 844});
     json one = view({btn("p1", "pr")});
     one["foes"] = {{{"i", 0}, {"n", "Волк"}}};
-    answer_view(one);
-    bool done = false;
-    spawn(main, [](Fight* f, bool* d) -> Task<void> {
-        Task<bool> t = f->op("start", "x");
-        co_await t;
-        *d = true;
-    }(fight, &done));
-    ASSERT_TRUE(until([&] { return done; }));
+    start_fight(one);
     run(0.05);
     const Control* far = Control::cast(fh->get_node("Top/Far"));
     const Control* next = Control::cast(fh->get_node("Pills/Next"));
