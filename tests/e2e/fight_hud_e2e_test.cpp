@@ -26,13 +26,6 @@ namespace {
 
 using nlohmann::json;
 
-struct OutputOnFailure {
-    E2eHarness& run;
-    ~OutputOnFailure() {
-        if (::testing::Test::HasFailure()) std::fprintf(stderr, "---- client output\n%s\n", run.client().output().c_str());
-    }
-};
-
 std::optional<glm::ivec2> point(E2eHarness& run, const std::string& prefix, const int timeout_ms = 15000) {
     if (!eventually([&] { return last_numbers(run, prefix).has_value(); }, timeout_ms)) return std::nullopt;
     const auto v = *last_numbers(run, prefix);

@@ -20,13 +20,6 @@ namespace {
 
 using nlohmann::json;
 
-struct OutputOnFailure {
-    E2eHarness& run;
-    ~OutputOnFailure() {
-        if (::testing::Test::HasFailure()) std::fprintf(stderr, "---- client output\n%s\n", run.client().output().c_str());
-    }
-};
-
 void start(E2eHarness& run) {
     ASSERT_TRUE(run.start_server({"--models=" OLG_BUILD_DIR "/models"}));
     ASSERT_TRUE(run.start_client({"--nopck", "--pick"}));

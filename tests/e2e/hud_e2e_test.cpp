@@ -25,14 +25,6 @@ struct Pt {
     int x = 0, y = 0;
 };
 
-// The client's output under a failed test, to read what it did.
-struct OutputOnFailure {
-    E2eHarness& run;
-    ~OutputOnFailure() {
-        if (::testing::Test::HasFailure()) std::fprintf(stderr, "---- client output\n%s\n", run.client().output().c_str());
-    }
-};
-
 // Signed in as the seed account; the world has announced itself.
 void enter(E2eHarness& run, const std::vector<std::string>& args, const std::string& level = "city") {
     std::vector<std::string> all{"--nopck"};

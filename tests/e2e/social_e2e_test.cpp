@@ -84,9 +84,9 @@ struct Player {
 };
 
 // The client's output under a failed test, to read what it did.
-struct OutputOnFailure {
+struct BothOutputsOnFailure {
     E2eHarness& run;
-    ~OutputOnFailure() {
+    ~BothOutputsOnFailure() {
         if (!::testing::Test::HasFailure()) return;
         std::fprintf(stderr, "---- client A\n%s\n", run.client().output().c_str());
         std::fprintf(stderr, "---- client B\n%s\n", run.second().output().c_str());
@@ -145,7 +145,7 @@ protected:
     static OcrArea desk_chat() { return {10, 510, 360, 200}; }
 
     E2eHarness run{e2e_paths()};
-    OutputOnFailure out{run};
+    BothOutputsOnFailure out{run};
     Player a{run, false, "a"};
     Player b{run, true, "b"};
     std::string other;   // B's hero id, once `target_b` found it

@@ -98,6 +98,15 @@ inline void log_in(E2eHarness& run, const std::string& login, const std::string&
     run.drive("key Enter");
 }
 
+// Prints the client's output when the test has failed, to read what it did:
+//   const OutputOnFailure dump{run};
+struct OutputOnFailure {
+    E2eHarness& run;
+    ~OutputOnFailure() {
+        if (::testing::Test::HasFailure()) std::fprintf(stderr, "---- client output\n%s\n", run.client().output().c_str());
+    }
+};
+
 // The argument lists of the POST /api/act bodies the server saw with this action name, in order.
 inline std::vector<nlohmann::json> act_args(E2eHarness& run, const std::string& action) {
     std::vector<nlohmann::json> out;
