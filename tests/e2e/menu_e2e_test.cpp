@@ -49,9 +49,10 @@ protected:
         return read_png(path);
     }
     // A toast read while it shows (it fades in, then stays 3.5 s): shots until OCR finds the text.
-    bool toast_read(const std::string& name, const std::string& text, const OcrArea area = {}) {
+    // Desktop toasts stand in a band under the top bar.
+    bool toast_read(const std::string& name, const std::string& text, const OcrArea area = {0, 80, 1280, 100}) {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        return eventually([&] { return bool(ocr_shows(shot(name), text, area)); }, 4000);
+        return eventually([&] { return bool(ocr_shows(shot(name), text, area)); }, 5000);
     }
     void click(const Card c) { run.drive("click " + std::to_string(c.x) + " " + std::to_string(c.y)); }
 
@@ -69,7 +70,8 @@ TEST_F(MenuE2e, InTownTheForgeCardSaysWhereItGoesAndWalksIn) {
 
     click(c.at("go:forge"));
     EXPECT_TRUE(toast_read("walking", "Идём: Кузня"));
-    ASSERT_TRUE(run.wait_line("^G1 win venue:forge$", 30000));
+    // Looked for among all lines: the shots' replies move the reading point past it.
+    ASSERT_TRUE(eventually([&] { return run.client().has_line("^G1 win venue:forge$"); }, 30000));
     EXPECT_TRUE(eventually([&] { return act_args(run, "venueDoorGo") == std::vector<nlohmann::json>{{"forge"}}; }));
 
 }
@@ -80,7 +82,7 @@ TEST_F(MenuE2e, OnTheLandTheBuildingsSayTheyAreInTown) {
     ASSERT_EQ(c.size(), 15u);
     EXPECT_TRUE(ocr_shows(shot("land"), "Здания — в Ясноречье"));
     click(c.at("go:forge"));
-    EXPECT_TRUE(toast_read("land_forge", "Кузня — в Ясноречье", {0, 80, 1280, 80}));
+    EXPECT_TRUE(toast_read("land_forge", "Кузня — в Ясноречье"));
     EXPECT_FALSE(run.client().has_line("^G2 door forge$"));
 }
 

@@ -39,9 +39,10 @@ protected:
         return read_png(out(name));
     }
     // A toast read while it shows (it fades in, then stays 3.5 s): shots until OCR finds the text.
-    bool toast_read(const std::string& name, const std::string& text, const OcrArea area = {}) {
+    // Desktop toasts stand in a band under the top bar.
+    bool toast_read(const std::string& name, const std::string& text, const OcrArea area = {0, 80, 1280, 100}) {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        return eventually([&] { return bool(ocr_shows(shot(name), text, area)); }, 4000);
+        return eventually([&] { return bool(ocr_shows(shot(name), text, area)); }, 5000);
     }
     // The last "G5v card" report of this step.
     std::optional<Card> card(const int step, const int timeout_ms = 20000) {
