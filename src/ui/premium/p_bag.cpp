@@ -15,6 +15,7 @@
 #include "game/ui/win_services.h"
 #include "ui/parts/item_record.h"
 #include "ui/premium/p.h"
+#include "ui/premium/felt_tray.h"
 #include "ui/premium/parts.h"
 #include "ui/premium/pt.h"
 #include "ui/screen.h"
@@ -23,18 +24,6 @@
 namespace olg::ui {
 
 namespace {
-
-// The tray's panel: the felt and its inner shadow under the cells.
-class FeltTray : public PanelContainer {
-public:
-    FeltTray() : PanelContainer("Tray") { set_theme_type_variation("Tray"); }
-
-protected:
-    void draw(Canvas& canvas) override {
-        PanelContainer::draw(canvas);
-        Parts::inset(*this, canvas);
-    }
-};
 
 const nlohmann::json& null_json() {
     static const nlohmann::json none;

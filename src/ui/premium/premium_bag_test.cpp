@@ -7,6 +7,7 @@
 
 #include "engine/app/window.h"
 #include "engine/core/log.h"
+#include "engine/core/node_find.h"
 #include "engine/core/scene_tree.h"
 #include "engine/io/json_read.h"
 #include "engine/ui/box_container.h"
@@ -37,14 +38,6 @@ namespace {
 
 constexpr std::string_view BAG_ICON = "ui/icons/ic_inventory.png";
 constexpr int WAIT_TAB = 14, WAIT_SELFTEST = 6, WAIT_REPORT = 20;
-
-void buttons_under(const Node* node, std::vector<const BaseButton*>& out) {
-    for (const auto& child : node->children()) {
-        if (child->is_queued_for_deletion()) continue;
-        if (const auto* b = dynamic_cast<const BaseButton*>(child.get())) out.push_back(b);
-        buttons_under(child.get(), out);
-    }
-}
 
 std::string caption(const BaseButton* b) {
     const auto* button = dynamic_cast<const Button*>(b);
@@ -343,7 +336,7 @@ std::vector<std::string> PremiumBagTest::report() const {
             }
         }
         std::vector<const BaseButton*> buttons;
-        buttons_under(node, buttons);
+        live_below(node, buttons);
         const float right = win->screen_rect().end().x;
         int small = 0, past = 0;
         for (const BaseButton* btn : buttons) {

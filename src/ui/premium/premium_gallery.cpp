@@ -7,6 +7,7 @@
 
 #include "engine/app/window.h"
 #include "engine/core/log.h"
+#include "engine/core/node_find.h"
 #include "engine/core/scene_tree.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
@@ -27,15 +28,6 @@
 namespace olg::ui {
 
 namespace {
-
-template <class T>
-void under(const Node* node, std::vector<const T*>& out) {
-    for (const auto& child : node->children()) {
-        if (child->is_queued_for_deletion()) continue;
-        if (const auto* t = dynamic_cast<const T*>(child.get())) out.push_back(t);
-        under(child.get(), out);
-    }
-}
 
 std::string text_of(const Control* c) {
     if (const auto* l = dynamic_cast<const Label*>(c)) return l->text();
@@ -289,7 +281,7 @@ std::vector<std::string> PremiumGallery::report() const {
     if (!stage_) return lines;
     if (opt_.dbg) {
         std::vector<const Control*> all;
-        under(stage_, all);
+        live_below(stage_, all);
         for (const Control* c : all) {
             const float least = c->combined_minimum_size().x;
             if (least > WIDE_FROM && least < WIDE_BELOW)
@@ -298,11 +290,11 @@ std::vector<std::string> PremiumGallery::report() const {
         }
     }
     std::vector<const PCell*> cells;
-    under(stage_, cells);
+    live_below(stage_, cells);
     const auto overlaps = std::count_if(cells.begin(), cells.end(), [](const PCell* c) { return c->overlap(); });
     lines.push_back(fmt::format("PG cells {} перекрытий цифры тира и числа: {}", cells.size(), overlaps));
     std::vector<const PanelContainer*> panels;
-    under(stage_, panels);
+    live_below(stage_, panels);
     std::vector<std::string> notes;
     for (const PanelContainer* p : panels)
         if (p->theme_type_variation() == "Win")

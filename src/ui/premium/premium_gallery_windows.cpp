@@ -23,6 +23,7 @@
 #include "engine/ui/tab_container.h"
 #include "engine/ui/text_edit.h"
 #include "engine/ui/texture_rect.h"
+#include "ui/premium/felt_tray.h"
 #include "ui/parts/bar.h"
 #include "ui/parts/cell.h"
 #include "ui/premium/d.h"
@@ -35,18 +36,6 @@
 namespace olg::ui {
 
 namespace {
-
-// The tray's panel: the felt and its inner shadow under the cells.
-class FeltTray : public PanelContainer {
-public:
-    FeltTray() : PanelContainer("Tray") { set_theme_type_variation("Tray"); }
-
-protected:
-    void draw(Canvas& canvas) override {
-        PanelContainer::draw(canvas);
-        Parts::inset(*this, canvas);
-    }
-};
 
 // The dot of a dot caption: a 10 px box with a filled circle at its centre.
 class Dot : public Control {

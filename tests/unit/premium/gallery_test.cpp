@@ -1,5 +1,6 @@
 #include "ui/premium/premium_gallery.h"
 
+#include "engine/core/node_find.h"
 #include "tests/support/log_lines.h"
 #include "tests/unit/premium/premium_fixture.h"
 #include "engine/core/weak.h"
@@ -17,15 +18,6 @@
 
 namespace olg::ui {
 namespace {
-
-template <class T>
-void under(const Node* node, std::vector<const T*>& out) {
-    for (const auto& child : node->children()) {
-        if (child->is_queued_for_deletion()) continue;
-        if (const auto* t = dynamic_cast<const T*>(child.get())) out.push_back(t);
-        under(child.get(), out);
-    }
-}
 
 TEST(GalleryGrid, TheStageTakesOneToFourWindowColumnsByItsWidth) {
     const struct {
@@ -202,7 +194,7 @@ TEST_F(GalleryTest, TheReportCountsTheSeventeenPremiumCellsAndNotesFourWindows) 
     EXPECT_TRUE(lines[1].starts_with("PG stage 1920 окна [")) << lines[1];
     EXPECT_EQ(std::count(lines[1].begin(), lines[1].end(), '/'), 4) << lines[1];
     std::vector<const Cell*> game;
-    under(gallery->stage(), game);
+    live_below(gallery->stage(), game);
     EXPECT_EQ(game.size(), 3u);
 }
 
@@ -266,7 +258,7 @@ TEST_F(GalleryTest, TheDemoRecordsHoldWhatTheWindowsShow) {
 // Every label's text under a node, in tree order.
 std::vector<std::string> texts(const Node* node) {
     std::vector<const Label*> labels;
-    under(node, labels);
+    live_below(node, labels);
     std::vector<std::string> out;
     for (const Label* l : labels) out.push_back(l->text());
     return out;
@@ -367,7 +359,7 @@ TEST_F(GalleryTest, ATrayPressSelectsOnlyAnEnabledCellAndPutsItsTipInThePlaceOfT
 TEST_F(GalleryTest, TheTrayFollowsTheStageWhileTierCellsAndKeyCapsWaitForTheNextBuild) {
     const auto caps = [&] {
         std::vector<const Parts::Orb*> orbs;
-        under(gallery->stage(), orbs);
+        live_below(gallery->stage(), orbs);
         EXPECT_EQ(orbs.size(), 6u);
         return !orbs.empty() && orbs[0]->show_key;
     };
@@ -385,7 +377,7 @@ TEST_F(GalleryTest, TheTrayFollowsTheStageWhileTierCellsAndKeyCapsWaitForTheNext
         start({c.dev});
         for (const PCell* cell : gallery->tray_cells()) EXPECT_EQ(cell->custom_minimum_size().x, c.tray_side) << c.dev;
         std::vector<const GridContainer*> grids;
-        under(gallery->stage(), grids);
+        live_below(gallery->stage(), grids);
         const auto tray = std::find_if(grids.begin(), grids.end(), [](const auto* g) { return g->name() == "Cells"; });
         ASSERT_NE(tray, grids.end());
         EXPECT_EQ((*tray)->columns(), c.tray_columns) << c.dev;
@@ -414,7 +406,7 @@ TEST(GallerySamples, StatAndButtonGridsDropAColumnBelowTheirWidths) {
 TEST_F(GalleryTest, TheHeroAndButtonGridsFollowTheirWindowAndStage) {
     const auto grid = [&](const char* name) -> const GridContainer* {
         std::vector<const GridContainer*> grids;
-        under(gallery->stage(), grids);
+        live_below(gallery->stage(), grids);
         for (const auto* g : grids)
             if (g->name() == name) return g;
         return nullptr;
@@ -447,7 +439,7 @@ TEST_F(GalleryTest, TheSamplesStartWithTheFocusSampleFocusedAndTheGameCellsFille
     ASSERT_TRUE(gallery->focus_sample());
     EXPECT_TRUE(gallery->focus_sample()->has_focus());
     std::vector<const Cell*> game;
-    under(gallery->stage(), game);
+    live_below(gallery->stage(), game);
     ASSERT_EQ(game.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(game[i]->data().value("img", ""), D::ITEMS[i]["img"]);
@@ -455,12 +447,12 @@ TEST_F(GalleryTest, TheSamplesStartWithTheFocusSampleFocusedAndTheGameCellsFille
         EXPECT_EQ(game[i]->custom_minimum_size().x, T::CELL_PHONE);
     }
     std::vector<const Bar*> bars;
-    under(gallery->stage(), bars);
+    live_below(gallery->stage(), bars);
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_EQ(bars[0]->shown(), 412);
     EXPECT_EQ(bars[0]->max_value(), 560);
     std::vector<const PBar*> pbars;
-    under(gallery->stage(), pbars);
+    live_below(gallery->stage(), pbars);
     ASSERT_EQ(pbars.size(), 2u);
     EXPECT_EQ(pbars[0]->shown, 412);
     EXPECT_EQ(pbars[0]->mx, 560);
@@ -473,7 +465,7 @@ TEST_F(GalleryTest, EachConfirmPressAddsOneModalLayerThatItsButtonsOrShadeRemove
     start({"--dev=1920x1080", "--sa=1"});
     EXPECT_TRUE(gallery->modal_layers().empty());
     std::vector<const Button*> buttons;
-    under(gallery->stage(), buttons);
+    live_below(gallery->stage(), buttons);
     const auto open = std::find_if(buttons.begin(), buttons.end(),
                                    [](const Button* b) { return b->text() == "Открыть окно подтверждения"; });
     ASSERT_NE(open, buttons.end());
@@ -486,7 +478,7 @@ TEST_F(GalleryTest, EachConfirmPressAddsOneModalLayerThatItsButtonsOrShadeRemove
 
     const auto button_in = [](Control* layer, const std::string& text) {
         std::vector<const Button*> bs;
-        under(layer, bs);
+        live_below(layer, bs);
         for (const Button* b : bs)
             if (b->text() == text) return const_cast<Button*>(b);
         return static_cast<Button*>(nullptr);
@@ -519,7 +511,7 @@ TEST_F(GalleryTest, EachConfirmPressAddsOneModalLayerThatItsButtonsOrShadeRemove
 TEST_F(GalleryTest, TheStagesDropDownListOpensInsideTheEmulatedScreen) {
     start({"--dev=390x844"});
     std::vector<const OptionButton*> lists;
-    under(gallery->stage(), lists);
+    live_below(gallery->stage(), lists);
     ASSERT_EQ(lists.size(), 1u);
     auto* quality = const_cast<OptionButton*>(lists[0]);
     EXPECT_EQ(quality->item_text(quality->selected()), "Качество: Авто");
