@@ -70,13 +70,7 @@ protected:
         return n;
     }
     void click(const Pt p) { run.drive("click " + std::to_string(p.x) + " " + std::to_string(p.y)); }
-    Image shot(const std::string& name) {
-        std::filesystem::create_directories(OLG_BUILD_DIR "/test_output");
-        const std::string path = std::string(OLG_BUILD_DIR "/test_output/bag_") + name + ".png";
-        run.drive("shot " + name + " " + path);
-        EXPECT_TRUE(run.wait_line("^Pr1 shot " + name + " .* ok$")) << name;
-        return read_png(path);
-    }
+    Image shot(const std::string& name) { return save_shot(run, "bag_" + name); }
     // The hero actions the server saw, in order.
     std::vector<json> acts() {
         std::vector<json> out;

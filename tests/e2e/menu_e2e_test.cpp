@@ -41,13 +41,7 @@ protected:
         });
         return out;
     }
-    Image shot(const std::string& name) {
-        std::filesystem::create_directories(OLG_BUILD_DIR "/test_output");
-        const std::string path = std::string(OLG_BUILD_DIR "/test_output/menu_") + name + ".png";
-        run.drive("shot " + name + " " + path);
-        EXPECT_TRUE(run.wait_line("^Pr1 shot " + name + " .* ok$"));
-        return read_png(path);
-    }
+    Image shot(const std::string& name) { return save_shot(run, "menu_" + name); }
     // A toast read while it shows (it fades in, then stays 3.5 s): shots until OCR finds the text.
     // Desktop toasts stand in a band under the top bar.
     bool toast_read(const std::string& name, const std::string& text, const OcrArea area = {0, 80, 1280, 100}) {

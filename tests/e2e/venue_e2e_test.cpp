@@ -70,13 +70,7 @@ protected:
         return n;
     }
     void click(const Pt p) { run.drive("click " + std::to_string(p.x) + " " + std::to_string(p.y)); }
-    Image shot(const std::string& name) {
-        std::filesystem::create_directories(OLG_BUILD_DIR "/test_output");
-        const std::string path = std::string(OLG_BUILD_DIR "/test_output/venue_") + name + ".png";
-        run.drive("shot " + name + " " + path);
-        EXPECT_TRUE(run.wait_line("^Pr1 shot " + name + " .* ok$")) << name;
-        return read_png(path);
-    }
+    Image shot(const std::string& name) { return save_shot(run, "venue_" + name); }
     std::vector<json> posts(const std::string& path) {
         std::vector<json> out;
         for (const auto& r : run.seen().value("http", json::array()))

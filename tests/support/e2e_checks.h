@@ -98,6 +98,16 @@ inline void log_in(E2eHarness& run, const std::string& login, const std::string&
     run.drive("key Enter");
 }
 
+// Saves the window as build/test_output/<file>.png (the file name says which test took it) and
+// reads the picture back; an empty image when the client could not save it.
+inline Image save_shot(E2eHarness& run, const std::string& file) {
+    std::filesystem::create_directories(OLG_BUILD_DIR "/test_output");
+    const std::string path = std::string(OLG_BUILD_DIR "/test_output/") + file + ".png";
+    run.drive("shot " + file + " " + path);
+    EXPECT_TRUE(run.wait_line("^Pr1 shot " + file + " .* ok$")) << file;
+    return read_png(path);
+}
+
 // Prints the client's output when the test has failed, to read what it did:
 //   const OutputOnFailure dump{run};
 struct OutputOnFailure {
