@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "tools/standin/game.h"
+
 namespace olg::standin {
 namespace {
 
@@ -17,6 +19,12 @@ ArenaField::ArenaField(std::vector<std::string> team_a, std::vector<std::string>
     for (const std::string& id : team_a) fighters_[id].team = 0;
     for (const std::string& id : team_b) fighters_[id].team = 1;
     for (int t = 0; t < 2; ++t) flags_[t].at = kHome[t];
+}
+
+ArenaField::ArenaField(const ArenaMatch& match, const int64_t now, Tell tell, Where where, Won won)
+    : ArenaField(match.team[0], match.team[1], now, std::move(tell)) {
+    where_ = std::move(where);
+    won_ = std::move(won);
 }
 
 Json ArenaField::record(const Flag& f) {
@@ -136,6 +144,60 @@ int ArenaField::tick(const int64_t now) {
         if (won >= 0) return won;
     }
     return -1;
+}
+
+void ArenaField::round_start(const ArenaMatch&, int64_t) { round(); }
+
+void ArenaField::tick(const ArenaMatch& match, const int64_t now) {
+    int won = -1;
+    for (const auto& [id, f] : fighters_) {
+        double x = 0, y = 0;
+        if (won < 0 && !match.down.count(id) && where_ && where_(id, x, y)) won = moved(id, x, y, now);
+    }
+    if (won < 0) won = tick(now);
+    if (won >= 0 && won_) won_(won);
+}
+
+void ArenaField::knocked_out(const ArenaMatch&, const std::string& id, int64_t) { down(id); }
+
+void ArenaField::left(const ArenaMatch&, const std::string& id, int64_t) { left(id); }
+
+void ArenaField::round_end(const ArenaMatch&, int64_t) { pause(); }
+
+void ArenaField::end(const ArenaMatch&, int64_t) { pause(); }
+
+// ---- the game's side ----
+
+void Game::make_fields() {
+    arena_.make_field = [this](const ArenaMatch& m) -> std::unique_ptr<MatchField> {
+        if (m.kind != 2) return nullptr;
+        const std::string scene = m.scene;
+        const int match = m.id;
+        const int64_t now = clock_.now();
+        auto field = std::make_unique<ArenaField>(
+            m, now, [this, scene](const Json& message) { rooms_.broadcast(scene, message, 0); },
+            [this, scene](const std::string& id, double& x, double& y) {
+                const RoomMember* at = rooms_.where(id);
+                if (!at || at->scene != scene) return false;
+                x = at->x;
+                y = at->y;
+                return true;
+            },
+            [this, match](int team) { arena_.win_round(match, team, "flag"); });
+        field->rune_at(now + first_rune_ms_);
+        return field;
+    };
+}
+
+bool Game::field_control(const Json& sw, std::string& error) {
+    if (!sw.contains("rune_in")) return false;
+    const int64_t ms = jnum(sw, "rune_in", -1);
+    if (!jat(sw, "rune_in").is_number() || ms < 0 || ms > 600000) {
+        error = "\"rune_in\" takes 0 to 600000 ms";
+        return true;
+    }
+    first_rune_ms_ = ms;
+    return true;
 }
 
 }  // namespace olg::standin

@@ -1,6 +1,6 @@
 // The field of a 2×2 arena match: the two flags with their homes, carriers and drops, and the
 // power runes that now and then appear in the middle. Positions go in, room messages ("flag",
-// "rune") come out through the tell callback; the match learns of a capture from moved()'s result.
+// "rune") come out through the tell callback; a capture is moved()'s and tick()'s result.
 //
 //   ArenaField field({"h1", "b1"}, {"b2", "b3"}, now, [&](const Json& m) { broadcast(scene, m); });
 //   field.round();                            // flags home, everybody in
@@ -8,6 +8,10 @@
 //   if (won >= 0) { /* that team took the round, "why" "flag" */ }
 //   field.down("b2");  field.left("b3");      // a carrier drops the flag where they stand
 //   field.tick(now);                          // runes come and go; also returns a capture
+//
+// As a match's field (ArenaMatches::make_field) it reads the fighters' places each pulse through
+// `where` and hands a capture to `won`:
+//   ArenaField field(match, now, tell, where, won);
 #pragma once
 
 #include <array>
@@ -18,13 +22,18 @@
 #include <string>
 #include <vector>
 
+#include "tools/standin/arena_match.h"
 #include "tools/standin/json_read.h"
 
 namespace olg::standin {
 
-class ArenaField {
+class ArenaField : public MatchField {
 public:
     using Tell = std::function<void(const Json&)>;
+    // Where a hero stands now; false when nowhere.
+    using Where = std::function<bool(const std::string& id, double& x, double& y)>;
+    // The team that carried the other's flag home.
+    using Won = std::function<void(int team)>;
 
     struct Spot {
         double x = 0;
@@ -42,9 +51,10 @@ public:
     static constexpr int kHasteMs = 5000;
 
     ArenaField(std::vector<std::string> team_a, std::vector<std::string> team_b, int64_t now, Tell tell);
+    ArenaField(const ArenaMatch& match, int64_t now, Tell tell, Where where, Won won);
 
     // The flag records as "tp", "rmatch" and "flag" carry them: team 0's flag first.
-    Json flags() const;
+    Json flags() const override;
     // A round begins: both flags at home, nobody knocked out, touches count again.
     void round();
     // Between rounds nothing is taken, returned or captured.
@@ -60,6 +70,14 @@ public:
     int tick(int64_t now);
     // When the next rune comes (the test control's switch).
     void rune_at(int64_t at) { next_rune_ = at; }
+
+    // ---- MatchField ----
+    void round_start(const ArenaMatch& match, int64_t now) override;
+    void tick(const ArenaMatch& match, int64_t now) override;
+    void knocked_out(const ArenaMatch& match, const std::string& id, int64_t now) override;
+    void left(const ArenaMatch& match, const std::string& id, int64_t now) override;
+    void round_end(const ArenaMatch& match, int64_t now) override;
+    void end(const ArenaMatch& match, int64_t now) override;
 
     int team_of(const std::string& id) const;
     bool carrying(const std::string& id) const;
@@ -99,6 +117,8 @@ private:
     int runes_ = 0;
     int64_t next_rune_;
     Tell tell_;
+    Where where_;
+    Won won_;
 };
 
 }  // namespace olg::standin

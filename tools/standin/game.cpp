@@ -70,6 +70,7 @@ Game::Game(std::unique_ptr<Catalogue> catalogue, GameClock& clock, LinkSink& sin
       arena_(*catalogue_, clock_, sink, rooms_, fights_, venues_, parties_, bots_, *this) {
     fights_.ended = [this](const std::string& hero, const std::string& result) { arena_.fight_ended(hero, result); };
     arena_.changed = [this] { dirty_ = true; };
+    make_fields();
     rooms_.extra_heroes = [this](const std::string& id) -> const HeroState* { return bots_.find(id); };
     rooms_.bags = [this](const std::string& hero, const std::string& scene) {
         return loot_.in_scene(scene, hero, clock_.now());
@@ -653,6 +654,7 @@ bool Game::control(const Json& sw, std::string& error) {
     if (fight_control(sw, error)) return true;
     if (travel_control(sw, error)) return true;
     if (arena_.control(sw, error)) return true;
+    if (field_control(sw, error)) return true;
     if (sw.contains("fight")) {
         HeroState* hero = hero_of("fight");
         if (!hero) return true;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tools/standin/accounts.h"
+#include "tools/standin/arena_field.h"
 #include "tools/standin/arena_match.h"
 #include "tools/standin/bots.h"
 #include "tools/standin/crowd_host.h"
@@ -185,6 +186,12 @@ private:
     Reports reports_;
     // ---- the arena's queue and matches (arena_match.cpp) ----
     ArenaMatches arena_;
+    // ---- the 2×2 field: flags and runes (arena_field.cpp) ----
+    // Every 2×2 match gets an ArenaField; the switch {"rune_in": MS} brings the first rune of the
+    // matches made from then on this soon after their start.
+    void make_fields();
+    bool field_control(const Json& sw, std::string& error);
+    int64_t first_rune_ms_ = ArenaField::kFirstRuneMs;
     std::map<LinkId, Link> links_;
     // A fight op sent over a link that then died comes again over POST /fight with its number.
     std::map<SessionHero, AnsweredOps> closed_ops_;

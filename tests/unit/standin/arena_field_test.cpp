@@ -1,10 +1,12 @@
 // The field of a 2×2 match on its own: flags taken, carried, dropped, returned and captured, and
-// the runes coming, taken and going, from positions alone.
+// the runes coming, taken and going, from positions alone; then in a match with bots, played by
+// a hero's "pos" messages.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "game_fixture.h"
 #include "tools/standin/arena_field.h"
 
 namespace {
@@ -172,6 +174,104 @@ TEST_F(ArenaFieldRuneTest, NoRuneComesBetweenRoundsAndTheSwitchBringsOneSooner) 
     field.round();
     field.tick(ArenaField::kFirstRuneMs);
     EXPECT_EQ(last()["id"], 1);
+}
+
+class ArenaFieldMatchTest : public TwoHeroesTest {
+protected:
+    void SetUp() override {
+        TwoHeroesTest::SetUp();
+        f.join(1, cookie_a, hero_a, "city", 30, 50);
+        ctl({{"bots", 3}, {"scene", "city"}});
+    }
+    void ctl(const Json& sw) {
+        std::string error;
+        ASSERT_TRUE(f.game->control(sw, error));
+        ASSERT_EQ(error, "") << sw.dump();
+    }
+    // Queues the hero with three bots for a 2×2 and plays until its first round runs; the hero
+    // plays on side b, team 1.
+    std::string match() {
+        for (const char* b : {"b1", "b2", "b3"}) ctl({{"rq_bot", b}, {"k", 2}});
+        send(1, {{"t", "rq"}, {"on", 1}, {"k", 2}, {"duo", 0}});
+        play(100);
+        const Json tp = last(1, "tp");
+        const std::string scene = tp.value("s", "");
+        send(1, {{"t", "join"}, {"charId", hero_a}, {"scene", scene}, {"x", tp.value("x", 0.0)},
+                 {"y", tp.value("y", 0.0)}, {"r", 0}, {"pk", 0}, {"rd", 0}});
+        play(olg::standin::ArenaMatches::kCountMs + 300);
+        return scene;
+    }
+    void walk(double x, double y) {
+        send(1, {{"t", "pos"}, {"x", x}, {"y", y}, {"r", 0}});
+        play(200);
+    }
+    size_t count(const std::string& t) { return f.sink.of_type(1, t).size(); }
+};
+
+TEST_F(ArenaFieldMatchTest, TheFlagsComeWithTheTeleportAndACaptureWinsTheRound) {
+    match();
+    const Json fl = Json::array({Json{{"st", "h"}, {"x", 25.0}, {"y", 32.0}, {"by", ""}},
+                                 Json{{"st", "h"}, {"x", 39.0}, {"y", 32.0}, {"by", ""}}});
+    EXPECT_EQ(last(1, "tp")["fl"], fl);
+    EXPECT_EQ(last(1, "rmatch")["fl"], fl);
+    ASSERT_EQ(last(1, "tp")["tb"][1]["id"], hero_a);
+
+    walk(25.5, 32.5);
+    EXPECT_EQ(last(1, "flag")["ev"], "take");
+    EXPECT_EQ(last(1, "flag")["by"], hero_a);
+    EXPECT_EQ(last(1, "flag")["f"][0]["st"], "c");
+    EXPECT_EQ(count("round"), 0u);
+    walk(38.5, 32);
+    EXPECT_EQ(last(1, "flag")["ev"], "cap");
+    const Json r = last(1, "round");
+    EXPECT_EQ(r["wt"], 1);
+    EXPECT_EQ(r["why"], "flag");
+    EXPECT_EQ(r["sc"], Json({0, 1}));
+
+    // The next round's countdown brings the flags home again.
+    play(olg::standin::ArenaMatches::kPauseMs + 200);
+    EXPECT_EQ(last(1, "rmatch")["fl"], fl);
+}
+
+TEST_F(ArenaFieldMatchTest, AKnockedOutCarrierDropsTheFlag) {
+    match();
+    walk(25.5, 32.5);
+    ASSERT_EQ(last(1, "flag")["ev"], "take");
+    walk(30, 33);
+    ctl({{"fight_end", hero_a}, {"res", "lose"}});
+    play(200);
+    ASSERT_EQ(last(1, "rdown")["id"], hero_a);
+    const Json drop = last(1, "flag");
+    EXPECT_EQ(drop["ev"], "drop");
+    EXPECT_EQ(drop["f"][0], Json({{"st", "g"}, {"x", 30.0}, {"y", 33.0}, {"by", ""}}));
+    // Out of the round, walking home captures nothing.
+    walk(38.5, 32);
+    EXPECT_EQ(last(1, "flag")["ev"], "drop");
+}
+
+TEST_F(ArenaFieldMatchTest, ARuneComesSoonWithTheSwitchAndTheHeroTakesItsHaste) {
+    ctl({{"rune_in", 0}});
+    match();
+    const Json on = last(1, "rune");
+    EXPECT_EQ(on, Json({{"t", "rune"}, {"id", 1}, {"k", "speed"}, {"x", 32.0}, {"y", 32.0}}));
+    walk(32.5, 31.5);
+    EXPECT_EQ(last(1, "rune"),
+              Json({{"t", "rune"}, {"off", 1}, {"id", 1}, {"by", hero_a}, {"k", "speed"}, {"haste", 5000}}));
+
+    std::string error;
+    for (const Json& bad : {Json{{"rune_in", -1}}, Json{{"rune_in", "soon"}}, Json{{"rune_in", 1e12}}}) {
+        error.clear();
+        EXPECT_TRUE(f.game->control(bad, error));
+        EXPECT_NE(error, "") << bad.dump();
+    }
+}
+
+TEST_F(ArenaFieldMatchTest, AOneAgainstOneMatchHasNoField) {
+    ctl({{"rq_bot", "b1"}, {"k", 1}});
+    send(1, {{"t", "rq"}, {"on", 1}, {"k", 1}, {"duo", 0}});
+    play(100);
+    ASSERT_EQ(last(1, "tp").value("why", ""), "rist");
+    EXPECT_FALSE(last(1, "tp").contains("fl"));
 }
 
 }  // namespace
