@@ -52,14 +52,7 @@ protected:
         });
         return came ? sent("join").back() : json();
     }
-    std::vector<json> acts(const std::string& name) {
-        std::vector<json> out;
-        for (const auto& r : run.seen().value("http", json::array())) {
-            const json body = r.value("body", json());
-            if (r.value("path", "") == "/api/act" && body.is_object() && body.value("action", "") == name) out.push_back(body);
-        }
-        return out;
-    }
+    std::vector<json> acts(const std::string& name) { return acts_named(run, name); }
 
     // From a cave run's spawn: south into the exit, the question answered "Выйти", the run ended and
     // the hero back in town 1.4 in front of the door at (door_x, door_y) facing south.
