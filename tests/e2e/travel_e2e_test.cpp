@@ -117,6 +117,8 @@ TEST_F(TravelE2e, APartyMatesCallIntoACaveTakesTheHeroIntoTheMatesRunAndOutAgain
     // Both heroes in the room, and the kind's three guardians with their boss.
     ASSERT_TRUE(run.wait_line("^G0 room " + cave + " 2 4$", 15000));
     ASSERT_TRUE(run.wait_line("^G0 level " + cave + "$", 20000));
+    // The scene line counts the run's guardians by the same numbering: none of three down yet.
+    EXPECT_TRUE(eventually([&] { return ocr_shows(save_shot(run, "travel_e2e_mate_cave"), "стражи 0/3"); }, 10000));
     leave_run_before(12.0f, 15.6f);
 }
 
