@@ -81,6 +81,12 @@ Game::Game(std::unique_ptr<Catalogue> catalogue, GameClock& clock, LinkSink& sin
         const std::vector<std::string> members = parties_.members_of(a);
         return std::find(members.begin(), members.end(), b) != members.end();
     };
+    // ---- caves and raids ----
+    fights_.instance_fight = [this](const HeroState& hero, int index) { return instance_fight(hero, index); };
+    fights_.fell = [this](const HeroState& hero, const std::string& scene, int index) {
+        monster_fell(hero, scene, index);
+    };
+    // ----
     if (settings.bots > 0) {
         rooms_.wander = true;
         bots_.add(settings.bots, "city", clock_.now());
@@ -793,6 +799,7 @@ void Game::pulse() {
     bots_.pulse(now);
     loot_.pulse(now);
     chal_pulse();
+    raid_pulse(now);
     std::vector<std::string> changed = fights_.pulse(now);
     if (!changed.empty()) dirty_ = true;
     touch_pulse(now);
