@@ -649,6 +649,7 @@ bool Game::control(const Json& sw, std::string& error) {
     };
     if (fight_control(sw, error)) return true;
     if (travel_control(sw, error)) return true;
+    if (chal_control(sw, error)) return true;
     if (sw.contains("fight")) {
         HeroState* hero = hero_of("fight");
         if (!hero) return true;

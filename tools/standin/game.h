@@ -71,6 +71,7 @@ public:
     const Catalogue& catalogue() const { return *catalogue_; }
     static constexpr int64_t kPushEveryMs = 3000;
     static constexpr int64_t kChalMs = 30000;  // a challenge unanswered this long is "late"
+    static constexpr int64_t kBotAnswerMs = 1000;  // a bot thinks this long over a challenge
     static constexpr int64_t kHeroNewWindowMs = 60000;
     static constexpr size_t kHeroNewTries = 10;  // creation requests per account in the window
 
@@ -126,16 +127,31 @@ private:
     // The switch {"as_sent": HERO, "m": MESSAGE}: the message as if the hero's link had sent it.
     bool travel_control(const Json& sw, std::string& error);
     std::map<std::string, std::string> raids_;  // guild id → its raid instance
-    // The arena between heroes (arena.cpp): tomatoes and challenges "как есть".
+    // ---- challenges "как есть" and tomatoes (arena.cpp) ----
     struct Chal {
         int bet = 0;
         int64_t until = 0;
+        int64_t bot_at = 0;  // when a bot target answers; 0 when it never does
     };
     void on_tomato(LinkId link, const Link& state, const Json& m);
     void on_chal(LinkId link, const Link& state, const Json& m);
     void on_chalr(const Link& state, const Json& m);
     void chal_pulse();
+    // A challenge from one hero or bot to another in town; false when it is refused.
+    bool challenge(const std::string& from, const std::string& to, int64_t bet);
+    // The target's answer; a yes starts the match, or tells both "chal_no" when it cannot start.
+    void chal_answer(const std::string& target, const std::string& from, bool yes);
+    bool can_pay(const std::string& id, int64_t bet);
+    std::string bot_answer(const std::string& bot) const;
+    // The switches {"bot_chal": BOT, "hero": HERO, "bet": B} and {"bot_answer": BOT, "chal": A}.
+    bool chal_control(const Json& sw, std::string& error);
+    // What a challenge needs of the arena's matches: the unranked one-against-one with its bet
+    // (false when it cannot start), and its end, which moves the bet.
+    bool start_asis(const std::string& a, const std::string& b, int bet);
+    void asis_over(const std::string& winner, const std::string& loser, int bet);
     std::map<std::pair<std::string, std::string>, Chal> chals_;  // (target, challenger) → its challenge
+    std::map<std::string, std::string> bot_answers_;  // bot → "yes", "no" or "none"; "no" when unset
+    // ---- end of challenges ----
     Lcg cave_rng_{7};
     Json fight_reply(const FightAnswer& a) const;
 
