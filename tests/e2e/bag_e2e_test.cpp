@@ -71,19 +71,7 @@ protected:
     }
     void click(const Pt p) { run.drive("click " + std::to_string(p.x) + " " + std::to_string(p.y)); }
     Image shot(const std::string& name) { return save_shot(run, "bag_" + name); }
-    // The hero actions the server saw, in order.
-    std::vector<json> acts() {
-        std::vector<json> out;
-        for (const auto& r : run.seen().value("http", json::array()))
-            if (r.value("method", "") == "POST" && r.value("path", "") == "/api/act") out.push_back(r.value("body", json()));
-        return out;
-    }
-    std::vector<json> acts_named(const std::string& name) {
-        std::vector<json> out;
-        for (const json& a : acts())
-            if (a.value("action", "") == name) out.push_back(a);
-        return out;
-    }
+    std::vector<json> acts_named(const std::string& name) { return test::acts_named(run, name); }
 
     E2eHarness run{e2e_paths()};
 };

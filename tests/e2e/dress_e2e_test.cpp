@@ -34,12 +34,7 @@ std::vector<json> sent(E2eHarness& run, const std::string& t) {
     return out;
 }
 
-std::string shot(E2eHarness& run, const std::string& name) {
-    const std::string path = (run.data_home() / (name + ".png")).string();
-    run.drive("shot " + name + " " + path);
-    EXPECT_TRUE(run.wait_line("^Pr1 shot " + name + " .* ok$")) << name;
-    return path;
-}
+Image shot(E2eHarness& run, const std::string& name) { return save_shot(run, "dress_e2e_" + name); }
 
 class DressE2e : public ::testing::Test {
 protected:
@@ -72,11 +67,11 @@ TEST_F(DressE2e, TheMountKeyRidesTheLooksMountAndDismounts) {
             }
         return n;
     };
-    const int before = salmon(read_png(shot(run, "before_z")));
+    const int before = salmon(shot(run, "before_z"));
     run.drive("key Z");
     ASSERT_TRUE(eventually([&] { return run.client().has_line("^FX say Ездового нет — надеть в Котомке$"); }, 5000))
         << "no mount in the look";
-    EXPECT_GT(salmon(read_png(shot(run, "no_mount"))), before + 150) << "the line over the hero";
+    EXPECT_GT(salmon(shot(run, "no_mount")), before + 150) << "the line over the hero";
     EXPECT_FALSE(run.client().has_line("^MNT ride"));
 
     ASSERT_TRUE(run.ctl({{"look", "h1"}, {"set", {{"mnt", "gnedko"}}}}));
@@ -114,7 +109,7 @@ TEST_F(DressE2e, TheSageStandsInTownAndATapOnHimAsksForTheCompendium) {
     const int x = std::stoi(m[1]), y = std::stoi(m[2]);
     ASSERT_TRUE(x > 0 && x < 1280 && y > 0 && y < 720) << "he stands in view of the spawn: " << *line;
     // The point is his middle: his figure's colour there, not the grass or the road around him.
-    const Image seen = read_png(shot(run, "sage"));
+    const Image seen = shot(run, "sage");
     const glm::u8vec4 c = pixel(seen, x, y);
     EXPECT_GT(int(c.r), int(c.b) + 20) << "a brown figure at " << x << " " << y;
     EXPECT_FALSE(pixel_near(seen, x, y, {0x5f, 0x7a, 0x44, 255}, 12)) << "not the grass";
@@ -191,11 +186,12 @@ protected:
     }
     // A shot kept under the build folder as well, for a person to look at.
     Image look_at(const std::string& name) {
-        const std::string path = shot(run, name);
+        const Image seen = shot(run, name);
         std::filesystem::create_directories(OLG_BUILD_DIR "/test_shots/e2e");
-        std::filesystem::copy_file(path, std::string(OLG_BUILD_DIR "/test_shots/e2e/dress_") + name + ".png",
+        std::filesystem::copy_file(std::string(OLG_BUILD_DIR "/test_output/dress_e2e_") + name + ".png",
+                                   std::string(OLG_BUILD_DIR "/test_shots/e2e/dress_") + name + ".png",
                                    std::filesystem::copy_options::overwrite_existing);
-        return read_png(path);
+        return seen;
     }
     // Holds a key for a while, then waits until the hero's last position has reached the server.
     void hold(const std::string& key, const int ms) {

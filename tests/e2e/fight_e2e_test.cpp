@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -67,13 +66,7 @@ int ring_px(const Image& img, const glm::ivec2 p) {
 
 class FightE2e : public ::testing::Test {
 protected:
-    std::string shot(const std::string& name) {
-        std::filesystem::create_directories(OLG_BUILD_DIR "/test_output");
-        const std::string path = std::string(OLG_BUILD_DIR "/test_output/fight_e2e_") + name + ".png";
-        run.drive("shot " + name + " " + path);
-        EXPECT_TRUE(run.wait_line("^Pr1 shot " + name + " .* ok$")) << name;
-        return path;
-    }
+    Image shot(const std::string& name) { return save_shot(run, "fight_e2e_" + name); }
     // The server saw the hero's point at once before the fight's "on" for monster i.
     void pos_then_on(const int i) {
         const std::vector<json> ws = ws_sent(run);
@@ -125,11 +118,11 @@ TEST_F(FightE2e, AClickedMonsterIsTargetedShowsItsRingAndTheStrikeKeyFightsIt) {
     std::istringstream at(*mon_point(run, 0));
     glm::ivec2 mid;
     at >> mid.x >> mid.y;
-    const int before = ring_px(read_png(shot("untargeted")), mid);
+    const int before = ring_px(shot("untargeted"), mid);
     run.drive("click " + *mon_point(run, 0));
     ASSERT_TRUE(run.wait_line("^G3 target mon 0$"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const int after = ring_px(read_png(shot("targeted")), mid);
+    const int after = ring_px(shot("targeted"), mid);
     EXPECT_GT(after, before + 150) << "the ring under the target: " << before << " -> " << after;
     ASSERT_TRUE(run.ctl({{"time_scale", 1}}));
     run.drive("key Space");

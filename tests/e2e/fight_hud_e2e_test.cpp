@@ -46,13 +46,7 @@ std::vector<json> fight_ops(E2eHarness& run, const std::string& op) {
     return out;
 }
 
-std::string shot(E2eHarness& run, const std::string& name) {
-    std::filesystem::create_directories(OLG_BUILD_DIR "/test_output");
-    const std::string path = std::string(OLG_BUILD_DIR) + "/test_output/fight_hud_e2e_" + name + ".png";
-    run.drive("shot " + name + " " + path);
-    EXPECT_TRUE(run.wait_line("^Pr1 shot " + name + " .* ok$"));
-    return path;
-}
+Image shot(E2eHarness& run, const std::string& name) { return save_shot(run, "fight_hud_e2e_" + name); }
 
 glm::ivec3 px_at(const Image& img, const int x, const int y) {
     const size_t i = (size_t(y) * size_t(img.width) + size_t(x)) * 4;
@@ -100,7 +94,7 @@ TEST(FightHudE2e, TheFightKeysAreTheOperationsTheServerSeesAndTypedTextIsNot) {
     const auto crown = point(run, "G3 orb crown");
     ASSERT_TRUE(p1 && crown) << "the orbs are reported";
     EXPECT_TRUE(point(run, "G3 pill Auto")) << "the skill bar's auto toggle";
-    const Image before = read_png(shot(run, "ready"));
+    const Image before = shot(run, "ready");
     EXPECT_GT(interface_pixels(before, *p1, 12), 500) << "an orb stands where p1 is reported";
 
     run.drive("key 1");
@@ -144,13 +138,13 @@ TEST(FightHudE2e, ATapOnAPhoneOrbSendsItsOpAndARefusedDashLeavesItReady) {
     ASSERT_TRUE(dash);
     for (const char* box : {"^LAND rect ringR ", "^LAND rect ringL ", "^LAND rect pills "})
         EXPECT_TRUE(eventually([&] { return run.client().has_line(box); }, 5000)) << box;
-    const Image ready = read_png(shot(run, "dash_ready"));
+    const Image ready = shot(run, "dash_ready");
     EXPECT_GT(interface_pixels(ready, *dash, 10), 200) << "the dash orb stands where it is reported";
     ASSERT_TRUE(run.ctl({{"dash_refuse", "h1"}, {"n", 1}}));
     run.drive("click " + std::to_string(dash->x) + " " + std::to_string(dash->y));
     ASSERT_TRUE(eventually([&] { return !fight_ops(run, "dash").empty(); }, 5000)) << "a tap on the orb sends its op";
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    const Image after = read_png(shot(run, "dash_refused"));
+    const Image after = shot(run, "dash_refused");
     EXPECT_NEAR(brightness(after, *dash, 14), brightness(ready, *dash, 14), 12.0)
         << "no cool-down wedge: the orb is ready again after the refusal";
 }
@@ -181,7 +175,7 @@ TEST(FightHudE2e, AHoldShowsTheTipTheAutoPreferenceWaitsForTheFightAndAWinIsRepo
 // A toast read while it shows: shots until OCR finds the text in the toasts' band.
 bool toast_read(E2eHarness& run, const std::string& name, const std::string& text) {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    return eventually([&] { return bool(ocr_shows(read_png(shot(run, name)), text, {0, 80, 1280, 160})); }, 4000);
+    return eventually([&] { return bool(ocr_shows(shot(run, name), text, {0, 80, 1280, 160})); }, 4000);
 }
 
 TEST(FightHudE2e, AWonFightToastsTheVictoryAndALostOneThePatchOfDefeatThenLetsGo) {
@@ -223,7 +217,7 @@ TEST(FightHudE2e, TheDummysTrainingFightLogsInTheFightTabAndItsSummaryComesAtIts
         run.drive("key Space");
         run.drive("key 1");
         if (!logged) {
-            const Image img = read_png(shot(run, "fight_log"));
+            const Image img = shot(run, "fight_log");
             for (const int cut : {-1, 80, 110, 140})
                 logged = logged || std::regex_search(ocr_text(img, {14, 560, 330, 100}, cut), second_line);
         }
@@ -234,9 +228,9 @@ TEST(FightHudE2e, TheDummysTrainingFightLogsInTheFightTabAndItsSummaryComesAtIts
     ASSERT_TRUE(run.ctl({{"time_scale", 20}}));  // the fight clock reaches the summary's "u"
     ASSERT_TRUE(eventually([&] { return run.client().has_line("^G3 sum "); }, 20000));
     ASSERT_TRUE(run.ctl({{"time_scale", 1}}));
-    EXPECT_TRUE(eventually([&] { return bool(ocr_shows(read_png(shot(run, "summary")), "Итог боя:", {10, 510, 360, 200})); }, 6000))
+    EXPECT_TRUE(eventually([&] { return bool(ocr_shows(shot(run, "summary"), "Итог боя:", {10, 510, 360, 200})); }, 6000))
         << "the summary line in the chat";
-    EXPECT_FALSE(ocr_shows(read_png(shot(run, "no_toast")), "Победа", {0, 80, 1280, 160})) << "a won training fight toasts nothing";
+    EXPECT_FALSE(ocr_shows(shot(run, "no_toast"), "Победа", {0, 80, 1280, 160})) << "a won training fight toasts nothing";
 }
 
 // The orbs' reported centres in a fight at this size, with the hand preference written before the start.

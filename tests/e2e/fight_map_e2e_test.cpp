@@ -28,12 +28,7 @@ protected:
         log_in(run, "tester", "tester1");
         ASSERT_TRUE(run.wait_line("^G0 level city$", 20000));
     }
-    std::string shot(const std::string& name) {
-        const std::string path = (run.data_home() / (name + ".png")).string();
-        run.drive("shot " + name + " " + path);
-        EXPECT_TRUE(run.wait_line("^Pr1 shot " + name + " .* ok$")) << name;
-        return path;
-    }
+    Image shot(const std::string& name) { return save_shot(run, "fight_map_e2e_" + name); }
     // The last "G3 mon 0" screen point of the dummy.
     bool dummy_at(int& x, int& y) {
         bool found = false;
@@ -80,7 +75,7 @@ TEST_F(FightMapE2e, StrikesAtTheDummyCountOnItsBoardAndFloatTheirDamage) {
         run.drive("key Space");
         if (!eventually([&] { return flash_lines() > flashes; }, 3000)) continue;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const Image im = read_png(shot("dummy_" + std::to_string(k)));
+        const Image im = shot("dummy_" + std::to_string(k));
         ASSERT_TRUE(dummy_at(dx, dy));
         int gold = 0;
         // Above the dummy's head: the strike's flash lies on the ground below.

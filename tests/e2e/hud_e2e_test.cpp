@@ -2,7 +2,6 @@
 // its forms and safe area, the windows it opens and refuses, its keys and its fight reaction.
 // Every click goes to a point the client reported.
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -53,13 +52,7 @@ std::optional<Pt> point(E2eHarness& run, const std::string& prefix, int timeout_
     return Pt{v[0], v[1]};
 }
 
-std::string shot(E2eHarness& run, const std::string& name) {
-    std::filesystem::create_directories(OLG_BUILD_DIR "/test_output");
-    const std::string path = std::string(OLG_BUILD_DIR "/test_output/hud_") + name + ".png";
-    run.drive("shot " + name + " " + path);
-    EXPECT_TRUE(run.wait_line("^Pr1 shot " + name + " .* ok$"));
-    return path;
-}
+Image shot(E2eHarness& run, const std::string& name) { return save_shot(run, "hud_" + name); }
 
 void click(E2eHarness& run, const Pt p) { run.drive("click " + std::to_string(p.x) + " " + std::to_string(p.y)); }
 
@@ -129,7 +122,7 @@ TEST(HudE2e, DesktopShowsTheTopBarRightColumnAndSectionBarWhereReported) {
     EXPECT_GT(menu->y, bag->y) << "two rows of four";
     EXPECT_GT(menu->x, 1280 - 60);
     EXPECT_GT(menu->y, 720 - 60);
-    const Image img = read_png(shot(run, "desktop"));
+    const Image img = shot(run, "desktop");
     ASSERT_EQ(img.width, 1280);
     EXPECT_GT(light_pixels(img, bag->x - 25, bag->y - 25, 50, 50), 10) << "the bag button is drawn where reported";
     EXPECT_GT(light_pixels(img, 10, 10, 260, 70), 30) << "the top bar's name and trim";
@@ -175,7 +168,7 @@ TEST(HudE2e, UprightPhoneReopensSettingsAndReportsItsParts) {
     EXPECT_TRUE(point(run, "L11b dock bag"));
     EXPECT_TRUE(point(run, "L11b dock hero"));
     EXPECT_TRUE(saw(run, "^L11b joy off$", 5000));
-    const Image img = read_png(shot(run, "port_settings"));
+    const Image img = shot(run, "port_settings");
     EXPECT_EQ(img.width, 390);
 }
 
@@ -192,7 +185,7 @@ TEST(HudE2e, SidewaysPhoneKeepsItsInsetsAndRestsTheJoystick) {
     EXPECT_EQ((*dock)[0], 18);
     EXPECT_GT((*dock)[1], (*head)[1] + (*head)[3]);
     EXPECT_TRUE(reported(run, "LAND rect head"));
-    const Image rest = read_png(shot(run, "land_joy"));
+    const Image rest = shot(run, "land_joy");
     // The base ring stands around (154, 269): its cream rim on a dark edge 72 px out, left and right
     // of it, where the world alone changes smoothly.
     EXPECT_GT(contrast(rest, 154 - 76, 269 - 6, 8, 12), 150);
@@ -203,7 +196,7 @@ TEST(HudE2e, SidewaysPhoneKeepsItsInsetsAndRestsTheJoystick) {
     ASSERT_TRUE(side);
     click(run, *side);
     ASSERT_TRUE(run.wait_line("^G1 win settings$"));
-    const Image covered = read_png(shot(run, "land_settings"));
+    const Image covered = shot(run, "land_settings");
     EXPECT_FALSE(same_pixel(rest, covered, 154 - 72, 269) && same_pixel(rest, covered, 154 + 72, 269))
         << "the resting base goes while a window is shown";
 }
@@ -215,19 +208,19 @@ TEST(HudE2e, AFightShutsTheWindowHidesTheBarAndItsEndBringsItBack) {
     ASSERT_TRUE(saw(run, "^G1 win settings$"));
     const auto bag = point(run, "L11v sec Bag");
     ASSERT_TRUE(bag);
-    const Image before = read_png(shot(run, "before_fight"));
+    const Image before = shot(run, "before_fight");
     ASSERT_TRUE(run.ctl({{"fight", "h1"}}));
     ASSERT_TRUE(run.wait_line("^G3 win shut settings$"));
     run.drive("key I");
     // The shut window fades out over the bar's place first.
     EXPECT_TRUE(eventually([&] {
-        const Image during = read_png(shot(run, "fight"));
+        const Image during = shot(run, "fight");
         return light_pixels(during, bag->x - 25, bag->y - 25, 50, 50) < light_pixels(before, bag->x - 25, bag->y - 25, 50, 50);
     }, 3000)) << "the section bar hides";
     EXPECT_FALSE(run.client().has_line("^G1 win bag$")) << "I is inert in a fight";
     ASSERT_TRUE(run.ctl({{"fight_end", "h1"}, {"res", "win"}}));
     ASSERT_TRUE(eventually([&] {
-        const Image after = read_png(shot(run, "after_fight"));
+        const Image after = shot(run, "after_fight");
         return light_pixels(after, bag->x - 25, bag->y - 25, 50, 50) > 10;
     }));
 }
@@ -239,16 +232,16 @@ TEST(HudE2e, OnAPhoneTheDockRefusesTheBagDuringAFight) {
     const auto bag = point(run, "L11b dock bag");
     const auto side = point(run, "L11b side Settings");
     ASSERT_TRUE(bag && side);
-    const Image calm = read_png(shot(run, "port_calm"));
+    const Image calm = shot(run, "port_calm");
     ASSERT_GT(light_pixels(calm, side->x - 20, side->y - 20, 40, 40), 20);
     ASSERT_TRUE(run.ctl({{"fight", "h1"}}));
     ASSERT_TRUE(eventually([&] {
-        return light_pixels(read_png(shot(run, "port_fight")), side->x - 20, side->y - 20, 40, 40) == 0;
+        return light_pixels(shot(run, "port_fight"), side->x - 20, side->y - 20, 40, 40) == 0;
     })) << "the side column hides when the fight view arrives";
     click(run, *bag);
     // The error toast fades in 96 below the top.
     const auto toast_shown = [&] {
-        const Image refused = read_png(shot(run, "port_fight_bag"));
+        const Image refused = shot(run, "port_fight_bag");
         int changed = 0;
         for (int x = 40; x < 350; x += 4)
             for (int y = 96; y < 150; y += 4) changed += !same_pixel(calm, refused, x, y);
@@ -257,7 +250,7 @@ TEST(HudE2e, OnAPhoneTheDockRefusesTheBagDuringAFight) {
     ASSERT_TRUE(eventually(toast_shown, 5000)) << "a toast shows over the top of the screen";
     // Read inside the toast's plate only: around it the world's road is as light as its text.
     EXPECT_TRUE(eventually(
-        [&] { return bool(ocr_shows(read_png(shot(run, "port_fight_toast")), "В бою — только мир", {28, 100, 334, 34})); },
+        [&] { return bool(ocr_shows(shot(run, "port_fight_toast"), "В бою — только мир", {28, 100, 334, 34})); },
         3000));
     EXPECT_FALSE(run.client().has_line("^G1 win refused bag")) << "the dock refused before any window";
 }
@@ -270,7 +263,7 @@ TEST(HudE2e, APhoneWalksIntoTheDoorOfItsLaunchStringAndTheActButtonTakesItBackIn
     ASSERT_TRUE(saw(run, "^G2 door shop$", 30000));
     ASSERT_TRUE(saw(run, "^G1 win venue:shop$"));
     ASSERT_TRUE(eventually([&] { return act_args(run, "venueDoorGo") == std::vector<nlohmann::json>{{"shop"}}; }));
-    EXPECT_TRUE(ocr_shows(read_png(shot(run, "venue")), "Лавка")) << "the venue's frame is titled with the door's name";
+    EXPECT_TRUE(ocr_shows(shot(run, "venue"), "Лавка")) << "the venue's frame is titled with the door's name";
     // In front of the door the act button showed once; inside it is gone and comes back outside.
     const auto acts_shown = [&] {
         int n = 0;
@@ -287,7 +280,7 @@ TEST(HudE2e, APhoneWalksIntoTheDoorOfItsLaunchStringAndTheActButtonTakesItBackIn
     ASSERT_TRUE(eventually([&] { return acts_shown() == before + 1; }));
     const auto act = point(run, "L11b act at");
     ASSERT_TRUE(act);
-    EXPECT_TRUE(ocr_shows(read_png(shot(run, "act")), "Войти", {act->x - 40, act->y - 30, 80, 60}));
+    EXPECT_TRUE(ocr_shows(shot(run, "act"), "Войти", {act->x - 40, act->y - 30, 80, 60}));
     click(run, *act);
     ASSERT_TRUE(eventually([&] { return act_args(run, "venueDoorGo").size() == 3; }));
     EXPECT_EQ(act_args(run, "venueDoorGo")[2], nlohmann::json::array({"shop"}));
@@ -298,14 +291,14 @@ TEST(HudE2e, OnAMutualConsentLandTheConsentToggleSendsAndReadsItsState) {
     const OutputOnFailure dump{run};
     enter(run, {"--size=1280x720", "--hash=#s=land:topi"}, "land:topi");
     std::optional<OcrArea> off;
-    ASSERT_TRUE(eventually([&] { return (off = ocr_find(read_png(shot(run, "topi")), "Бой с героями: выкл")).has_value(); }));
+    ASSERT_TRUE(eventually([&] { return (off = ocr_find(shot(run, "topi"), "Бой с героями: выкл")).has_value(); }));
     click(run, {off->centre().x, off->centre().y});
     ASSERT_TRUE(eventually([&] {
         for (const auto& m : run.seen().value("ws", nlohmann::json::array()))
             if (m.value("t", "") == "pk" && m.value("on", -1) == 1) return true;
         return false;
     }));
-    const Image on = read_png(shot(run, "topi_pk"));
+    const Image on = shot(run, "topi_pk");
     EXPECT_TRUE(ocr_shows(on, "Бой с героями: вкл"));
     EXPECT_TRUE(ocr_shows(red_turned_over(on), "Тревожная земля", {1280 - 300, 0, 300, 70}, 70)) << "the land's zone under its name";
 }

@@ -51,14 +51,7 @@ protected:
         });
         return came ? sent("join").back() : json();
     }
-    std::vector<json> acts(const std::string& name) {
-        std::vector<json> out;
-        for (const auto& r : run.seen().value("http", json::array())) {
-            const json body = r.value("body", json());
-            if (r.value("path", "") == "/api/act" && body.is_object() && body.value("action", "") == name) out.push_back(body);
-        }
-        return out;
-    }
+    std::vector<json> acts(const std::string& name) { return acts_named(run, name); }
 
     E2eHarness run{e2e_paths()};
 };

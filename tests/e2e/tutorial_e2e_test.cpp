@@ -33,11 +33,7 @@ protected:
         std::filesystem::create_directories(OLG_BUILD_DIR "/test_output");
         return std::string(OLG_BUILD_DIR "/test_output/tutorial_") + name + ".png";
     }
-    Image shot(const std::string& name) {
-        run.drive("shot " + name + " " + out(name));
-        EXPECT_TRUE(run.wait_line("^Pr1 shot " + name + " .* ok$"));
-        return read_png(out(name));
-    }
+    Image shot(const std::string& name) { return save_shot(run, "tutorial_" + name); }
     // A toast read while it shows (it fades in, then stays 3.5 s): shots until OCR finds the text.
     // Desktop toasts stand in a band under the top bar.
     bool toast_read(const std::string& name, const std::string& text, const OcrArea area = {0, 80, 1280, 100}) {

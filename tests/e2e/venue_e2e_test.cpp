@@ -77,12 +77,7 @@ protected:
             if (r.value("method", "") == "POST" && r.value("path", "") == path) out.push_back(r.value("body", json()));
         return out;
     }
-    std::vector<json> acts_named(const std::string& name) {
-        std::vector<json> out;
-        for (const json& a : posts("/api/act"))
-            if (a.value("action", "") == name) out.push_back(a);
-        return out;
-    }
+    std::vector<json> acts_named(const std::string& name) { return test::acts_named(run, name); }
     bool reads_text(const std::string& text, const OcrArea area = {}, const int timeout_ms = 8000) {
         return eventually([&] { return bool(ocr_shows(shot("read"), text, area)); }, timeout_ms);
     }

@@ -117,15 +117,21 @@ struct OutputOnFailure {
     }
 };
 
-// The argument lists of the POST /api/act bodies the server saw with this action name, in order.
-inline std::vector<nlohmann::json> act_args(E2eHarness& run, const std::string& action) {
+// The POST /api/act bodies the server saw with this action name, in order.
+inline std::vector<nlohmann::json> acts_named(E2eHarness& run, const std::string& action) {
     std::vector<nlohmann::json> out;
     for (const auto& r : run.seen().value("http", nlohmann::json::array())) {
-        if (r.value("path", "") != "/api/act" || !r.contains("body")) continue;
+        if (r.value("method", "") != "POST" || r.value("path", "") != "/api/act" || !r.contains("body")) continue;
         const nlohmann::json& body = r["body"];
-        if (body.is_object() && body.value("action", "") == action)
-            out.push_back(body.value("args", nlohmann::json::array()));
+        if (body.is_object() && body.value("action", "") == action) out.push_back(body);
     }
+    return out;
+}
+
+// The argument lists of those bodies.
+inline std::vector<nlohmann::json> act_args(E2eHarness& run, const std::string& action) {
+    std::vector<nlohmann::json> out;
+    for (const nlohmann::json& body : acts_named(run, action)) out.push_back(body.value("args", nlohmann::json::array()));
     return out;
 }
 

@@ -317,6 +317,7 @@ void FightService::finish(HeroState& hero, Fight& fight, int64_t now) {
             break;
         }
     }
+    if (ended) ended(hero.id, res);
 }
 
 Json FightService::hero_patch(const HeroState& hero, int64_t now) const {

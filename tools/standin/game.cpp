@@ -66,7 +66,10 @@ Game::Game(std::unique_ptr<Catalogue> catalogue, GameClock& clock, LinkSink& sin
       map_fight_(*catalogue_, rooms_, fights_),
       bots_(*catalogue_, rooms_, *this),
       parties_(*this),
-      loot_(*this) {
+      loot_(*this),
+      arena_(*catalogue_, clock_, sink, rooms_, fights_, venues_, parties_, bots_, *this) {
+    fights_.ended = [this](const std::string& hero, const std::string& result) { arena_.fight_ended(hero, result); };
+    arena_.changed = [this] { dirty_ = true; };
     rooms_.extra_heroes = [this](const std::string& id) -> const HeroState* { return bots_.find(id); };
     rooms_.bags = [this](const std::string& hero, const std::string& scene) {
         return loot_.in_scene(scene, hero, clock_.now());
@@ -519,7 +522,7 @@ void Game::link_text(LinkId link, const std::string& text) {
     } else if (type == "raid") {
         on_raid(link, state);
     } else if (type == "rq") {
-        venues_.queue(state.hero, jnum(m, "on", 0) != 0);
+        arena_.request(state.hero, m);
     } else if (type == "tom") {
         on_tomato(link, state, m);
     } else if (type == "chal") {
@@ -650,6 +653,7 @@ bool Game::control(const Json& sw, std::string& error) {
     if (fight_control(sw, error)) return true;
     if (travel_control(sw, error)) return true;
     if (chal_control(sw, error)) return true;
+    if (arena_.control(sw, error)) return true;
     if (sw.contains("fight")) {
         HeroState* hero = hero_of("fight");
         if (!hero) return true;
@@ -791,6 +795,7 @@ void Game::pulse() {
     std::vector<std::string> changed = fights_.pulse(now);
     if (!changed.empty()) dirty_ = true;
     touch_pulse(now);
+    arena_.pulse();
     for (auto& [id, hero] : heroes_.all()) {
         const bool stale = fights_.running(id) && now - last_push_[id] >= kPushEveryMs;
         if (stale && std::find(changed.begin(), changed.end(), id) == changed.end()) changed.push_back(id);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tools/standin/accounts.h"
+#include "tools/standin/arena_match.h"
 #include "tools/standin/bots.h"
 #include "tools/standin/crowd_host.h"
 #include "tools/standin/catalogue.h"
@@ -198,6 +199,8 @@ private:
     Parties parties_;
     LootBags loot_;
     Reports reports_;
+    // ---- the arena's queue and matches (arena_match.cpp) ----
+    ArenaMatches arena_;
     std::map<LinkId, Link> links_;
     // A fight op sent over a link that then died comes again over POST /fight with its number.
     std::map<SessionHero, AnsweredOps> closed_ops_;

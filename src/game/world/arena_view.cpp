@@ -19,7 +19,6 @@ using ui::T;
 
 constexpr glm::vec4 kPole{0.35f, 0.25f, 0.15f, 1.0f};
 constexpr glm::vec3 kCloth{0.9f, 0.6f, 0.05f};
-constexpr glm::vec3 kClothAt{0.5f, 2.2f, 0.0f};
 
 Label3D* label_on(Node3D& node, const std::string& text, glm::vec4 colour, float up) {
     auto* label = node.make_child<Label3D>("Label");
@@ -78,7 +77,7 @@ Node3D* ArenaView::make_flag(const size_t i) {
     auto* cloth = node->make_child<MeshInstance3D>("Cloth");
     cloth->set_mesh(cloth_);
     cloth->set_material_override(flat(colour));
-    cloth->set_position(kClothAt);
+    cloth->set_position(ArenaView::FLAG_CLOTH_AT);
     auto* ring = node->make_child<MeshInstance3D>("Ring");
     ring->set_mesh(flag_ring_);
     ring->set_material_override(flat(T::FLAG_COL[i].with_alpha(FLAG_RING_A).to_vec4()));

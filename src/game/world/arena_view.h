@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/weak.h"
 #include "engine/scene3d/node3d.h"
 
@@ -30,6 +32,7 @@ public:
     static constexpr float POLE_TOP = 0.05f, POLE_BOTTOM = 0.06f, POLE_H = 2.6f;
     static constexpr float FLAG_RING_IN = 1.5f, FLAG_RING_OUT = 1.65f, FLAG_RING_UP = 0.03f, FLAG_RING_A = 0.5f;
     static constexpr float FLAG_LABEL_UP = 3.0f;
+    static constexpr glm::vec3 FLAG_CLOTH_AT{0.5f, 2.2f, 0.0f};
     static constexpr float RUNE_R = 0.45f, RUNE_UP = 0.9f, RUNE_BOB_HI = 0.25f, RUNE_BOB_LO = -0.1f;
     static constexpr double RUNE_BOB_S = 0.6;
     static constexpr float RUNE_RING_IN = 1.15f, RUNE_RING_OUT = 1.3f, RUNE_RING_A = 0.55f, RUNE_LABEL_UP = 0.9f;

@@ -111,7 +111,7 @@ void FightMap::read_view(const FightView& v) {
             f.f.fr = 1.0;
         }
         f.f.fr = std::min(f.f.fr, 100.0);
-        if (f.f.i >= 0 && v.running() && !world_.mon_known(f.f.i)) warn(fmt::format("foe {} not in scene", f.f.i));
+        if (f.f.i >= 0 && v.running() && here() && !world_.mon_known(f.f.i)) warn(fmt::format("foe {} not in scene", f.f.i));
         foes_.push_back(std::move(f));
     }
     const json& ch = raw.contains("chase") ? raw["chase"] : json();
@@ -176,7 +176,7 @@ void FightMap::sign(const Foe& foe) {
     const auto it = signs_.find(i);
     if (it != signs_.end() && it->second == foe.f.at) return;
     signs_[i] = foe.f.at;
-    if (Node3D* a = world_.mon_actor(i)) {
+    if (Node3D* a = foe_actor(i)) {
         float_over(a, foe.f.sign, T::WARN, 0.5f, int(T::SAY_FS));
         world_.log("FX sign " + escape_log(foe.f.sign));
     }
@@ -184,7 +184,7 @@ void FightMap::sign(const Foe& foe) {
 
 void FightMap::board() {
     const json& dm = v_.dummy();
-    Node3D* host = dm.is_object() && !foes_.empty() && v_.running() ? world_.mon_actor(foes_.front().f.i) : nullptr;
+    Node3D* host = dm.is_object() && !foes_.empty() && v_.running() ? foe_actor(foes_.front().f.i) : nullptr;
     if (!host) {
         if (board_.get()) show_.board(nullptr, "");
         board_.reset();
@@ -210,8 +210,12 @@ void FightMap::board() {
     }
 }
 
+// Monster indices belong to the fight's own scene: after a teleport the same index names another
+// monster of the new one, which the old fight must not strike, hurt or label.
+Node3D* FightMap::foe_actor(const int i) const { return here() ? world_.mon_actor(i) : nullptr; }
+
 Node3D* FightMap::target_actor() const {
-    return foes_.empty() ? nullptr : world_.mon_actor(foes_.front().f.i);
+    return foes_.empty() ? nullptr : foe_actor(foes_.front().f.i);
 }
 
 Node3D* FightMap::named(const std::string& text) const {
@@ -220,7 +224,7 @@ Node3D* FightMap::named(const std::string& text) const {
     for (const Foe& foe : foes_) {
         const std::string& n = foe.f.name;
         if (n.empty() || n.size() <= best_n || text.compare(0, n.size(), n) != 0) continue;
-        if (Node3D* a = world_.mon_actor(foe.f.i)) {
+        if (Node3D* a = foe_actor(foe.f.i)) {
             best = a;
             best_n = n.size();
         }
@@ -338,7 +342,8 @@ void FightMap::flash() {
     if (sf_seen_ && t == sf_t_) return;
     sf_seen_ = true;
     sf_t_ = t;
-    if (v_.now() - t >= FLASH_MS) return;
+    // Its points lie on the fight's own map.
+    if (v_.now() - t >= FLASH_MS || !here()) return;
     if (!unit({num(sf, "dx", 0.0f), num(sf, "dy", 0.0f)})) warn("sf no direction");
     FightMapShow::Flash f = flash_of(sf, shp_, mv_);
     if (f.k.empty()) return;
@@ -449,7 +454,9 @@ void FightMap::later(const double s, std::function<void()> fn) {
 
 // ---- questions ----
 
-bool FightMap::live() const { return !v_.empty() && v_.res().empty() && v_.scene() == world_.scene_id(); }
+bool FightMap::here() const { return v_.scene() == world_.scene_id(); }
+
+bool FightMap::live() const { return !v_.empty() && v_.res().empty() && here(); }
 
 bool FightMap::has_mon(const int i) const {
     if (!live()) return false;

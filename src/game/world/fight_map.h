@@ -228,6 +228,8 @@ private:
     void rings(const std::vector<const Foe*>& foes);
     uint64_t float_over(Node3D* a, const std::string& text, Color c, float up, int fs);
     void later(double s, std::function<void()> fn);
+    bool here() const;
+    Node3D* foe_actor(int i) const;
     Node3D* target_actor() const;
     Node3D* named(const std::string& text) const;
     void warn(const std::string& what);

@@ -546,6 +546,7 @@ void World::process(double dt) {
     if (FightMapView* fv = fview_.get()) fv->step(capped);
     if (MapFx* fx = fx_.get()) fx->frame(capped);
     mon_report(capped);
+    fig_report(capped);
     services(capped);
 }
 
@@ -674,6 +675,29 @@ void World::mon_report(const double dt) {
         const bool moving = glm::distance(a->position(), a->target()) > 0.05f;
         logf("G3 mon {} {} {} {:.1f} s{}", i, int(std::lround(s.x)), int(std::lround(s.y)), d, moving ? 9 : m.s);
     }
+}
+
+// The arena's figures where the screen shows them: standing ones once a second, a tomato every
+// frame of its short flight.
+void World::fig_report(const double dt) {
+    if (!model_->options().reports) return;
+    glm::vec2 s;
+    for (const WorldModel::Tomato& t : model_->tomatoes) {
+        const std::optional<glm::vec3> at = model_->tomato_at(t);
+        if (at && on_screen(*at, s)) logf("G4 fig tom {} {}", int(std::lround(s.x)), int(std::lround(s.y)));
+    }
+    fig_report_t_ += dt;
+    if (fig_report_t_ < 1.0) return;
+    fig_report_t_ = 0.0;
+    const ArenaView* arena = arena_.get();
+    if (!arena) return;
+    for (size_t i = 0; i < 2; ++i) {
+        const Node3D* f = arena->flag(i);
+        if (f && on_screen(f->position() + f->scale() * ArenaView::FLAG_CLOTH_AT, s))
+            logf("G4 fig flag {} {} {}", i, int(std::lround(s.x)), int(std::lround(s.y)));
+    }
+    if (const Node3D* r = arena->rune(); r && on_screen(r->position(), s))
+        logf("G4 fig rune {} {}", int(std::lround(s.x)), int(std::lround(s.y)));
 }
 
 void World::sync_views(double dt, bool walking) {

@@ -229,6 +229,7 @@ private:
     void sync_room(double dt);
     // "&r=1": "G3 mon" for every monster on screen, once a second.
     void mon_report(double dt);
+    void fig_report(double dt);
     bool on_screen(glm::vec3 p, glm::vec2& at) const;
     void on_message(const nlohmann::json& m);
     glm::vec2 direction();
@@ -273,6 +274,7 @@ private:
     Weak<LootView> loot_;
     Weak<ArenaView> arena_;
     double mon_report_t_ = 0.0;
+    double fig_report_t_ = 0.0;
     std::map<std::string, Weak<Pet>> pets_;  // hero id → its pet
     Weak<MeshInstance3D> mark_;
     Weak<MeshInstance3D> tgt_ring_;  // under the target outside the fight

@@ -258,6 +258,37 @@ TEST_F(FightMapTest, AFightOfAnotherSceneShowsNothingButStillPlaysItsLog) {
     EXPECT_EQ(events_with("one Hero").size(), 1u);
 }
 
+TEST_F(FightMapTest, AFightRunningOnAfterATeleportTouchesNoMonsterOfTheNewSceneAndDrawsNoShape) {
+    const json sg = {{"sg", {{"t", "Замах!"}}}, {"at", 100}};
+    show(view({foe(0, 1, 0)}, {{"log", {line(1, "sys", "")}}}));
+    // The server moved the hero to town; the forest's fight goes on, and town has a monster 0 too.
+    world.scene = "city";
+    world.add_mon(0);
+    show_.events.clear();
+    show(view({foe(0, 1, 0, sg)}, {{"log", {line(1, "sys", ""), line(2, "me", "Удар: 5"), line(3, "bad", "Волк0 кусает: 8")}},
+                                   {"sf", {{"t", 4900}, {"k", "arc"}, {"dx", 1}, {"dy", 0}}},
+                                   {"dm", {{"dps", 3}, {"sn", 1}, {"say", "ой"}}}}));
+    run(2000);
+    EXPECT_FALSE(fm.live());
+    EXPECT_TRUE(events_with("M0").empty()) << events_with("M0").front();
+    EXPECT_TRUE(show_.flashes.empty());
+    EXPECT_EQ(show_.board_on, "");
+    EXPECT_EQ(logs_with("FX sign"), 0);
+    EXPECT_EQ(logs_with("FX shape"), 0);
+    EXPECT_FALSE(fm.marks().reach.on || fm.marks().target.on || fm.marks().zone.on);
+    // The hero's own side of it still plays where the hero stands.
+    EXPECT_EQ(events_with("one Hero 1H_Melee_Attack_Chop").size(), 1u);
+    EXPECT_EQ(events_with("float Hero 8 HURT").size(), 1u);
+
+    // Back in the fight's own scene the same fight shows again.
+    world.scene = "land:les";
+    show(view({foe(0, 1, 0)}, {{"log", {line(1, "sys", ""), line(2, "me", "Удар: 5"), line(3, "bad", "Волк0 кусает: 8"),
+                                        line(4, "me", "Удар: 6")}}}));
+    run(1000);
+    EXPECT_TRUE(fm.live());
+    EXPECT_EQ(events_with("float M0 6 HIT").size(), 1u);
+}
+
 TEST_F(FightMapTest, TelegraphsTakeTheirShapeAndOnlyTheFirstFourHeavyFoesGetOne) {
     world.now = 100000;
     const auto heavy = [](json more) {
