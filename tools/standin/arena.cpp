@@ -112,7 +112,13 @@ void Game::chal_pulse() {
     for (const auto& [bot, from] : answered) chal_answer(bot, from, bot_answer(bot) == "yes");
 }
 
-bool Game::start_asis(const std::string&, const std::string&, int) { return false; }
+bool Game::start_asis(const std::string& a, const std::string& b, const int bet) {
+    MatchTerms terms{true, bet, [this, a, b, bet](const int side) {
+                         if (side == 0) asis_over(a, b, bet);
+                         if (side == 1) asis_over(b, a, bet);
+                     }};
+    return arena_.start(1, {a}, {b}, std::move(terms)) != 0;
+}
 
 void Game::asis_over(const std::string& winner, const std::string& loser, const int bet) {
     HeroState* w = heroes_.find(winner);

@@ -152,6 +152,15 @@ private:
     void asis_over(const std::string& winner, const std::string& loser, int bet);
     std::map<std::pair<std::string, std::string>, Chal> chals_;  // (target, challenger) → its challenge
     std::map<std::string, std::string> bot_answers_;  // bot → "yes", "no" or "none"; "no" when unset
+    // Spectators (arena_watch.cpp): "watch" from a link, the way back, and the match's end.
+    struct Watcher {
+        std::string scene;  // the arena watched
+        bool arrived = false;
+    };
+    void on_watch(LinkId link, const Link& state, const Json& m);
+    void watch_back(const std::string& hero);
+    void watch_pulse();
+    std::map<std::string, Watcher> watchers_;  // hero → what it watches
     // ---- end of challenges ----
     Lcg cave_rng_{7};
     Json fight_reply(const FightAnswer& a) const;
