@@ -54,18 +54,24 @@ protected:
         }
         return "";
     }
-    // A toast in the band under the top bar, shot until OCR reads the texts there. Read inside the
-    // toasts' own width: on the bright town around them the cut would lose their light letters.
+    // A toast under the top bar, shot until OCR reads all the texts on one of its rows. Each row is
+    // read inside its own dark box: around it the bright town or an open window would take the cut
+    // and lose the light letters.
     ::testing::AssertionResult toast_reads(const std::string& name, const std::vector<std::string>& texts) {
         ::testing::AssertionResult read = ::testing::AssertionFailure();
         eventually(
             [&] {
                 const Image shot = save_shot(run, "arena_" + name);
-                for (const std::string& text : texts) {
-                    read = ocr_shows(shot, text, {384, 84, 512, 100});
-                    if (!read) return false;
+                for (int row = 0; row < 3; ++row) {
+                    bool all = true;
+                    for (const std::string& text : texts) {
+                        read = ocr_shows(shot, text, {392, 100 + 45 * row, 496, 32});
+                        all = all && bool(read);
+                        if (!all) break;
+                    }
+                    if (all) return true;
                 }
-                return true;
+                return false;
             },
             12000);
         return read;
