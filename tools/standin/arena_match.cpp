@@ -237,6 +237,7 @@ int ArenaMatches::start(int kind, const std::vector<std::string>& a, const std::
     if (make_field) m.field = make_field(m);
     const Json fl = m.field ? m.field->flags() : Json();
     const std::string ground = kGrounds[static_cast<size_t>(m.id) % std::size(kGrounds)];
+    m.ground = ground;
     for (const std::string& id : all) {
         in_match_[id] = m.id;
         const std::array<double, 3> at = slot(m, id);
@@ -560,7 +561,7 @@ void ArenaMatches::finish(Match& m, int team, int64_t now) {
     if (ranked && changed) changed();
 }
 
-void ArenaMatches::send_back(Match& m) {
+std::array<double, 3> ArenaMatches::back_spot() const {
     const SceneData* town = catalogue_.scene("city");
     std::array<double, 3> at{32, 50, 0};
     if (town) {
@@ -571,6 +572,11 @@ void ArenaMatches::send_back(Match& m) {
             at = {jreal(d, "x", 32) + 1.4 * std::sin(r), jreal(d, "y", 36) + 1.4 * std::cos(r), r};
         }
     }
+    return at;
+}
+
+void ArenaMatches::send_back(Match& m) {
+    const std::array<double, 3> at = back_spot();
     const ItemBook& items = catalogue_.items();
     const int64_t now = clock_.now();
     for (const auto& list : m.team) {

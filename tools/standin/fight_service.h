@@ -64,6 +64,13 @@ public:
     std::function<bool(const std::string&, const std::string&)> mates;
     // Sends a message to the hero's links; set by the owner.
     std::function<void(const std::string& hero, const Json& message)> tell;
+    // ---- cave and raid instances ----
+    // Whether monster i of the hero's scene, which is no land, may be fought there: "" or the
+    // refusal code; without it only lands have fights. Set by the owner.
+    std::function<std::string(const HeroState& hero, int index)> instance_fight;
+    // Monster i of the scene fell in the hero's fight; set by the owner.
+    std::function<void(const HeroState& hero, const std::string& scene, int index)> fell;
+    // ----
 
     // ---- arena bouts (arena_bout.cpp) ----
     // A bout of an arena match, started by the server: a's fight against b with both at full
