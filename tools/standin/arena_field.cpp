@@ -59,7 +59,13 @@ void ArenaField::round() {
     running_ = true;
 }
 
-void ArenaField::pause() { running_ = false; }
+void ArenaField::pause() {
+    running_ = false;
+    // The next countdown's "fl" and spectators arriving in the pause see the flags at home.
+    const bool home = flags_[0].st == 'h' && flags_[1].st == 'h';
+    for (int t = 0; t < 2; ++t) flags_[t] = Flag{'h', kHome[t], ""};
+    if (!home) tell_(Json{{"t", "flag"}, {"f", flags()}});
+}
 
 int ArenaField::moved(const std::string& id, const double x, const double y, const int64_t now) {
     const auto it = fighters_.find(id);
@@ -164,7 +170,7 @@ void ArenaField::left(const ArenaMatch&, const std::string& id, int64_t) { left(
 
 void ArenaField::round_end(const ArenaMatch&, int64_t) { pause(); }
 
-void ArenaField::end(const ArenaMatch&, int64_t) { pause(); }
+void ArenaField::end(const ArenaMatch&, int64_t) { running_ = false; }
 
 // ---- the game's side ----
 
