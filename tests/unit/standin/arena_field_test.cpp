@@ -293,6 +293,16 @@ TEST_F(ArenaFieldMatchTest, ARuneComesSoonWithTheSwitchAndTheHeroTakesItsHaste) 
     }
 }
 
+TEST_F(ArenaFieldMatchTest, ASpectatorOfATeamMatchIsShownItsFlags) {
+    ctl({{"bots", 1}, {"scene", "city"}});
+    for (const char* b : {"b1", "b2", "b3", "b4"}) ctl({{"rq_bot", b}, {"k", 2}});
+    play(200);
+    send(1, {{"t", "watch"}, {"on", 1}});
+    const Json tp = last(1, "tp");
+    ASSERT_EQ(tp.value("why", ""), "watch");
+    EXPECT_EQ(tp["fl"], home_flags());
+}
+
 TEST_F(ArenaFieldMatchTest, AOneAgainstOneMatchHasNoField) {
     ctl({{"rq_bot", "b1"}, {"k", 1}});
     send(1, {{"t", "rq"}, {"on", 1}, {"k", 1}, {"duo", 0}});
