@@ -181,7 +181,8 @@ void ArenaMatches::match_queue(int kind) {
     std::vector<size_t> taken;
     for (size_t i = 0; i < queue_.size(); ++i) {
         const Entry& e = queue_[i];
-        if (e.kind != kind) continue;
+        const bool busy = std::any_of(e.ids.begin(), e.ids.end(), [&](const std::string& id) { return fights_.running(id); });
+        if (e.kind != kind || busy) continue;
         for (auto& t : team) {
             if (t.size() + e.ids.size() > side) continue;
             t.insert(t.end(), e.ids.begin(), e.ids.end());
@@ -396,6 +397,11 @@ void ArenaMatches::fight_ended(const std::string& hero, const std::string& resul
 
 void ArenaMatches::settle(Match& m, Bout& bout, const std::string& winner, int64_t now) {
     bout.over = true;
+    // A bout costs no health outside the arena: the fallen hero reads its view again soon.
+    const ItemBook& items = catalogue_.items();
+    for (const std::string* id : {&bout.a, &bout.b}) {
+        if (HeroState* h = host_.hero(*id)) h->set_hp(h->hp_max(items), now, items);
+    }
     knock_out(m, winner == bout.a ? bout.b : bout.a, now);
     if (m.phase != ArenaMatch::Phase::fight) return;
     pair_free(m, now);
