@@ -8,8 +8,8 @@ namespace olg::standin {
 namespace {
 
 constexpr const char* kTown = "city";
-// The spectators stand at the south rim of the field, facing its middle.
-constexpr double kWatchX = 32, kWatchY = 47, kWatchR = 3.1416;
+// The spectators stand south of the field, facing its middle, clear of the fighters and flags.
+constexpr double kWatchX = 32, kWatchY = 41, kWatchR = 3.1416;
 
 Json watch_no() { return Json{{"t", "err"}, {"e", "watch_no"}}; }
 
