@@ -1,5 +1,6 @@
-// Travel of the real client against the stand-in: a cave run started from the dungeons window,
-// the question on the way out and the town door it leads back to.
+// Travel of the real client against the stand-in: a cave run started from the dungeons window or
+// joined at a party mate's call, the question on the way out and the town door it leads back to;
+// a guild raid in and out, and its boss beaten, which ends the raid and brings the hero home.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,6 +54,39 @@ protected:
     }
     std::vector<json> acts(const std::string& name) { return acts_named(run, name); }
 
+    // From a cave run's spawn: south into the exit, the question answered "Выйти", the run ended and
+    // the hero back in town 1.4 in front of the door at (door_x, door_y) facing south.
+    void leave_run_before(const float door_x, const float door_y) {
+        run.drive("down S");
+        ASSERT_TRUE(run.wait_line("^G4 ask Покинуть пещеру\\?$", 10000));
+        run.drive("up S");
+        ASSERT_TRUE(click_line("G4 ask ok"));
+        ASSERT_TRUE(eventually([&] { return !acts("dngActGo").empty(); }));
+        EXPECT_EQ(acts("dngActGo")[0]["args"], json::array({"exit"}));
+        ASSERT_TRUE(run.wait_line("^G4 cave out$", 10000));
+        const json back = town_join();
+        ASSERT_FALSE(back.is_null());
+        EXPECT_NEAR(back.value("x", 0.0), door_x, 0.01);
+        EXPECT_NEAR(back.value("y", 0.0), door_y + 1.4, 0.01);
+    }
+    // The tester's hero id, once its first "join" came.
+    std::string me() {
+        EXPECT_TRUE(eventually([&] { return !sent("join").empty(); }));
+        return sent("join").empty() ? "" : sent("join")[0].value("charId", "");
+    }
+    // A guild made over REST for the tester's hero, then "raid" as if its link had sent it: the
+    // raid's id once the client entered it, "" when it did not.
+    std::string into_raid(const std::string& hero) {
+        const E2eHttpReply login = run.http("POST", "/api/auth/login", json{{"login", "tester"}, {"password", "tester1"}}.dump());
+        EXPECT_EQ(login.status, 200);
+        const std::string cookie = "Cookie: " + login.header("set-cookie").substr(0, login.header("set-cookie").find(';'));
+        EXPECT_EQ(run.http("POST", "/api/guild/create", json{{"charId", hero}, {"name", "Витязи"}}.dump(), {cookie}).status, 200);
+        EXPECT_TRUE(run.ctl({{"as_sent", hero}, {"m", {{"t", "raid"}}}}));
+        const auto tp = run.wait_line("^TP raid:[a-z0-9]{6}_[a-z0-9]{6}$", 10000);
+        if (!tp || !run.wait_line("^G0 level raid:", 20000) || !run.wait_line("^G5 raid in raid:", 5000)) return "";
+        return tp->substr(3);
+    }
+
     E2eHarness run{e2e_paths()};
 };
 
@@ -65,17 +99,27 @@ TEST_F(TravelE2e, ACaveRunAsksOnTheWayOutAndLeavesTheHeroInFrontOfTheDungeonsDoo
     ASSERT_TRUE(run.wait_line("^G0 room cave:kost_[a-z0-9]{6} ", 15000));
     ASSERT_TRUE(run.wait_line("^G0 level cave:kost_", 20000));
 
-    run.drive("down S");
-    ASSERT_TRUE(run.wait_line("^G4 ask Покинуть пещеру\\?$", 10000));
-    run.drive("up S");
+    leave_run_before(12.0f, 15.6f);
+}
+
+TEST_F(TravelE2e, APartyMatesCallIntoACaveTakesTheHeroIntoTheMatesRunAndOutAgain) {
+    enter("");
+    ASSERT_TRUE(run.ctl({{"bots", 1}}));
+    ASSERT_TRUE(run.ctl({{"party", {me(), "b1"}}}));
+    ASSERT_TRUE(run.ctl({{"bot", "b1"}, {"do", "cave"}, {"kind", "zmei"}}));
+    ASSERT_TRUE(run.wait_line("^G4 ask Бажен в пещере$", 10000));
     ASSERT_TRUE(click_line("G4 ask ok"));
-    ASSERT_TRUE(eventually([&] { return !acts("dngActGo").empty(); }));
-    EXPECT_EQ(acts("dngActGo")[0]["args"], json::array({"exit"}));
-    ASSERT_TRUE(run.wait_line("^G4 cave out$", 10000));
-    const json back = town_join();
-    ASSERT_FALSE(back.is_null());
-    EXPECT_NEAR(back.value("x", 0.0), 12.0, 0.01);  // 1.4 in front of the door at (12, 15.6)
-    EXPECT_NEAR(back.value("y", 0.0), 17.0, 0.01);
+    const auto in = run.wait_line("^G4 cave in cave:zmei_[a-z0-9]{6}$", 15000);
+    ASSERT_TRUE(in);
+    const std::string cave = in->substr(11);
+    ASSERT_EQ(acts("dngStartGo").size(), 1u);
+    EXPECT_EQ(acts("dngStartGo")[0]["args"], json::array({"zmei", 0, cave.substr(10)})) << "the mate's run by its key";
+    // Both heroes in the room, and the kind's three guardians with their boss.
+    ASSERT_TRUE(run.wait_line("^G0 room " + cave + " 2 4$", 15000));
+    ASSERT_TRUE(run.wait_line("^G0 level " + cave + "$", 20000));
+    // The scene line counts the run's guardians by the same numbering: none of three down yet.
+    EXPECT_TRUE(eventually([&] { return ocr_shows(save_shot(run, "travel_e2e_mate_cave"), "стражи 0/3"); }, 10000));
+    leave_run_before(12.0f, 15.6f);
 }
 
 TEST_F(TravelE2e, AnIdleCaveLetsTheHeroOutWithoutAQuestion) {
@@ -90,16 +134,7 @@ TEST_F(TravelE2e, AnIdleCaveLetsTheHeroOutWithoutAQuestion) {
 
 TEST_F(TravelE2e, AGuildRaidComesByTeleportAndLeadsOutBeforeTheGuildDoorWithoutAQuestion) {
     enter("");
-    ASSERT_TRUE(eventually([&] { return !sent("join").empty(); }));
-    const std::string me = sent("join")[0].value("charId", "");
-    const E2eHttpReply login = run.http("POST", "/api/auth/login", json{{"login", "tester"}, {"password", "tester1"}}.dump());
-    ASSERT_EQ(login.status, 200);
-    const std::string cookie = "Cookie: " + login.header("set-cookie").substr(0, login.header("set-cookie").find(';'));
-    ASSERT_EQ(run.http("POST", "/api/guild/create", json{{"charId", me}, {"name", "Витязи"}}.dump(), {cookie}).status, 200);
-    ASSERT_TRUE(run.ctl({{"as_sent", me}, {"m", {{"t", "raid"}}}}));
-    ASSERT_TRUE(run.wait_line("^TP raid:[a-z0-9]{6}_[a-z0-9]{6}$", 10000));
-    ASSERT_TRUE(run.wait_line("^G0 level raid:", 20000));
-    ASSERT_TRUE(run.wait_line("^G5 raid in raid:", 5000));
+    ASSERT_NE(into_raid(me()), "");
 
     run.drive("down S");
     ASSERT_TRUE(run.wait_line("^G4 cave out$", 10000));
@@ -108,6 +143,47 @@ TEST_F(TravelE2e, AGuildRaidComesByTeleportAndLeadsOutBeforeTheGuildDoorWithoutA
     const json back = town_join();
     ASSERT_FALSE(back.is_null());
     EXPECT_NEAR(back.value("x", 0.0), 42.0, 0.01);  // 1.4 in front of the guild door at (42, 37.4), facing north
+    EXPECT_NEAR(back.value("y", 0.0), 36.0, 0.01);
+}
+
+TEST_F(TravelE2e, TheRaidBossBeatenEndsTheRaidAndTheServerBringsTheHeroBackToTown) {
+    enter("");
+    const std::string raid = into_raid(me());
+    ASSERT_NE(raid, "");
+    EXPECT_TRUE(run.client().has_line("^G0 room " + raid + " 1 1$")) << "the raid's one monster, its boss";
+
+    // Over the big map to below the boss's point (32, 10), with auto-fight for the next fight.
+    const auto mini = run.wait_line("^G4 mini [0-9]+ [0-9]+$", 10000);
+    ASSERT_TRUE(mini);
+    int mx = 0, my = 0;
+    ASSERT_EQ(std::sscanf(mini->c_str(), "G4 mini %d %d", &mx, &my), 2);
+    run.drive("click " + std::to_string(mx) + " " + std::to_string(my));
+    ASSERT_TRUE(run.wait_line("^G4 map big$"));
+    const glm::vec2 view{1280, 720};
+    const float side = 0.86f * view.y;
+    const glm::vec2 at = (view - side) * 0.5f + glm::vec2(32.5f, 13.5f) * (side / 64.0f);
+    run.drive("click " + std::to_string(int(at.x)) + " " + std::to_string(int(at.y)));
+    ASSERT_TRUE(run.wait_line("^G4 map go 32\\.[0-9] 13\\.[0-9]$"));
+    run.drive("key X");
+    ASSERT_TRUE(run.wait_line("^G3 fight auto pref true$"));
+    ASSERT_TRUE(eventually([&] {
+        const auto pos = sent("pos");
+        return !pos.empty() && pos.back().value("y", 99.0) < 16.0;
+    }, 40000)) << "the hero walked up to the boss's hall";
+
+    run.drive("key Space");
+    ASSERT_TRUE(run.wait_line("^G3 target mon 0$", 10000));
+    ASSERT_TRUE(run.wait_line("^G3 fight start true ", 15000));
+    ASSERT_TRUE(run.ctl({{"time_scale", 20}}));  // auto-fight beats the boss in moments
+    // "raidend" may come before the fight's final view.
+    ASSERT_TRUE(eventually([&] { return run.client().has_line("^G5 raid end$"); }, 60000));
+    EXPECT_TRUE(eventually([&] { return run.client().has_line("^G3 result win "); }, 10000));
+    ASSERT_TRUE(eventually([&] { return run.client().has_line("^TP city$"); }, 10000))
+        << "\"raidend\"'s wait runs on the server's clock";
+    ASSERT_TRUE(run.ctl({{"time_scale", 1}}));
+    const json back = town_join();
+    ASSERT_FALSE(back.is_null());
+    EXPECT_NEAR(back.value("x", 0.0), 42.0, 0.01) << "before the guild door";
     EXPECT_NEAR(back.value("y", 0.0), 36.0, 0.01);
 }
 

@@ -100,6 +100,7 @@ std::unique_ptr<Catalogue> Catalogue::load(const std::string& data_dir, std::str
                         {"raid", jobj(world, "raid")},
                         {"sage", jobj(world, "sage")},
                         {"dress", dress}};
+    if (!cat->load_instances(world, error)) return nullptr;
     return cat;
 }
 
@@ -199,7 +200,7 @@ const SceneData* Catalogue::scene(const std::string& id) const {
     for (const SceneData& s : scenes_) {
         if (s.id == id) return &s;
     }
-    return nullptr;
+    return instance(id);
 }
 
 bool Catalogue::enterable_scene(const std::string& id) const {

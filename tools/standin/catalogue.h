@@ -12,6 +12,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +58,11 @@ struct SceneData {
     bool land = false;
     int land_power = 0;
     int land_pvp = 0;  // 0 no hero fights, 1 between heroes who both consent, 2 between any
+    // ---- cave and raid instances ----
+    std::string cave;   // the kind of a cave instance "cave:<kind>_<key>"
+    bool raid = false;  // a guild raid instance
+    bool instance() const { return raid || !cave.empty(); }
+    // ----
     bool walkable(double x, double y) const;
 };
 
@@ -65,6 +71,8 @@ public:
     static std::unique_ptr<Catalogue> load(const std::string& data_dir, std::string& error);
 
     Json client_json(bool test_banner) const;
+    // A catalogue scene, or what every cave or raid instance of that id holds (all instances of one
+    // cave kind hold the same; their live state is the rooms' own); null when none.
     const SceneData* scene(const std::string& id) const;
     // Catalogue scenes and the instance shapes (caves, raids, arena) the client makes itself.
     bool enterable_scene(const std::string& id) const;
@@ -86,6 +94,14 @@ public:
 
 private:
     bool load_scene(const Json& data, std::string& error);
+    // ---- cave and raid instances (scene_instances.cpp) ----
+    // The caves' kinds and the raid's boss from world.json; serves "caves" and "raid" as the
+    // client reads them. False + error on an unknown monster kind.
+    bool load_instances(const Json& world, std::string& error);
+    const SceneData* instance(const std::string& id) const;
+    std::map<std::string, SceneData> caves_;  // by cave kind
+    std::optional<SceneData> raid_;
+    // ----
 
     std::string files_dir_;
     std::string models_dir_;

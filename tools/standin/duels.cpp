@@ -66,32 +66,37 @@ FightAnswer FightService::start_duel(HeroState& attacker, const std::string& id,
     if (running(defender->id)) return FightAnswer::refused(409, "busy");
     if (std::hypot(at->x - them->x, at->y - them->y) > kEngageReach) return FightAnswer::refused(409, "far");
 
+    begin_duel(attacker, *defender, at->scene, them->x, them->y, true, false, now);
+    return answer(attacker, now);
+}
+
+void FightService::begin_duel(HeroState& attacker, const HeroState& defender, const std::string& scene, double x,
+                              double y, bool defends, bool rist, int64_t now) {
     const ItemBook& items = catalogue_.items();
     auto kind = std::make_shared<MonsterKind>();
     kind->key = "hero";
-    kind->name = defender->name;
-    kind->sub = fmt::format("Мощь {}", defender->power(items));
-    kind->hp = defender->hp_max(items);
-    kind->dmg = std::max(1, defender->damage(items));
+    kind->name = defender.name;
+    kind->sub = fmt::format("Мощь {}", defender.power(items));
+    kind->hp = defender.hp_max(items);
+    kind->dmg = std::max(1, defender.damage(items));
     kind->swing_ms = kHeroSwingMs;
     FightFoe foe;
     foe.own_kind = kind;
-    foe.x = them->x;
-    foe.y = them->y;
+    foe.x = x;
+    foe.y = y;
     // As for the attacker, a defender caught half dead still gets a fighting chance.
-    foe.start_hp = std::max(defender->hp_now(items, now), static_cast<int64_t>(kind->hp / 4));
+    foe.start_hp = std::max(defender.hp_now(items, now), static_cast<int64_t>(kind->hp / 4));
     fights_.erase(attacker.id);
-    Fight fight(FightSetup{"duel", at->scene, now, false}, attacker, items);
-    fight.mirror_for(attacker.name, attacker.power(items));
+    Fight fight(FightSetup{"duel", scene, now, false}, attacker, items);
+    if (defends) fight.mirror_for(attacker.name, attacker.power(items));
     fight.add_foe(foe, now);
     fights_.emplace(attacker.id, std::move(fight));
-    duels_[defender->id] = Duel{attacker.id, now, "", Json()};
-    rooms_.broadcast(at->scene,
-                     Json{{"t", "duel"}, {"a", attacker.id}, {"d", defender->id}, {"on", 1}, {"rist", 0},
+    if (defends) duels_[defender.id] = Duel{attacker.id, now, "", Json(), rist};
+    rooms_.broadcast(scene,
+                     Json{{"t", "duel"}, {"a", attacker.id}, {"d", defender.id}, {"on", 1}, {"rist", rist ? 1 : 0},
                           {"by", attacker.name}},
                      0);
-    push_view(defender->id, now);
-    return answer(attacker, now);
+    if (defends) push_view(defender.id, now);
 }
 
 FightAnswer FightService::defend(HeroState& hero, Duel& duel, const std::string& op, int64_t now) {
@@ -146,10 +151,10 @@ void FightService::end_duel(const std::string& defender, Duel& duel, const Fight
                         {"hv", hero_patch(*hero, now)}};
     rooms_.update(*hero);
     rooms_.broadcast(fight.scene(),
-                     Json{{"t", "duel"}, {"a", duel.attacker}, {"d", defender}, {"on", 0}, {"rist", 0},
+                     Json{{"t", "duel"}, {"a", duel.attacker}, {"d", defender}, {"on", 0}, {"rist", duel.rist ? 1 : 0},
                           {"by", attacker->name}},
                      0);
-    if (tell) {
+    if (tell && !duel.rist) {
         tell(duel.attacker, Json{{"t", "duelr"}, {"by", hero->name}, {"bag", ""}, {"win", theirs == "win" ? 1 : 0},
                                  {"ret", duel.res == "retreat" ? 1 : 0}});
         tell(defender, Json{{"t", "duelr"}, {"by", attacker->name}, {"bag", ""}, {"win", duel.res == "win" ? 1 : 0},

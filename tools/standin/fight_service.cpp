@@ -48,7 +48,10 @@ std::string FightService::check_monster(const HeroState& hero, int index) const 
     const MonsterSpot& spot = scene->monsters[static_cast<size_t>(index)];
     const bool far = where && where->scene == hero.scene && std::hypot(where->x - spot.x, where->y - spot.y) > kEngageReach;
     if (kind.dummy) return far ? "far" : "";
-    if (!scene->land) return "no_fight";
+    if (!scene->land) {
+        const std::string refused = instance_fight ? instance_fight(hero, index) : "no_fight";
+        if (!refused.empty()) return refused;
+    }
     const MonsterLive* m = rooms_.monster(hero.scene, index);
     if (!m || m->state == 5) return "dead";
     if (m->state == 4 && m->with != hero.id) return "busy";
@@ -311,12 +314,18 @@ void FightService::finish(HeroState& hero, Fight& fight, int64_t now) {
                            {"got", got},
                            {"hv", hv}});
     rooms_.update(hero);
+    if (fell) {
+        for (const FightKill& k : fight.kills()) {
+            if (k.index >= 0 && !fight.scene().empty()) fell(hero, fight.scene(), k.index);
+        }
+    }
     for (auto& [defender, duel] : duels_) {
         if (duel.attacker == hero.id && duel.t0 == fight.t0()) {
             end_duel(defender, duel, fight, now);
             break;
         }
     }
+    if (ended) ended(hero.id, res);
 }
 
 Json FightService::hero_patch(const HeroState& hero, int64_t now) const {

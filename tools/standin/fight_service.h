@@ -64,6 +64,22 @@ public:
     std::function<bool(const std::string&, const std::string&)> mates;
     // Sends a message to the hero's links; set by the owner.
     std::function<void(const std::string& hero, const Json& message)> tell;
+    // ---- cave and raid instances ----
+    // Whether monster i of the hero's scene, which is no land, may be fought there: "" or the
+    // refusal code; without it only lands have fights. Set by the owner.
+    std::function<std::string(const HeroState& hero, int index)> instance_fight;
+    // Monster i of the scene fell in the hero's fight; set by the owner.
+    std::function<void(const HeroState& hero, const std::string& scene, int index)> fell;
+    // ----
+
+    // ---- arena bouts (arena_bout.cpp) ----
+    // A bout of an arena match, started by the server: a's fight against b with both at full
+    // health; b defends it as in a duel when it is a hero with links (a bot's
+    // side is the foe's swings). The scene hears "duel" with "rist" 1 and both views are pushed.
+    // False while either of them fights.
+    bool start_bout(HeroState& a, HeroState& b, bool b_defends, const std::string& scene, int64_t now);
+    // Every fight's end, with the result of the hero whose fight it is; set by the owner.
+    std::function<void(const std::string& hero, const std::string& result)> ended;
 
     // A finished fight is forgotten this long after its end unless it was closed before.
     static constexpr int64_t kKeepFinishedMs = 60000;
@@ -113,9 +129,14 @@ private:
         int64_t t0 = 0;
         std::string res;  // the defender's result once over
         Json outcome;     // the defender's "out"
+        bool rist = false;  // an arena bout: no "duelr", the bag is not at stake
     };
     std::map<std::string, Duel> duels_;
     FightAnswer start_duel(HeroState& attacker, const std::string& id, int64_t now);
+    // The duel's fight against the defender standing at (x, y); the defender's side is kept
+    // for its view when `defends`.
+    void begin_duel(HeroState& attacker, const HeroState& defender, const std::string& scene, double x, double y,
+                    bool defends, bool rist, int64_t now);
     // The duel this hero defends while the attacker's fight is still that duel; else null.
     Duel* defending(const std::string& hero);
     const Duel* defending(const std::string& hero) const;

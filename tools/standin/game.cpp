@@ -66,7 +66,11 @@ Game::Game(std::unique_ptr<Catalogue> catalogue, GameClock& clock, LinkSink& sin
       map_fight_(*catalogue_, rooms_, fights_),
       bots_(*catalogue_, rooms_, *this),
       parties_(*this),
-      loot_(*this) {
+      loot_(*this),
+      arena_(*catalogue_, clock_, sink, rooms_, fights_, venues_, parties_, bots_, *this) {
+    fights_.ended = [this](const std::string& hero, const std::string& result) { arena_.fight_ended(hero, result); };
+    arena_.changed = [this] { dirty_ = true; };
+    make_fields();
     rooms_.extra_heroes = [this](const std::string& id) -> const HeroState* { return bots_.find(id); };
     rooms_.bags = [this](const std::string& hero, const std::string& scene) {
         return loot_.in_scene(scene, hero, clock_.now());
@@ -77,6 +81,12 @@ Game::Game(std::unique_ptr<Catalogue> catalogue, GameClock& clock, LinkSink& sin
         const std::vector<std::string> members = parties_.members_of(a);
         return std::find(members.begin(), members.end(), b) != members.end();
     };
+    // ---- caves and raids ----
+    fights_.instance_fight = [this](const HeroState& hero, int index) { return instance_fight(hero, index); };
+    fights_.fell = [this](const HeroState& hero, const std::string& scene, int index) {
+        monster_fell(hero, scene, index);
+    };
+    // ----
     if (settings.bots > 0) {
         rooms_.wander = true;
         bots_.add(settings.bots, "city", clock_.now());
@@ -519,14 +529,16 @@ void Game::link_text(LinkId link, const std::string& text) {
     } else if (type == "raid") {
         on_raid(link, state);
     } else if (type == "rq") {
-        venues_.queue(state.hero, jnum(m, "on", 0) != 0);
+        arena_.request(state.hero, m);
     } else if (type == "tom") {
         on_tomato(link, state, m);
     } else if (type == "chal") {
         on_chal(link, state, m);
     } else if (type == "chalr") {
         on_chalr(state, m);
-    } else if (type == "away" || type == "fps" || type == "watch") {
+    } else if (type == "watch") {
+        on_watch(link, state, m);
+    } else if (type == "away" || type == "fps") {
         // Reports and requests the stand-in takes (the seen log keeps them) without acting on them.
     } else {
         send(link, Json{{"t", "err"}, {"e", "unknown"}, {"why", type}});
@@ -649,6 +661,9 @@ bool Game::control(const Json& sw, std::string& error) {
     };
     if (fight_control(sw, error)) return true;
     if (travel_control(sw, error)) return true;
+    if (chal_control(sw, error)) return true;
+    if (arena_.control(sw, error)) return true;
+    if (field_control(sw, error)) return true;
     if (sw.contains("fight")) {
         HeroState* hero = hero_of("fight");
         if (!hero) return true;
@@ -787,9 +802,12 @@ void Game::pulse() {
     bots_.pulse(now);
     loot_.pulse(now);
     chal_pulse();
+    raid_pulse(now);
     std::vector<std::string> changed = fights_.pulse(now);
     if (!changed.empty()) dirty_ = true;
     touch_pulse(now);
+    arena_.pulse();
+    watch_pulse();
     for (auto& [id, hero] : heroes_.all()) {
         const bool stale = fights_.running(id) && now - last_push_[id] >= kPushEveryMs;
         if (stale && std::find(changed.begin(), changed.end(), id) == changed.end()) changed.push_back(id);

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "tools/standin/accounts.h"
+#include "tools/standin/arena_field.h"
+#include "tools/standin/arena_match.h"
 #include "tools/standin/bots.h"
 #include "tools/standin/crowd_host.h"
 #include "tools/standin/catalogue.h"
@@ -71,6 +73,7 @@ public:
     const Catalogue& catalogue() const { return *catalogue_; }
     static constexpr int64_t kPushEveryMs = 3000;
     static constexpr int64_t kChalMs = 30000;  // a challenge unanswered this long is "late"
+    static constexpr int64_t kBotAnswerMs = 1000;  // a bot thinks this long over a challenge
     static constexpr int64_t kHeroNewWindowMs = 60000;
     static constexpr size_t kHeroNewTries = 10;  // creation requests per account in the window
 
@@ -114,28 +117,73 @@ private:
     // The account's hero named by charId; null with the refusal in error.
     HeroState* own_hero(const HttpCall& call, const Json& char_id, HttpAnswer& error);
     ActResult gather(HeroState& hero, const Json& args);
+    // ---- caves and raids ----
     // Cave runs (caves.cpp): the actions, the heroes in a cave scene besides one, and a join into a
     // cave: false when it is refused (the run is full); a member's entry calls the party in.
     bool cave_action(const std::string& name) const;
     ActResult cave_act(HeroState& hero, const std::string& name, const Json& args);
     size_t cave_heroes(const std::string& scene, const std::string& besides) const;
     bool cave_join(LinkId link, const HeroState& hero, const std::string& scene);
-    // Guild raids (raids.cpp): "raid" from a link, and the six-character keys of instances.
+    // "pcave" to the hero's party mates, once the hero's run is the scene it is not yet in.
+    void call_party_in(const HeroState& hero, const std::string& scene);
+    // The switch's bot in a party enters a cave of the kind: its mates' run, else a new one;
+    // "" or what is wrong.
+    std::string bot_cave(const std::string& bot, const std::string& kind);
+    // Fights in instances: one's own cave run, its boss once its guardians are down, and one's
+    // guild's raid until its boss fell; "" or the refusal code.
+    std::string instance_fight(const HeroState& hero, int index);
+    // Guild raids (raids.cpp): "raid" from a link, the boss's fall, the way back to town once
+    // the raid is over, and the six-character keys of instances.
     void on_raid(LinkId link, const Link& state);
+    void monster_fell(const HeroState& hero, const std::string& scene, int index);
+    void raid_pulse(int64_t now);
     std::string instance_key();
-    // The switch {"as_sent": HERO, "m": MESSAGE}: the message as if the hero's link had sent it.
+    // The switches {"as_sent": HERO, "m": MESSAGE} (the message as if the hero's link had sent it)
+    // and {"bot": ID, "do": "cave", "kind": KIND}.
     bool travel_control(const Json& sw, std::string& error);
-    std::map<std::string, std::string> raids_;  // guild id → its raid instance
-    // The arena between heroes (arena.cpp): tomatoes and challenges "как есть".
+    struct Raid {
+        std::string id;
+        int64_t fell_at = -1;  // fight clock of the boss's fall, -1 while it stands
+        bool ended = false;    // its heroes were sent back to town
+    };
+    std::map<std::string, Raid> raids_;  // guild id → its raid
+    static constexpr int64_t kRaidEndMs = 10000;   // from the boss's fall to the way back
+    static constexpr int64_t kRaidRestMs = 60000;  // from the fall until a new raid opens
+    // ----
+    // ---- challenges "как есть" and tomatoes (arena.cpp) ----
     struct Chal {
         int bet = 0;
         int64_t until = 0;
+        int64_t bot_at = 0;  // when a bot target answers; 0 when it never does
     };
     void on_tomato(LinkId link, const Link& state, const Json& m);
     void on_chal(LinkId link, const Link& state, const Json& m);
     void on_chalr(const Link& state, const Json& m);
     void chal_pulse();
+    // A challenge from one hero or bot to another in town; false when it is refused.
+    bool challenge(const std::string& from, const std::string& to, int64_t bet);
+    // The target's answer; a yes starts the match, or tells both "chal_no" when it cannot start.
+    void chal_answer(const std::string& target, const std::string& from, bool yes);
+    bool can_pay(const std::string& id, int64_t bet);
+    std::string bot_answer(const std::string& bot) const;
+    // The switches {"bot_chal": BOT, "hero": HERO, "bet": B} and {"bot_answer": BOT, "chal": A}.
+    bool chal_control(const Json& sw, std::string& error);
+    // What a challenge needs of the arena's matches: the unranked one-against-one with its bet
+    // (false when it cannot start), and its end, which moves the bet.
+    bool start_asis(const std::string& a, const std::string& b, int bet);
+    void asis_over(const std::string& winner, const std::string& loser, int bet);
     std::map<std::pair<std::string, std::string>, Chal> chals_;  // (target, challenger) → its challenge
+    std::map<std::string, std::string> bot_answers_;  // bot → "yes", "no" or "none"; "no" when unset
+    // Spectators (arena_watch.cpp): "watch" from a link, the way back, and the match's end.
+    struct Watcher {
+        std::string scene;  // the arena watched
+        bool arrived = false;
+    };
+    void on_watch(LinkId link, const Link& state, const Json& m);
+    void watch_back(const std::string& hero);
+    void watch_pulse();
+    std::map<std::string, Watcher> watchers_;  // hero → what it watches
+    // ---- end of challenges ----
     Lcg cave_rng_{7};
     Json fight_reply(const FightAnswer& a) const;
 
@@ -182,6 +230,14 @@ private:
     Parties parties_;
     LootBags loot_;
     Reports reports_;
+    // ---- the arena's queue and matches (arena_match.cpp) ----
+    ArenaMatches arena_;
+    // ---- the 2×2 field: flags and runes (arena_field.cpp) ----
+    // Every 2×2 match gets an ArenaField; the switch {"rune_in": MS} brings the first rune of the
+    // matches made from then on this soon after their start.
+    void make_fields();
+    bool field_control(const Json& sw, std::string& error);
+    int64_t first_rune_ms_ = ArenaField::kFirstRuneMs;
     std::map<LinkId, Link> links_;
     // A fight op sent over a link that then died comes again over POST /fight with its number.
     std::map<SessionHero, AnsweredOps> closed_ops_;

@@ -114,7 +114,7 @@ Json HeroBook::save() const {
                         {"belt", h.belt},   {"tech", h.tech},       {"ftue", h.ftue},       {"goal", h.goal},
                         {"goalCount", h.goal_count},                {"online", h.online_ms},
                         {"nextUid", h.next_uid},                    {"guild", h.guild},
-                        {"lookSet", h.look_set}});
+                        {"lookSet", h.look_set},    {"arena", h.arena}});
     }
     return Json{{"heroes", list}};
 }
@@ -157,6 +157,9 @@ bool HeroBook::load(const Json& saved, const Catalogue& catalogue, std::string& 
         h.next_uid = std::max<int64_t>(1, jnum(v, "nextUid", 1));
         h.guild = jstr(v, "guild", "");
         h.look_set = jobj(v, "lookSet");
+        for (const auto& [kind, rating] : jobj(v, "arena").items()) {
+            if (rating.is_number()) h.arena[kind] = jint(rating, 0);
+        }
         if (h.id.empty() || h.number <= 0 || heroes.count(h.id)) continue;
         next = std::max(next, h.number + 1);
         heroes[h.id] = std::move(h);

@@ -49,6 +49,7 @@ struct HeroState {
     std::string guild;
     std::string in_door;
     std::string cave;     // the active cave run's scene id, "" without one
+    std::map<std::string, int64_t> arena;  // arena rating by match kind ("1", "2"), when it moved
     Json look_set = Json::object();  // look fields set by the control switch, over the worn ones
 
     static constexpr int kBagCap = 30;

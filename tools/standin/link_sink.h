@@ -15,6 +15,8 @@ public:
     virtual void send(LinkId link, const std::string& text) = 0;
     virtual void close(LinkId link, int code) = 0;
     virtual int rtt_ms(LinkId link) const = 0;
+    // The link's remote address, "" when unknown.
+    virtual std::string address(LinkId) const { return ""; }
 };
 
 }  // namespace olg::standin

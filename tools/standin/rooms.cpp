@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "tools/standin/hero_view.h"
 
@@ -188,6 +189,8 @@ void Rooms::set_monster(const std::string& scene, int index, int state, const st
         const SceneData* data = catalogue_.scene(scene);
         const MonsterKind* kind = data ? data->monsters[static_cast<size_t>(index)].kind : nullptr;
         m->back_at = now + (kind ? kind->respawn_ms : 30000);
+        // A cave run's or a raid's fallen stay down: the seal and the raid's end count on them.
+        if (data && data->instance()) m->back_at = std::numeric_limits<int64_t>::max();
     }
     broadcast(scene, Json{{"t", "mon"}, {"m", Json::array({monster_state(index, *m)})}}, 0);
 }

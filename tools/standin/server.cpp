@@ -182,6 +182,12 @@ int Server::Impl::rtt_ms(LinkId link) const {
     return session ? session->rtt_ms() : 0;
 }
 
+std::string Server::Impl::address(LinkId link) const {
+    const auto it = links.find(link);
+    const auto session = it == links.end() ? nullptr : it->second.lock();
+    return session ? session->address() : "";
+}
+
 LinkId Server::Impl::add_link(const std::shared_ptr<WsSession>& session) {
     const LinkId id = next_link++;
     links[id] = session;

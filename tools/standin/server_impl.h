@@ -41,6 +41,7 @@ struct Server::Impl final : LinkSink {
     void send(LinkId link, const std::string& text) override;
     void close(LinkId link, int code) override;
     int rtt_ms(LinkId link) const override;
+    std::string address(LinkId link) const override;
 
     void accept();
     void schedule_pulse();

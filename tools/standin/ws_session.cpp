@@ -12,7 +12,11 @@ constexpr auto kIdleTimeout = std::chrono::seconds(60);
 }  // namespace
 
 WsSession::WsSession(tcp::socket&& socket, Server::Impl& server)
-    : ws_(std::move(socket)), ping_timer_(ws_.get_executor()), server_(server) {}
+    : ws_(std::move(socket)), ping_timer_(ws_.get_executor()), server_(server) {
+    beast::error_code ec;
+    const tcp::endpoint peer = beast::get_lowest_layer(ws_).socket().remote_endpoint(ec);
+    if (!ec) address_ = peer.address().to_string();
+}
 
 void WsSession::run(Request req, std::string cookie) {
     cookie_ = std::move(cookie);

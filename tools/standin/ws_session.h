@@ -19,6 +19,7 @@ public:
     // Closes with a close frame of this code and reason; 0 drops the connection without one.
     void close(int code, std::string reason = "");
     int rtt_ms() const { return rtt_ms_; }
+    const std::string& address() const { return address_; }
 
     static constexpr int kPingMs = 2000;
 
@@ -47,6 +48,7 @@ private:
     std::string close_reason_;
     int64_t ping_sent_ms_ = 0;
     int rtt_ms_ = 0;
+    std::string address_;  // the peer's, taken when the link came
 };
 
 }  // namespace olg::standin

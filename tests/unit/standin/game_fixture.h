@@ -23,6 +23,10 @@ public:
     }
     void close(olg::standin::LinkId link, int code) override { closed[link] = code; }
     int rtt_ms(olg::standin::LinkId) const override { return 12; }
+    std::string address(olg::standin::LinkId link) const override {
+        const auto it = addresses.find(link);
+        return it == addresses.end() ? "" : it->second;
+    }
 
     // Messages of one type sent to a link, oldest first.
     std::vector<nlohmann::json> of_type(olg::standin::LinkId link, const std::string& t) const {
@@ -37,6 +41,7 @@ public:
 
     std::map<olg::standin::LinkId, std::vector<nlohmann::json>> sent;
     std::map<olg::standin::LinkId, int> closed;
+    std::map<olg::standin::LinkId, std::string> addresses;  // remote addresses; "" when not set
 };
 
 class GameFixture {
