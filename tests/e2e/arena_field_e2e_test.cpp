@@ -89,9 +89,11 @@ protected:
 };
 
 TEST_F(ArenaFieldE2e, BothFlagsStandInTheirColoursAndTheHeroWalksOntoTheRune) {
-    ASSERT_NO_FATAL_FAILURE(enter_match({{"rune_in", 0}}));
-
-    // The first round runs: the rune comes to the middle, and the hero walks there.
+    // The rune comes once the first round runs, a few seconds after the match begins; the hero
+    // waits near the middle, and walks onto it when it is there.
+    ASSERT_NO_FATAL_FAILURE(enter_match({{"rune_in", 8000}}));
+    EXPECT_TRUE(walk_to(kMiddle + glm::vec2(1, -2)));
+    EXPECT_FALSE(run.client().has_line("^RUNE off ")) << "taken before the hero came";
     ASSERT_TRUE(run.wait_line("^RUNE on speed$", 20000));
     EXPECT_TRUE(walk_to(kMiddle));
     ASSERT_TRUE(run.wait_line("^RUNE off " + me + " speed$", 3000));
