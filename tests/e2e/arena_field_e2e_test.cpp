@@ -1,6 +1,6 @@
 // The field of a two-against-two of the real client against the stand-in, with bots: both flags
-// stand at their homes in the teams' colours, and the rune that comes to the middle is taken by
-// the hero walking onto it.
+// stand at their homes in the teams' colours, the rune that comes to the middle is taken by the
+// hero walking onto it, and the other team's flag carried to the hero's home wins the round.
 #include <algorithm>
 #include <chrono>
 #include <string>
