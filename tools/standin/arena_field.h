@@ -4,7 +4,7 @@
 //
 //   ArenaField field({"h1", "b1"}, {"b2", "b3"}, now, [&](const Json& m) { broadcast(scene, m); });
 //   field.round();                            // flags home, everybody in
-//   const int won = field.moved("h1", 32, 23, now);   // a touch takes, returns or captures
+//   const int won = field.moved("h1", 38.5, 32, now);  // a touch takes, returns or captures
 //   if (won >= 0) { /* that team took the round, "why" "flag" */ }
 //   field.down("b2");  field.left("b3");      // a carrier drops the flag where they stand
 //   field.tick(now);                          // runes come and go; also returns a capture
