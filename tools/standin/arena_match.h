@@ -163,7 +163,7 @@ private:
     void count(Match& m, int64_t now);
     void begin_round(Match& m, int64_t now);
     void pair_free(Match& m, int64_t now);
-    void settle(Match& m, Bout& bout, const std::string& winner, int64_t now);
+    void settle(Match& m, size_t bout, const std::string& winner, int64_t now);
     void knock_out(Match& m, const std::string& id, int64_t now);
     bool standing(const Match& m, const std::string& id) const;
     void check_round(Match& m, int64_t now);
