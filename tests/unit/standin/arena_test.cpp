@@ -229,6 +229,21 @@ TEST_F(WatchTest, TheMatchsEndBringsItsSpectatorsBack) {
     EXPECT_TRUE(f.sink.of_type(1, "rres").empty()) << "the result is the fighters'";
 }
 
+TEST_F(WatchTest, ATeamMatchsSpectatorGetsBothTeamsAndTheFlagsAsTheyStand) {
+    ctl({{"bots", 2}, {"scene", "city"}});
+    for (const char* b : {"b1", "b2", "b3", "b4"}) ctl({{"rq_bot", b}, {"k", 2}});
+    play(200);
+    send(1, {{"t", "watch"}, {"on", 1}});
+    const json tp = last(1, "tp");
+    ASSERT_EQ(tp.value("why", ""), "watch") << tp.dump();
+    ASSERT_TRUE(tp["ta"].is_array() && tp["tb"].is_array()) << tp.dump();
+    EXPECT_EQ(tp["ta"].size() + tp["tb"].size(), 4u);
+    EXPECT_EQ(tp["a"], tp["ta"][0]);
+    EXPECT_EQ(tp["b"], tp["tb"][0]);
+    ASSERT_TRUE(tp["fl"].is_array()) << tp.dump();
+    EXPECT_EQ(tp["fl"].size(), 2u);
+}
+
 TEST_F(WatchTest, OutOfTownInAFightOrInTheQueueNoOneWatches) {
     ctl({{"rq_bot", "b1"}, {"k", 1}});
     ctl({{"rq_bot", "b2"}, {"k", 1}});
