@@ -181,7 +181,8 @@ void ArenaMatches::match_queue(int kind) {
     std::vector<size_t> taken;
     for (size_t i = 0; i < queue_.size(); ++i) {
         const Entry& e = queue_[i];
-        if (e.kind != kind) continue;
+        const bool busy = std::any_of(e.ids.begin(), e.ids.end(), [&](const std::string& id) { return fights_.running(id); });
+        if (e.kind != kind || busy) continue;
         for (auto& t : team) {
             if (t.size() + e.ids.size() > side) continue;
             t.insert(t.end(), e.ids.begin(), e.ids.end());
@@ -236,6 +237,7 @@ int ArenaMatches::start(int kind, const std::vector<std::string>& a, const std::
     if (make_field) m.field = make_field(m);
     const Json fl = m.field ? m.field->flags() : Json();
     const std::string ground = kGrounds[static_cast<size_t>(m.id) % std::size(kGrounds)];
+    m.ground = ground;
     for (const std::string& id : all) {
         in_match_[id] = m.id;
         const std::array<double, 3> at = slot(m, id);
@@ -393,9 +395,18 @@ void ArenaMatches::pair_free(Match& m, int64_t now) {
 
 void ArenaMatches::fight_ended(const std::string& hero, const std::string& result) { ended_.emplace_back(hero, result); }
 
-void ArenaMatches::settle(Match& m, Bout& bout, const std::string& winner, int64_t now) {
-    bout.over = true;
-    knock_out(m, winner == bout.a ? bout.b : bout.a, now);
+void ArenaMatches::settle(Match& m, size_t index, const std::string& winner, int64_t now) {
+    m.bouts[index].over = true;
+    // Copies: what follows may pair fighters anew and grow the list.
+    const std::string a = m.bouts[index].a;
+    const std::string b = m.bouts[index].b;
+    const std::string loser = winner == a ? b : a;
+    // A bout costs no health outside the arena: the fallen hero reads its view again soon.
+    const ItemBook& items = catalogue_.items();
+    for (const std::string& id : {a, b}) {
+        if (HeroState* h = host_.hero(id)) h->set_hp(h->hp_max(items), now, items);
+    }
+    knock_out(m, loser, now);
     if (m.phase != ArenaMatch::Phase::fight) return;
     pair_free(m, now);
 }
@@ -554,7 +565,7 @@ void ArenaMatches::finish(Match& m, int team, int64_t now) {
     if (ranked && changed) changed();
 }
 
-void ArenaMatches::send_back(Match& m) {
+std::array<double, 3> ArenaMatches::back_spot() const {
     const SceneData* town = catalogue_.scene("city");
     std::array<double, 3> at{32, 50, 0};
     if (town) {
@@ -565,6 +576,11 @@ void ArenaMatches::send_back(Match& m) {
             at = {jreal(d, "x", 32) + 1.4 * std::sin(r), jreal(d, "y", 36) + 1.4 * std::cos(r), r};
         }
     }
+    return at;
+}
+
+void ArenaMatches::send_back(Match& m) {
+    const std::array<double, 3> at = back_spot();
     const ItemBook& items = catalogue_.items();
     const int64_t now = clock_.now();
     for (const auto& list : m.team) {
@@ -602,9 +618,10 @@ void ArenaMatches::pulse() {
         const auto it = in_match_.find(hero);
         if (it == in_match_.end()) continue;
         Match& m = matches_.at(it->second);
-        for (Bout& bout : m.bouts) {
+        for (size_t i = 0; i < m.bouts.size(); ++i) {
+            const Bout& bout = m.bouts[i];
             if (bout.over || bout.bots || bout.a != hero) continue;
-            settle(m, bout, result == "win" ? bout.a : bout.b, now);
+            settle(m, i, result == "win" ? bout.a : bout.b, now);
             break;
         }
     }
@@ -627,13 +644,14 @@ void ArenaMatches::pulse() {
                 if (now >= m.at) begin_round(m, now);
                 break;
             case ArenaMatch::Phase::fight:
-                for (Bout& bout : m.bouts) {
+                // By index: a settled bout may pair the winner anew.
+                for (size_t i = 0; i < m.bouts.size() && m.phase == ArenaMatch::Phase::fight; ++i) {
+                    const Bout& bout = m.bouts[i];
                     if (bout.over || !bout.bots || now < bout.until) continue;
                     const HeroState* a = host_.hero(bout.a);
                     const HeroState* b = host_.hero(bout.b);
                     const bool a_wins = !b || (a && host_.power(*a) >= host_.power(*b));
-                    settle(m, bout, a_wins ? bout.a : bout.b, now);
-                    if (m.phase != ArenaMatch::Phase::fight) break;
+                    settle(m, i, a_wins ? bout.a : bout.b, now);
                 }
                 if (m.phase == ArenaMatch::Phase::fight && m.field) m.field->tick(m, now);
                 break;

@@ -60,6 +60,7 @@ struct ArenaMatch {
     int id = 0;
     int kind = 1;
     std::string scene;  // "ristalishche:" + six letters or digits
+    std::string ground;  // the arena's name, "arena" of its "tp"
     std::array<std::vector<std::string>, 2> team;  // side a (team 0) and side b (team 1)
     std::set<std::string> down;  // out of the current round
     std::set<std::string> gone;  // out of the match
@@ -108,6 +109,8 @@ public:
     void on_leave(const std::string& id);
     void win_round(int match, int team, const std::string& why);
     const ArenaMatch* match_of(const std::string& id) const;
+    // Where the way back from the arena ends: 1.4 in front of the town's arena door, facing away.
+    std::array<double, 3> back_spot() const;
     std::vector<const ArenaMatch*> matches() const;
     bool queued(const std::string& id) const;
 
@@ -160,7 +163,7 @@ private:
     void count(Match& m, int64_t now);
     void begin_round(Match& m, int64_t now);
     void pair_free(Match& m, int64_t now);
-    void settle(Match& m, Bout& bout, const std::string& winner, int64_t now);
+    void settle(Match& m, size_t bout, const std::string& winner, int64_t now);
     void knock_out(Match& m, const std::string& id, int64_t now);
     bool standing(const Match& m, const std::string& id) const;
     void check_round(Match& m, int64_t now);

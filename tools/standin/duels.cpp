@@ -87,8 +87,7 @@ void FightService::begin_duel(HeroState& attacker, const HeroState& defender, co
     // As for the attacker, a defender caught half dead still gets a fighting chance.
     foe.start_hp = std::max(defender.hp_now(items, now), static_cast<int64_t>(kind->hp / 4));
     fights_.erase(attacker.id);
-    // An arena bout starts under auto-fight: the server starts it, not the player's press.
-    Fight fight(FightSetup{"duel", scene, now, rist}, attacker, items);
+    Fight fight(FightSetup{"duel", scene, now, false}, attacker, items);
     if (defends) fight.mirror_for(attacker.name, attacker.power(items));
     fight.add_foe(foe, now);
     fights_.emplace(attacker.id, std::move(fight));

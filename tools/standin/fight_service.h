@@ -74,7 +74,7 @@ public:
 
     // ---- arena bouts (arena_bout.cpp) ----
     // A bout of an arena match, started by the server: a's fight against b with both at full
-    // health and auto-fight on; b defends it as in a duel when it is a hero with links (a bot's
+    // health; b defends it as in a duel when it is a hero with links (a bot's
     // side is the foe's swings). The scene hears "duel" with "rist" 1 and both views are pushed.
     // False while either of them fights.
     bool start_bout(HeroState& a, HeroState& b, bool b_defends, const std::string& scene, int64_t now);

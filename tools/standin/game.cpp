@@ -70,6 +70,7 @@ Game::Game(std::unique_ptr<Catalogue> catalogue, GameClock& clock, LinkSink& sin
       arena_(*catalogue_, clock_, sink, rooms_, fights_, venues_, parties_, bots_, *this) {
     fights_.ended = [this](const std::string& hero, const std::string& result) { arena_.fight_ended(hero, result); };
     arena_.changed = [this] { dirty_ = true; };
+    make_fields();
     rooms_.extra_heroes = [this](const std::string& id) -> const HeroState* { return bots_.find(id); };
     rooms_.bags = [this](const std::string& hero, const std::string& scene) {
         return loot_.in_scene(scene, hero, clock_.now());
@@ -535,7 +536,9 @@ void Game::link_text(LinkId link, const std::string& text) {
         on_chal(link, state, m);
     } else if (type == "chalr") {
         on_chalr(state, m);
-    } else if (type == "away" || type == "fps" || type == "watch") {
+    } else if (type == "watch") {
+        on_watch(link, state, m);
+    } else if (type == "away" || type == "fps") {
         // Reports and requests the stand-in takes (the seen log keeps them) without acting on them.
     } else {
         send(link, Json{{"t", "err"}, {"e", "unknown"}, {"why", type}});
@@ -658,7 +661,9 @@ bool Game::control(const Json& sw, std::string& error) {
     };
     if (fight_control(sw, error)) return true;
     if (travel_control(sw, error)) return true;
+    if (chal_control(sw, error)) return true;
     if (arena_.control(sw, error)) return true;
+    if (field_control(sw, error)) return true;
     if (sw.contains("fight")) {
         HeroState* hero = hero_of("fight");
         if (!hero) return true;
@@ -802,6 +807,7 @@ void Game::pulse() {
     if (!changed.empty()) dirty_ = true;
     touch_pulse(now);
     arena_.pulse();
+    watch_pulse();
     for (auto& [id, hero] : heroes_.all()) {
         const bool stale = fights_.running(id) && now - last_push_[id] >= kPushEveryMs;
         if (stale && std::find(changed.begin(), changed.end(), id) == changed.end()) changed.push_back(id);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tools/standin/accounts.h"
+#include "tools/standin/arena_field.h"
 #include "tools/standin/arena_match.h"
 #include "tools/standin/bots.h"
 #include "tools/standin/crowd_host.h"
@@ -72,6 +73,7 @@ public:
     const Catalogue& catalogue() const { return *catalogue_; }
     static constexpr int64_t kPushEveryMs = 3000;
     static constexpr int64_t kChalMs = 30000;  // a challenge unanswered this long is "late"
+    static constexpr int64_t kBotAnswerMs = 1000;  // a bot thinks this long over a challenge
     static constexpr int64_t kHeroNewWindowMs = 60000;
     static constexpr size_t kHeroNewTries = 10;  // creation requests per account in the window
 
@@ -148,16 +150,40 @@ private:
     static constexpr int64_t kRaidEndMs = 10000;   // from the boss's fall to the way back
     static constexpr int64_t kRaidRestMs = 60000;  // from the fall until a new raid opens
     // ----
-    // The arena between heroes (arena.cpp): tomatoes and challenges "как есть".
+    // ---- challenges "как есть" and tomatoes (arena.cpp) ----
     struct Chal {
         int bet = 0;
         int64_t until = 0;
+        int64_t bot_at = 0;  // when a bot target answers; 0 when it never does
     };
     void on_tomato(LinkId link, const Link& state, const Json& m);
     void on_chal(LinkId link, const Link& state, const Json& m);
     void on_chalr(const Link& state, const Json& m);
     void chal_pulse();
+    // A challenge from one hero or bot to another in town; false when it is refused.
+    bool challenge(const std::string& from, const std::string& to, int64_t bet);
+    // The target's answer; a yes starts the match, or tells both "chal_no" when it cannot start.
+    void chal_answer(const std::string& target, const std::string& from, bool yes);
+    bool can_pay(const std::string& id, int64_t bet);
+    std::string bot_answer(const std::string& bot) const;
+    // The switches {"bot_chal": BOT, "hero": HERO, "bet": B} and {"bot_answer": BOT, "chal": A}.
+    bool chal_control(const Json& sw, std::string& error);
+    // What a challenge needs of the arena's matches: the unranked one-against-one with its bet
+    // (false when it cannot start), and its end, which moves the bet.
+    bool start_asis(const std::string& a, const std::string& b, int bet);
+    void asis_over(const std::string& winner, const std::string& loser, int bet);
     std::map<std::pair<std::string, std::string>, Chal> chals_;  // (target, challenger) → its challenge
+    std::map<std::string, std::string> bot_answers_;  // bot → "yes", "no" or "none"; "no" when unset
+    // Spectators (arena_watch.cpp): "watch" from a link, the way back, and the match's end.
+    struct Watcher {
+        std::string scene;  // the arena watched
+        bool arrived = false;
+    };
+    void on_watch(LinkId link, const Link& state, const Json& m);
+    void watch_back(const std::string& hero);
+    void watch_pulse();
+    std::map<std::string, Watcher> watchers_;  // hero → what it watches
+    // ---- end of challenges ----
     Lcg cave_rng_{7};
     Json fight_reply(const FightAnswer& a) const;
 
@@ -206,6 +232,16 @@ private:
     Reports reports_;
     // ---- the arena's queue and matches (arena_match.cpp) ----
     ArenaMatches arena_;
+    // ---- the 2×2 field: flags and runes (arena_field.cpp) ----
+    // Every 2×2 match gets an ArenaField; the switch {"rune_in": MS} brings the first rune of the
+    // matches made from then on this soon after their start.
+    void make_fields();
+    bool field_control(const Json& sw, std::string& error);
+    // The flag records of a running 2×2 on this arena scene as last told, for a spectator's "tp";
+    // null for any other scene.
+    Json field_flags(const std::string& scene);
+    int64_t first_rune_ms_ = ArenaField::kFirstRuneMs;
+    std::map<std::string, Json> field_flags_;  // arena scene → its flags
     std::map<LinkId, Link> links_;
     // A fight op sent over a link that then died comes again over POST /fight with its number.
     std::map<SessionHero, AnsweredOps> closed_ops_;

@@ -289,6 +289,31 @@ TEST_F(ArenaMatchTest, ATeamMatchWithBotsTellsTheKnockedOutAndTheTeamsRatings) {
     EXPECT_EQ(last(1, "tp")["why"], "rist_back");
 }
 
+TEST_F(ArenaMatchTest, InATeamMatchAWinnerMeetsTheNextStandingFoeAndTheLastStandingTakesTheRound) {
+    ctl({{"bots", 3}, {"scene", "city"}});
+    for (const char* b : {"b1", "b2", "b3"}) ctl({{"rq_bot", b}, {"k", 2}});
+    rq(1, {{"on", 1}, {"k", 2}});
+    play(100);
+    arrive(1, hero_a);
+    ASSERT_TRUE(play_until(1, "duel", ArenaMatches::kCountMs + 300));
+    EXPECT_EQ(last(1, "duel")["d"], "b2");
+    ctl({{"fight_end", hero_a}, {"res", "win"}});
+    play(200);
+    EXPECT_EQ(last(1, "rdown"), json({{"t", "rdown"}, {"id", "b2"}}));
+    // b1 beats b3 (equal power: side a) and then meets the hero, who is still standing.
+    ASSERT_TRUE(play_until(1, "rdown", ArenaMatches::kBotBoutMs + 300));
+    EXPECT_EQ(last(1, "rdown")["id"], "b3");
+    play(100);
+    const json next = last(1, "duel");
+    EXPECT_EQ(next.value("d", ""), "b1");
+    EXPECT_EQ(next.value("on", 0), 1);
+    EXPECT_EQ(count(1, "round"), 0u);
+    ctl({{"fight_end", hero_a}, {"res", "win"}});
+    ASSERT_TRUE(play_until(1, "round", 300));
+    EXPECT_EQ(last(1, "round")["wt"], 1);
+    EXPECT_EQ(last(1, "round")["sc"], json({0, 1}));
+}
+
 TEST_F(ArenaMatchTest, AMatchThatRunsTooLongIsADrawAndASideThatLeavesLosesIt) {
     match_two_heroes();
     ASSERT_TRUE(play_until(1, "duel", ArenaMatches::kCountMs + 300));
