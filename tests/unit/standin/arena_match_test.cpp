@@ -11,13 +11,8 @@ using nlohmann::json;
 using olg::standin::ArenaMatches;
 using olg::standin::LinkId;
 
-class ArenaMatchTest : public TwoHeroesTest {
+class ArenaMatchTest : public TwoHeroesInTownTest {
 protected:
-    void SetUp() override {
-        TwoHeroesTest::SetUp();
-        f.join(1, cookie_a, hero_a, "city", 30, 50);
-        f.join(2, cookie_b, hero_b, "city", 33, 50);
-    }
     void rq(LinkId link, const json& m) {
         json msg = m;
         msg["t"] = "rq";
