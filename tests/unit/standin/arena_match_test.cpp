@@ -240,6 +240,23 @@ TEST_F(ArenaMatchTest, AQueuedBotIsMatchedLikeAHeroAndComesBackToTown) {
     EXPECT_NE(town_room["scene"], scene);
 }
 
+TEST_F(ArenaMatchTest, ABotThatLeavesTheWorldMidMatchLosesIt) {
+    ctl({{"bots", 3}, {"scene", "city"}});
+    for (const char* b : {"b1", "b2", "b3"}) ctl({{"rq_bot", b}, {"k", 2}});
+    rq(1, {{"on", 1}, {"k", 2}});
+    play(100);
+    arrive(1, hero_a);
+    ASSERT_TRUE(play_until(1, "duel", ArenaMatches::kCountMs + 300));
+    ctl({{"bot", "b1"}, {"do", "leave"}});
+    ctl({{"bot", "b2"}, {"do", "leave"}});
+    play(200);
+    const json res = last(1, "rres");
+    EXPECT_EQ(res["wt"], 1);
+    EXPECT_EQ(res["win"], "b3");
+    ASSERT_TRUE(play_until(1, "tp", ArenaMatches::kBackMs + 200));
+    EXPECT_EQ(last(1, "tp")["why"], "rist_back");
+}
+
 TEST_F(ArenaMatchTest, ATeamMatchWithBotsTellsTheKnockedOutAndTheTeamsRatings) {
     ctl({{"bots", 3}, {"scene", "city"}});
     for (const char* b : {"b1", "b2", "b3"}) ctl({{"rq_bot", b}, {"k", 2}});
