@@ -77,7 +77,7 @@ Node3D* ArenaView::make_flag(const size_t i) {
     auto* cloth = node->make_child<MeshInstance3D>("Cloth");
     cloth->set_mesh(cloth_);
     cloth->set_material_override(flat(colour));
-    cloth->set_position(ArenaView::FLAG_CLOTH_AT);
+    cloth->set_position(FLAG_CLOTH_AT);
     auto* ring = node->make_child<MeshInstance3D>("Ring");
     ring->set_mesh(flag_ring_);
     ring->set_material_override(flat(T::FLAG_COL[i].with_alpha(FLAG_RING_A).to_vec4()));

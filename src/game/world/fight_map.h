@@ -13,6 +13,8 @@
 //
 // Delayed feedback (0.18, 0.22, k × 0.26, 0.35, 0.45 and 0.6 s) resolves its actors when it is
 // queued and holds them as Weak handles, so a scene change or a new target never redirects it.
+// A fight of another scene (the hero was teleported out of it) is played for the hero alone: its
+// foes' indices name no monster here, and its marks and strike shapes stay off this map.
 #pragma once
 
 #include <cstdint>
