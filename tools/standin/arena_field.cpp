@@ -1,5 +1,6 @@
 #include "tools/standin/arena_field.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -59,7 +60,13 @@ void ArenaField::round() {
     running_ = true;
 }
 
-void ArenaField::pause() { running_ = false; }
+void ArenaField::pause() {
+    running_ = false;
+    // The next countdown's "fl" and spectators arriving in the pause see the flags at home.
+    const bool home = flags_[0].st == 'h' && flags_[1].st == 'h';
+    for (int t = 0; t < 2; ++t) flags_[t] = Flag{'h', kHome[t], ""};
+    if (!home) tell_(Json{{"t", "flag"}, {"f", flags()}});
+}
 
 int ArenaField::moved(const std::string& id, const double x, const double y, const int64_t now) {
     const auto it = fighters_.find(id);
@@ -164,7 +171,7 @@ void ArenaField::left(const ArenaMatch&, const std::string& id, int64_t) { left(
 
 void ArenaField::round_end(const ArenaMatch&, int64_t) { pause(); }
 
-void ArenaField::end(const ArenaMatch&, int64_t) { pause(); }
+void ArenaField::end(const ArenaMatch&, int64_t) { running_ = false; }
 
 // ---- the game's side ----
 
@@ -175,7 +182,11 @@ void Game::make_fields() {
         const int match = m.id;
         const int64_t now = clock_.now();
         auto field = std::make_unique<ArenaField>(
-            m, now, [this, scene](const Json& message) { rooms_.broadcast(scene, message, 0); },
+            m, now,
+            [this, scene](const Json& message) {
+                if (jstr(message, "t", "") == "flag") field_flags_[scene] = jat(message, "f");
+                rooms_.broadcast(scene, message, 0);
+            },
             [this, scene](const std::string& id, double& x, double& y) {
                 const RoomMember* at = rooms_.where(id);
                 if (!at || at->scene != scene) return false;
@@ -185,8 +196,18 @@ void Game::make_fields() {
             },
             [this, match](int team) { arena_.win_round(match, team, "flag"); });
         field->rune_at(now + first_rune_ms_);
+        field_flags_[scene] = field->flags();
         return field;
     };
+}
+
+Json Game::field_flags(const std::string& scene) {
+    const std::vector<const ArenaMatch*> running = arena_.matches();
+    std::erase_if(field_flags_, [&](const auto& entry) {
+        return std::none_of(running.begin(), running.end(), [&](const ArenaMatch* m) { return m->scene == entry.first; });
+    });
+    const auto it = field_flags_.find(scene);
+    return it == field_flags_.end() ? Json() : it->second;
 }
 
 bool Game::field_control(const Json& sw, std::string& error) {

@@ -57,7 +57,8 @@ public:
     Json flags() const override;
     // A round begins: both flags at home, nobody knocked out, touches count again.
     void round();
-    // Between rounds nothing is taken, returned or captured.
+    // The round is over: the flags go home (told when they were away), and nothing is taken,
+    // returned or captured until the next round.
     void pause();
     // The hero stands here now. Returns the team that captured the other's flag with this step,
     // or -1; a capture pauses the field until the next round.

@@ -107,6 +107,18 @@ TEST_F(ArenaFieldTest, ACarrierAtTheirOwnHomeCapturesOnlyWhileTheirFlagIsThere) 
     EXPECT_EQ(last()["ev"], "take");
 }
 
+TEST_F(ArenaFieldTest, ARoundEndingWithAFlagAwaySendsBothHome) {
+    to_home("a1", 1);
+    field.down("a1");
+    field.pause();
+    EXPECT_EQ(last(), Json({{"t", "flag"}, {"f", {home(0), home(1)}}}));
+    // With both at home already, the end of a round tells nothing.
+    const size_t n = told.size();
+    field.round();
+    field.pause();
+    EXPECT_EQ(told.size(), n);
+}
+
 TEST_F(ArenaFieldTest, TeamOneCapturesAtItsOwnHome) {
     to_home("b2", 0);
     EXPECT_EQ(to_home("b2", 1), 1);
@@ -206,12 +218,21 @@ protected:
         play(200);
     }
     size_t count(const std::string& t) { return f.sink.of_type(1, t).size(); }
+    // Plays until the hero's link was sent one more message of type t, at most ms.
+    bool eventually_sent(const std::string& t, int64_t ms) {
+        const size_t had = count(t);
+        for (int64_t spent = 0; spent < ms && count(t) == had; spent += 100) play(100);
+        return count(t) > had;
+    }
+    static Json home_flags() {
+        return Json::array({Json{{"st", "h"}, {"x", 25.0}, {"y", 32.0}, {"by", ""}},
+                            Json{{"st", "h"}, {"x", 39.0}, {"y", 32.0}, {"by", ""}}});
+    }
 };
 
 TEST_F(ArenaFieldMatchTest, TheFlagsComeWithTheTeleportAndACaptureWinsTheRound) {
     match();
-    const Json fl = Json::array({Json{{"st", "h"}, {"x", 25.0}, {"y", 32.0}, {"by", ""}},
-                                 Json{{"st", "h"}, {"x", 39.0}, {"y", 32.0}, {"by", ""}}});
+    const Json fl = home_flags();
     EXPECT_EQ(last(1, "tp")["fl"], fl);
     EXPECT_EQ(last(1, "rmatch")["fl"], fl);
     ASSERT_EQ(last(1, "tp")["tb"][1]["id"], hero_a);
@@ -247,6 +268,12 @@ TEST_F(ArenaFieldMatchTest, AKnockedOutCarrierDropsTheFlag) {
     // Out of the round, walking home captures nothing.
     walk(38.5, 32);
     EXPECT_EQ(last(1, "flag")["ev"], "drop");
+
+    // The round goes to the bots by knock-outs; the next countdown shows the flags at home.
+    ASSERT_TRUE(eventually_sent("round", olg::standin::ArenaMatches::kBotBoutMs + 500));
+    EXPECT_EQ(last(1, "flag"), Json({{"t", "flag"}, {"f", home_flags()}}));
+    ASSERT_TRUE(eventually_sent("rmatch", olg::standin::ArenaMatches::kPauseMs + 500));
+    EXPECT_EQ(last(1, "rmatch")["fl"], home_flags());
 }
 
 TEST_F(ArenaFieldMatchTest, ARuneComesSoonWithTheSwitchAndTheHeroTakesItsHaste) {
@@ -264,6 +291,16 @@ TEST_F(ArenaFieldMatchTest, ARuneComesSoonWithTheSwitchAndTheHeroTakesItsHaste) 
         EXPECT_TRUE(f.game->control(bad, error));
         EXPECT_NE(error, "") << bad.dump();
     }
+}
+
+TEST_F(ArenaFieldMatchTest, ASpectatorOfATeamMatchIsShownItsFlags) {
+    ctl({{"bots", 1}, {"scene", "city"}});
+    for (const char* b : {"b1", "b2", "b3", "b4"}) ctl({{"rq_bot", b}, {"k", 2}});
+    play(200);
+    send(1, {{"t", "watch"}, {"on", 1}});
+    const Json tp = last(1, "tp");
+    ASSERT_EQ(tp.value("why", ""), "watch");
+    EXPECT_EQ(tp["fl"], home_flags());
 }
 
 TEST_F(ArenaFieldMatchTest, AOneAgainstOneMatchHasNoField) {
