@@ -28,24 +28,6 @@ protected:
         ASSERT_TRUE(f.game->control(sw, error));
         ASSERT_EQ(error, "") << sw.dump();
     }
-    // The arena instance the link was teleported to, joined as the client does.
-    std::string arrive(LinkId link, const std::string& hero) {
-        const json tp = last(link, "tp");
-        const std::string scene = tp.value("s", "");
-        send(link, {{"t", "join"}, {"charId", hero}, {"scene", scene}, {"x", tp.value("x", 0.0)},
-                    {"y", tp.value("y", 0.0)}, {"r", 0}, {"pk", 0}, {"rd", 0}});
-        return scene;
-    }
-    size_t count(LinkId link, const std::string& t) { return f.sink.of_type(link, t).size(); }
-    // Plays until the link was sent one more message of type t, at most ms.
-    bool play_until(LinkId link, const std::string& t, int64_t ms) {
-        const size_t had = count(link, t);
-        for (int64_t spent = 0; spent < ms; spent += 100) {
-            play(100);
-            if (count(link, t) > had) return true;
-        }
-        return false;
-    }
     // A one-against-one match of the two heroes, both on the arena, its first round counting down.
     std::string match_two_heroes() {
         rq(1, {{"on", 1}, {"k", 1}, {"duo", 0}});
