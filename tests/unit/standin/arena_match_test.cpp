@@ -11,13 +11,8 @@ using nlohmann::json;
 using olg::standin::ArenaMatches;
 using olg::standin::LinkId;
 
-class ArenaMatchTest : public TwoHeroesTest {
+class ArenaMatchTest : public TwoHeroesInTownTest {
 protected:
-    void SetUp() override {
-        TwoHeroesTest::SetUp();
-        f.join(1, cookie_a, hero_a, "city", 30, 50);
-        f.join(2, cookie_b, hero_b, "city", 33, 50);
-    }
     void rq(LinkId link, const json& m) {
         json msg = m;
         msg["t"] = "rq";
@@ -225,6 +220,23 @@ TEST_F(ArenaMatchTest, AQueuedBotIsMatchedLikeAHeroAndComesBackToTown) {
     for (const json& p : town_room["who"]) bot_home = bot_home || p.value("id", "") == "b1";
     EXPECT_TRUE(bot_home);
     EXPECT_NE(town_room["scene"], scene);
+}
+
+TEST_F(ArenaMatchTest, ABotThatLeavesTheWorldMidMatchLosesIt) {
+    ctl({{"bots", 3}, {"scene", "city"}});
+    for (const char* b : {"b1", "b2", "b3"}) ctl({{"rq_bot", b}, {"k", 2}});
+    rq(1, {{"on", 1}, {"k", 2}});
+    play(100);
+    arrive(1, hero_a);
+    ASSERT_TRUE(play_until(1, "duel", ArenaMatches::kCountMs + 300));
+    ctl({{"bot", "b1"}, {"do", "leave"}});
+    ctl({{"bot", "b2"}, {"do", "leave"}});
+    play(200);
+    const json res = last(1, "rres");
+    EXPECT_EQ(res["wt"], 1);
+    EXPECT_EQ(res["win"], "b3");
+    ASSERT_TRUE(play_until(1, "tp", ArenaMatches::kBackMs + 200));
+    EXPECT_EQ(last(1, "tp")["why"], "rist_back");
 }
 
 TEST_F(ArenaMatchTest, ATeamMatchWithBotsTellsTheKnockedOutAndTheTeamsRatings) {

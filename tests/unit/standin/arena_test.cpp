@@ -11,14 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-class ArenaLinkTest : public TwoHeroesTest {
-protected:
-    void SetUp() override {
-        TwoHeroesTest::SetUp();
-        f.join(1, cookie_a, hero_a, "city", 30, 50);
-        f.join(2, cookie_b, hero_b, "city", 33, 50);
-    }
-};
+using ArenaLinkTest = TwoHeroesInTownTest;
 
 TEST_F(ArenaLinkTest, ATomatoIsRelayedToEveryoneInTheScene) {
     send(1, {{"t", "tom"}, {"id", hero_b}});

@@ -137,3 +137,13 @@ protected:
     GameFixture f;
     std::string hero_a, hero_b, cookie_a, cookie_b;
 };
+
+// Both heroes joined in town, a few steps apart: link 1 is the first hero's, link 2 the second's.
+class TwoHeroesInTownTest : public TwoHeroesTest {
+protected:
+    void SetUp() override {
+        TwoHeroesTest::SetUp();
+        f.join(1, cookie_a, hero_a, "city", 30, 50);
+        f.join(2, cookie_b, hero_b, "city", 33, 50);
+    }
+};
