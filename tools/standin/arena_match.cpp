@@ -172,7 +172,10 @@ void ArenaMatches::upkeep_queue() {
             if (is_bot(id) && !host_.hero(id)) away.push_back(id);
         }
     }
-    for (const std::string& id : away) leave_queue(id);
+    for (const std::string& id : away) {
+        leave_queue(id);
+        host_.tell(id, Json{{"t", "rq"}, {"st", "off"}});
+    }
 }
 
 void ArenaMatches::match_queue(int kind) {

@@ -56,6 +56,17 @@ TEST_F(ArenaMatchTest, TheQueueIsJoinedAndLeftAndTheVenueSaysSo) {
     EXPECT_EQ(count(2, "tp"), 0u);
 }
 
+TEST_F(ArenaMatchTest, AHeroWhoLeavesTownLeavesTheQueueAndIsToldSo) {
+    rq(1, {{"on", 1}, {"k", 1}});
+    f.join(1, cookie_a, hero_a, "land:les", 30, 30);
+    play(100);
+    EXPECT_EQ(last(1, "rq"), json({{"t", "rq"}, {"st", "off"}}));
+    rq(2, {{"on", 1}, {"k", 1}});
+    play(200);
+    EXPECT_EQ(count(2, "tp"), 0u);
+    EXPECT_EQ(last(2, "rq").value("n", 0), 1);
+}
+
 TEST_F(ArenaMatchTest, APairInOnePartyQueuesTogether) {
     ctl({{"party", {hero_a, hero_b}}});
     rq(1, {{"on", 1}, {"k", 2}, {"duo", 1}});
