@@ -21,8 +21,9 @@ constexpr int kW = 1280;
 
 class ChallengeE2e : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(enter_world(run, {"--size=1280x720", "--hash=#&r=1"}));
+    // Into town with the coordinate reports on, two bots about.
+    void enter(const std::string& hash = "#") {
+        ASSERT_TRUE(enter_world(run, {"--size=1280x720", "--hash=" + hash + "&r=1"}));
         ASSERT_TRUE(run.ctl({{"bots", 2}, {"scene", "city"}}));
     }
     std::vector<json> sent(const std::string& t) {
@@ -66,6 +67,7 @@ protected:
 };
 
 TEST_F(ChallengeE2e, ASecondChallengeDeclinesTheFirstTheAcceptedOneIsFoughtForItsBetAndCancelRefuses) {
+    enter();
     const int64_t before = gold();
     ASSERT_EQ(before, 250);
     // Refused until the hero's link has joined the town.
@@ -112,14 +114,21 @@ TEST_F(ChallengeE2e, ASecondChallengeDeclinesTheFirstTheAcceptedOneIsFoughtForIt
 }
 
 TEST_F(ChallengeE2e, ASpectatorOfTheBotsMatchSeesItsRowThrowsATomatoAndComesBackAtItsEnd) {
+    enter("#d=arena");
     ASSERT_TRUE(run.ctl({{"rq_bot", "b1"}, {"k", 1}}));
     ASSERT_TRUE(run.ctl({{"rq_bot", "b2"}, {"k", 1}}));
-    // The stand-in makes the match at its next pulse.
+    const auto watch = run.wait_line("^G4 act \\d+ -?\\d+ -?\\d+ Смотреть бой$", 20000);
+    ASSERT_TRUE(watch);
+    int n = 0, x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(watch->c_str(), "G4 act %d %d %d", &n, &x, &y), 3);
+    // The stand-in makes the match at its next pulse; until then watching is refused.
     ASSERT_TRUE(eventually([&] {
-        run.ctl({{"as_sent", "h1"}, {"m", {{"t", "watch"}, {"on", 1}}}});
-        return run.wait_line("^TP ristalishche:[a-z0-9]{6}$", 1000).has_value();
+        click({x, y});
+        return run.wait_line("^TP ristalishche:[a-z0-9]{6}$", 1500).has_value();
     }, 10000));
+    EXPECT_EQ(sent("watch").front(), json({{"t", "watch"}, {"on", 1}})) << "the arena's button asks to watch";
     ASSERT_TRUE(run.wait_line("^G0 level ristalishche:", 20000));
+    EXPECT_EQ(act_args(run, "venueDoorGo").back(), json::array({"hub"})) << "out of the arena's building";
 
     std::optional<OcrArea> tomato;
     ASSERT_TRUE(eventually([&] {

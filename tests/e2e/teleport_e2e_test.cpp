@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,6 +103,7 @@ TEST_F(TeleportE2e, ATeleportDuringAMonsterFightEntersTheNewSceneAndTheFightStil
     run.drive("key Space");
     ASSERT_TRUE(run.wait_line("^G3 fight start true ", 10000));
 
+    const size_t moved = run.client().lines().size();
     ASSERT_TRUE(tp("city", 32, 40));
     ASSERT_TRUE(run.wait_line("^TP city$")) << "the server moved the hero: no refusal for the fight";
     ASSERT_TRUE(run.wait_line("^G0 level city$", 30000));
@@ -122,8 +124,24 @@ TEST_F(TeleportE2e, ATeleportDuringAMonsterFightEntersTheNewSceneAndTheFightStil
     EXPECT_TRUE(ocr_shows(town, "Администрация перенесла вас: Ясноград", {0, 80, 1280, 80})) << "moved, not refused";
     EXPECT_FALSE(run.client().has_line("^G3 out"));
 
-    ASSERT_TRUE(run.ctl({{"fight_end", kMe}, {"res", "win"}}));
+    // Strikes still go to the forest's fight; their shapes and its foes' signs show nowhere in
+    // town (its monster 0 is the training dummy).
+    for (int k = 0; k < 3 && !run.client().has_line("^G3 result "); ++k) {
+        run.drive("key Space");
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+    if (!run.client().has_line("^G3 result ")) {
+        // Refused only when the last strike's answer ended it meanwhile.
+        EXPECT_TRUE(run.ctl({{"fight_end", kMe}, {"res", "win"}}) || run.wait_line("^G3 result ", 5000));
+    }
     EXPECT_TRUE(run.wait_line("^G3 out t=", 10000)) << "the server's result ends the fight where the hero now is";
+    int strikes = 0;
+    const std::vector<std::string> lines = run.client().lines();
+    for (size_t k = moved; k < lines.size(); ++k) {
+        strikes += std::regex_search(lines[k], std::regex("^G3 fight (hit|pr) true"));
+        EXPECT_FALSE(std::regex_search(lines[k], std::regex("^FX (shape|sign|reward) "))) << lines[k];
+    }
+    EXPECT_GE(strikes, 1) << "a strike reached the fight";
 }
 
 TEST_F(TeleportE2e, TheArenaFlagsRuneAndTomatoShowInTheirColoursWhereTheClientDrawsThem) {

@@ -1,8 +1,10 @@
 // Travel of the real client against the stand-in: a cave run started from the dungeons window or
 // joined at a party mate's call, the question on the way out and the town door it leads back to;
 // a guild raid in and out, and its boss beaten, which ends the raid and brings the hero home.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -16,6 +18,47 @@ namespace olg::test {
 namespace {
 
 using nlohmann::json;
+
+// The toasts of a shot, light letters on brown strips 520 wide about the middle of the upper half:
+// each strip is found by its left margin, where no letter stands, and read on its own, turned over,
+// as the OCR reads dark on light and the ground between strips would spoil the cut.
+class ToastStrips {
+public:
+    ToastStrips() = default;
+    explicit ToastStrips(Image shot) : img_(std::move(shot)) {
+        const auto brown = [&](int x, int y) {
+            const auto p = pixel(img_, x, y);
+            return std::max({p.r, p.g, p.b}) < 130 && p.r > p.g + 8 && p.r > p.b + 20;
+        };
+        const int mid = img_.width / 2;
+        int top = -1;
+        for (int y = 0; y <= img_.height / 2; ++y) {
+            int n = 0;
+            for (int x = mid - 254; x < mid - 244; ++x) n += brown(x, y);
+            const bool strip = y < img_.height / 2 && n >= 8;
+            if (strip && top < 0) top = y;
+            if (!strip && top >= 0) {
+                if (y - top >= 20) strips_.push_back({mid - 260, top, 520, y - top});
+                top = -1;
+            }
+        }
+        for (size_t i = 0; i < img_.rgba.size(); ++i)
+            if (i % 4 != 3) img_.rgba[i] = uint8_t(255 - img_.rgba[i]);
+    }
+    // Whether one of the toasts reads the text.
+    ::testing::AssertionResult read(const std::string& text) const {
+        ::testing::AssertionResult last = ::testing::AssertionFailure() << "no toast on the shot";
+        for (const OcrArea& a : strips_) {
+            last = ocr_shows(img_, text, a) << " in " << a.x << "," << a.y << " " << a.width << "x" << a.height;
+            if (last) return last;
+        }
+        return last;
+    }
+
+private:
+    Image img_;
+    std::vector<OcrArea> strips_;
+};
 
 class TravelE2e : public ::testing::Test {
 protected:
@@ -185,6 +228,21 @@ TEST_F(TravelE2e, TheRaidBossBeatenEndsTheRaidAndTheServerBringsTheHeroBackToTow
     ASSERT_FALSE(back.is_null());
     EXPECT_NEAR(back.value("x", 0.0), 42.0, 0.01) << "before the guild door";
     EXPECT_NEAR(back.value("y", 0.0), 36.0, 0.01);
+
+    ASSERT_TRUE(run.wait_line("^G0 level city$", 20000));
+    ASSERT_TRUE(run.ctl({{"as_sent", me()}, {"m", {{"t", "raid"}}}}));
+    // The toasts under the top bar: the fall with its victor, the way back, and the refusal.
+    ToastStrips shown;
+    eventually([&] {
+        shown = ToastStrips(save_shot(run, "travel_e2e_raid_rests"));
+        return bool(shown.read("Страж гильдии ещё восстанавливается"));
+    }, 10000);
+    EXPECT_TRUE(shown.read("Страж гильдии ещё восстанавливается")) << "the fallen boss rests before the next raid";
+    EXPECT_TRUE(shown.read("удар за Добрыня!"));
+    EXPECT_TRUE(shown.read("Рейд окончен"));
+    int raids = 0;
+    for (const std::string& line : run.client().lines()) raids += line.rfind("TP raid:", 0) == 0;
+    EXPECT_EQ(raids, 1) << "no way in meanwhile";
 }
 
 }  // namespace

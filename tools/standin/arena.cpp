@@ -2,7 +2,9 @@
 // thrower's scene, and a challenge "как есть" goes to its target, who answers with "chalr"; the
 // challenger hears "sent", then "no", or "late" when no answer came in time. A yes starts an
 // unranked one-against-one whose end moves the bet. Bots challenge by switch and answer as set.
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "tools/standin/arena_bet.h"
 #include "tools/standin/game.h"

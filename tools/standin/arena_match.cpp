@@ -172,7 +172,10 @@ void ArenaMatches::upkeep_queue() {
             if (is_bot(id) && !host_.hero(id)) away.push_back(id);
         }
     }
-    for (const std::string& id : away) leave_queue(id);
+    for (const std::string& id : away) {
+        leave_queue(id);
+        host_.tell(id, Json{{"t", "rq"}, {"st", "off"}});
+    }
 }
 
 void ArenaMatches::match_queue(int kind) {
@@ -382,9 +385,10 @@ void ArenaMatches::pair_free(Match& m, int64_t now) {
             bout.b = a_bot && !b_bot ? a : b;
             HeroState* first = host_.hero(bout.a);
             HeroState* second = host_.hero(bout.b);
+            // Two bots, a fighter gone meanwhile or a bout the fights refuse: settled by power.
             bout.bots = a_bot && b_bot;
-            if (!bout.bots && first && second) {
-                bout.bots = !fights_.start_bout(*first, *second, !is_bot(bout.b), m.scene, now);
+            if (!bout.bots) {
+                bout.bots = !first || !second || !fights_.start_bout(*first, *second, !is_bot(bout.b), m.scene, now);
             }
             bout.until = now + kBotBoutMs;
             m.bouts.push_back(bout);

@@ -1,6 +1,10 @@
 // Spectators of the stand-in's arena: "watch" {"on": 1} from town takes a hero into a running
 // match's arena ("tp" "watch" with both sides), where it may throw tomatoes; "watch" {"on": 0}
 // or the match's end takes it back before the arena's door ("tp" "rist_back").
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "tools/standin/game.h"
 #include "tools/standin/json_read.h"
 

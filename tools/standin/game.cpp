@@ -76,6 +76,7 @@ Game::Game(std::unique_ptr<Catalogue> catalogue, GameClock& clock, LinkSink& sin
         return loot_.in_scene(scene, hero, clock_.now());
     };
     rooms_.duels = [this](const std::string& scene) { return fights_.duels_in(scene); };
+    rooms_.moved = [this](const std::string& hero) { parties_.moved(hero); };
     fights_.tell = [this](const std::string& hero, const Json& message) { push(hero, message); };
     fights_.mates = [this](const std::string& a, const std::string& b) {
         const std::vector<std::string> members = parties_.members_of(a);

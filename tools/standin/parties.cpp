@@ -34,6 +34,10 @@ Json Parties::record_of(const std::string& id) {
     return Json{{"t", "party"}, {"m", members}, {"lead", p->lead}};
 }
 
+void Parties::moved(const std::string& id) {
+    if (const Party* p = party_of(id)) tell_all(*p);
+}
+
 void Parties::tell_all(const Party& p) {
     for (const std::string& m : p.members) host_.tell(m, record_of(m));
 }

@@ -32,6 +32,8 @@ public:
     bool remove(const std::string& id, const std::string& why);
     // The party's record for a member, {} outside one.
     Json record_of(const std::string& id);
+    // The hero changed scene or left the world: its party hears the new records.
+    void moved(const std::string& id);
     // The ids of the hero's party, the hero included; just the hero outside one.
     std::vector<std::string> members_of(const std::string& id) const;
 

@@ -56,7 +56,7 @@ Json Rooms::player_record(const HeroState& hero, const RoomMember* where) const 
 
 void Rooms::join(LinkId link, const HeroState& hero, const std::string& scene, double x, double y, double r,
                  int pk, int rd) {
-    leave(link);
+    part(link);
     RoomMember m{link, hero.id, scene, x, y, r, pk != 0 ? 1 : 0, rd != 0 ? 1 : 0};
     members_[link] = m;
     SceneLive& s = live(scene);
@@ -77,6 +77,7 @@ void Rooms::join(LinkId link, const HeroState& hero, const std::string& scene, d
                     {"loot", bags ? bags(hero.id, scene) : Json::array()},
                     {"duels", duels ? duels(scene) : Json::array()}});
     broadcast(scene, Json{{"t", "in"}, {"p", player_record(hero, &members_[link])}}, link);
+    if (moved) moved(hero.id);
 }
 
 const HeroState* Rooms::find_hero(const std::string& id) const {
@@ -102,6 +103,14 @@ void Rooms::set_rank(LinkId link, int nc, const std::string& nk) {
 }
 
 void Rooms::leave(LinkId link) {
+    const auto it = members_.find(link);
+    if (it == members_.end()) return;
+    const std::string hero = it->second.hero;
+    part(link);
+    if (moved) moved(hero);
+}
+
+void Rooms::part(LinkId link) {
     const auto it = members_.find(link);
     if (it == members_.end()) return;
     const RoomMember m = it->second;

@@ -93,6 +93,8 @@ public:
     std::function<Json(const std::string& hero, const std::string& scene)> bags;
     // The scene's running duels as [attacker, defender] pairs, for its "room".
     std::function<Json(const std::string& scene)> duels;
+    // A hero entered a scene or left the world (its party's records name the scene).
+    std::function<void(const std::string& hero)> moved;
     // Land monsters that are not busy wander near home (with bots about).
     bool wander = false;
 
@@ -103,6 +105,8 @@ private:
         std::vector<int> followed;    // monsters moved by fights since the last batch
     };
     SceneLive& live(const std::string& scene);
+    // Leaves without telling `moved` (a join tells it once, for the new scene).
+    void part(LinkId link);
     Json monster_state(int index, const MonsterLive& m) const;
     Json plant_states(const SceneLive& s) const;
     void send(LinkId link, const Json& message);

@@ -11,13 +11,8 @@ using nlohmann::json;
 using olg::standin::ArenaMatches;
 using olg::standin::LinkId;
 
-class ArenaMatchTest : public TwoHeroesTest {
+class ArenaMatchTest : public TwoHeroesInTownTest {
 protected:
-    void SetUp() override {
-        TwoHeroesTest::SetUp();
-        f.join(1, cookie_a, hero_a, "city", 30, 50);
-        f.join(2, cookie_b, hero_b, "city", 33, 50);
-    }
     void rq(LinkId link, const json& m) {
         json msg = m;
         msg["t"] = "rq";
@@ -27,24 +22,6 @@ protected:
         std::string error;
         ASSERT_TRUE(f.game->control(sw, error));
         ASSERT_EQ(error, "") << sw.dump();
-    }
-    // The arena instance the link was teleported to, joined as the client does.
-    std::string arrive(LinkId link, const std::string& hero) {
-        const json tp = last(link, "tp");
-        const std::string scene = tp.value("s", "");
-        send(link, {{"t", "join"}, {"charId", hero}, {"scene", scene}, {"x", tp.value("x", 0.0)},
-                    {"y", tp.value("y", 0.0)}, {"r", 0}, {"pk", 0}, {"rd", 0}});
-        return scene;
-    }
-    size_t count(LinkId link, const std::string& t) { return f.sink.of_type(link, t).size(); }
-    // Plays until the link was sent one more message of type t, at most ms.
-    bool play_until(LinkId link, const std::string& t, int64_t ms) {
-        const size_t had = count(link, t);
-        for (int64_t spent = 0; spent < ms; spent += 100) {
-            play(100);
-            if (count(link, t) > had) return true;
-        }
-        return false;
     }
     // A one-against-one match of the two heroes, both on the arena, its first round counting down.
     std::string match_two_heroes() {
@@ -77,6 +54,17 @@ TEST_F(ArenaMatchTest, TheQueueIsJoinedAndLeftAndTheVenueSaysSo) {
     EXPECT_EQ(last(1, "rq"), json({{"t", "rq"}, {"st", "off"}}));
     play(500);
     EXPECT_EQ(count(2, "tp"), 0u);
+}
+
+TEST_F(ArenaMatchTest, AHeroWhoLeavesTownLeavesTheQueueAndIsToldSo) {
+    rq(1, {{"on", 1}, {"k", 1}});
+    f.join(1, cookie_a, hero_a, "land:les", 30, 30);
+    play(100);
+    EXPECT_EQ(last(1, "rq"), json({{"t", "rq"}, {"st", "off"}}));
+    rq(2, {{"on", 1}, {"k", 1}});
+    play(200);
+    EXPECT_EQ(count(2, "tp"), 0u);
+    EXPECT_EQ(last(2, "rq").value("n", 0), 1);
 }
 
 TEST_F(ArenaMatchTest, APairInOnePartyQueuesTogether) {
@@ -243,6 +231,23 @@ TEST_F(ArenaMatchTest, AQueuedBotIsMatchedLikeAHeroAndComesBackToTown) {
     for (const json& p : town_room["who"]) bot_home = bot_home || p.value("id", "") == "b1";
     EXPECT_TRUE(bot_home);
     EXPECT_NE(town_room["scene"], scene);
+}
+
+TEST_F(ArenaMatchTest, ABotThatLeavesTheWorldMidMatchLosesIt) {
+    ctl({{"bots", 3}, {"scene", "city"}});
+    for (const char* b : {"b1", "b2", "b3"}) ctl({{"rq_bot", b}, {"k", 2}});
+    rq(1, {{"on", 1}, {"k", 2}});
+    play(100);
+    arrive(1, hero_a);
+    ASSERT_TRUE(play_until(1, "duel", ArenaMatches::kCountMs + 300));
+    ctl({{"bot", "b1"}, {"do", "leave"}});
+    ctl({{"bot", "b2"}, {"do", "leave"}});
+    play(200);
+    const json res = last(1, "rres");
+    EXPECT_EQ(res["wt"], 1);
+    EXPECT_EQ(res["win"], "b3");
+    ASSERT_TRUE(play_until(1, "tp", ArenaMatches::kBackMs + 200));
+    EXPECT_EQ(last(1, "tp")["why"], "rist_back");
 }
 
 TEST_F(ArenaMatchTest, ATeamMatchWithBotsTellsTheKnockedOutAndTheTeamsRatings) {

@@ -11,14 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-class ArenaLinkTest : public TwoHeroesTest {
-protected:
-    void SetUp() override {
-        TwoHeroesTest::SetUp();
-        f.join(1, cookie_a, hero_a, "city", 30, 50);
-        f.join(2, cookie_b, hero_b, "city", 33, 50);
-    }
-};
+using ArenaLinkTest = TwoHeroesInTownTest;
 
 TEST_F(ArenaLinkTest, ATomatoIsRelayedToEveryoneInTheScene) {
     send(1, {{"t", "tom"}, {"id", hero_b}});
@@ -97,23 +90,6 @@ protected:
         std::string error;
         EXPECT_TRUE(f.game->control(sw, error)) << sw.dump();
         return error;
-    }
-    size_t count(olg::standin::LinkId link, const std::string& t) { return f.sink.of_type(link, t).size(); }
-    // Plays until the link was sent one more message of type t, at most ms.
-    bool play_until(olg::standin::LinkId link, const std::string& t, int64_t ms) {
-        const size_t had = count(link, t);
-        for (int64_t spent = 0; spent < ms; spent += 100) {
-            play(100);
-            if (count(link, t) > had) return true;
-        }
-        return false;
-    }
-    // Joins the scene the link's last "tp" named, as the client does; the scene.
-    std::string arrive(olg::standin::LinkId link, const std::string& hero) {
-        const json tp = last(link, "tp");
-        send(link, {{"t", "join"}, {"charId", hero}, {"scene", tp.value("s", "")}, {"x", tp.value("x", 0.0)},
-                    {"y", tp.value("y", 0.0)}, {"r", 0}, {"pk", 0}, {"rd", 0}});
-        return tp.value("s", "");
     }
     // The hero's two bouts, each ended by the switch with res; true when both were fought.
     bool fight_two_rounds(const std::string& hero, const std::string& res) {
@@ -244,6 +220,21 @@ TEST_F(WatchTest, TheMatchsEndBringsItsSpectatorsBack) {
     ASSERT_EQ(count(1, "tp"), tps + 1);
     EXPECT_EQ(last(1, "tp")["why"], "rist_back");
     EXPECT_TRUE(f.sink.of_type(1, "rres").empty()) << "the result is the fighters'";
+}
+
+TEST_F(WatchTest, ATeamMatchsSpectatorGetsBothTeamsAndTheFlagsAsTheyStand) {
+    ctl({{"bots", 2}, {"scene", "city"}});
+    for (const char* b : {"b1", "b2", "b3", "b4"}) ctl({{"rq_bot", b}, {"k", 2}});
+    play(200);
+    send(1, {{"t", "watch"}, {"on", 1}});
+    const json tp = last(1, "tp");
+    ASSERT_EQ(tp.value("why", ""), "watch") << tp.dump();
+    ASSERT_TRUE(tp["ta"].is_array() && tp["tb"].is_array()) << tp.dump();
+    EXPECT_EQ(tp["ta"].size() + tp["tb"].size(), 4u);
+    EXPECT_EQ(tp["a"], tp["ta"][0]);
+    EXPECT_EQ(tp["b"], tp["tb"][0]);
+    ASSERT_TRUE(tp["fl"].is_array()) << tp.dump();
+    EXPECT_EQ(tp["fl"].size(), 2u);
 }
 
 TEST_F(WatchTest, OutOfTownInAFightOrInTheQueueNoOneWatches) {

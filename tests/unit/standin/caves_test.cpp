@@ -125,6 +125,9 @@ TEST_F(CavesTest, ABotOfTheHerosPartyEntersACaveAndCallsTheHeroIntoItsRun) {
     EXPECT_TRUE(std::regex_match(run, std::regex("^cave:zmei_[a-z0-9]{6}$"))) << run;
     EXPECT_EQ(call.value("by", ""), "Бажен");
     EXPECT_EQ(last(1, "out").value("id", ""), "b1") << "the town sees the bot go";
+    const json party = last(1, "party");
+    ASSERT_EQ(party["m"].size(), 3u);
+    EXPECT_EQ(party["m"][1].value("s", ""), run) << "the party panel reads the bot's new scene";
 
     ASSERT_EQ(control({{"bot", "b2"}, {"do", "cave"}, {"kind", "zmei"}}), "");
     EXPECT_EQ(last(1, "pcave").value("s", ""), run) << "the next bot joins its mate's run";

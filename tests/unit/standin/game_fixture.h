@@ -115,7 +115,35 @@ protected:
             f.game->pulse();
         }
     }
+    size_t count(olg::standin::LinkId link, const std::string& t) { return f.sink.of_type(link, t).size(); }
+    // Plays until the link was sent one more message of type t, at most ms.
+    bool play_until(olg::standin::LinkId link, const std::string& t, int64_t ms) {
+        const size_t had = count(link, t);
+        for (int64_t spent = 0; spent < ms; spent += 100) {
+            play(100);
+            if (count(link, t) > had) return true;
+        }
+        return false;
+    }
+    // Joins the scene the link's last "tp" named, at its point, as the client does; the scene.
+    std::string arrive(olg::standin::LinkId link, const std::string& hero) {
+        const nlohmann::json tp = last(link, "tp");
+        const std::string scene = tp.value("s", "");
+        send(link, {{"t", "join"}, {"charId", hero}, {"scene", scene}, {"x", tp.value("x", 0.0)},
+                    {"y", tp.value("y", 0.0)}, {"r", 0}, {"pk", 0}, {"rd", 0}});
+        return scene;
+    }
 
     GameFixture f;
     std::string hero_a, hero_b, cookie_a, cookie_b;
+};
+
+// Both heroes joined in town, a few steps apart: link 1 is the first hero's, link 2 the second's.
+class TwoHeroesInTownTest : public TwoHeroesTest {
+protected:
+    void SetUp() override {
+        TwoHeroesTest::SetUp();
+        f.join(1, cookie_a, hero_a, "city", 30, 50);
+        f.join(2, cookie_b, hero_b, "city", 33, 50);
+    }
 };
