@@ -252,7 +252,12 @@ Button* Settings::add_switch(const char* name, const char* caption, const char* 
     b->set_toggle_mode(true);
     b->set_custom_minimum_size({T::SWITCH_W, T::SWITCH_H});
     b->set_v_size_flags(SizeFlags::shrink_center);
+    // The knob says the state in shape as well as colour: left is off, right is on.
+    b->set_icon(CanvasTexture::load(KNOB));
+    const auto place_knob = [b](const bool pressed) { b->set_icon_alignment(pressed ? HAlign::right : HAlign::left); };
+    b->toggled.connect(b, place_knob);
     b->set_pressed_no_signal(on);
+    place_knob(on);
     return b;
 }
 

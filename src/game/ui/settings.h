@@ -40,6 +40,7 @@ public:
     static constexpr size_t PASS_MIN = 6;    // characters of a new password; 128 is the server's
     static constexpr const char* WAIT_KEY = "Нажмите клавишу…";
     static constexpr const char* BUG_TEXT = "Сообщить об ошибке";
+    static constexpr const char* KNOB = "ui/icons/knob.png";
 
     Settings();
 

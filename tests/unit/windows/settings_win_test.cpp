@@ -50,6 +50,8 @@ TEST_F(SettingsTest, OpeningShowsTheStoredStateWritesNothingAndToastsNothing) {
         open_settings();
         EXPECT_EQ(sw("Hand")->is_pressed(), c.left) << c.hand;
         EXPECT_EQ(sw("Fps")->is_pressed(), c.shown) << c.fps;
+        EXPECT_EQ(sw("Hand")->icon_alignment(), c.left ? HAlign::right : HAlign::left) << "the knob stands on";
+        EXPECT_EQ(sw("Fps")->icon_alignment(), c.shown ? HAlign::right : HAlign::left) << "the knob stands on";
         EXPECT_EQ(Prefs::read_all(), before);
         if (before.empty()) {
             EXPECT_FALSE(prefs_file());
@@ -65,6 +67,7 @@ TEST_F(SettingsTest, SwitchesStoreTheirPreferenceAndSaySo) {
     open_settings();
     sw("Hand")->set_pressed(true);
     EXPECT_EQ(Prefs::get_v("hand"), "l");
+    EXPECT_EQ(sw("Hand")->icon_alignment(), HAlign::right) << "the knob follows the state";
     sw("Hand")->set_pressed(false);
     EXPECT_EQ(Prefs::get_v("hand"), "r");
     sw("Fps")->set_pressed(false);
