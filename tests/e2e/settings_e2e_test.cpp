@@ -229,12 +229,37 @@ TEST_P(SettingsE2e, EverySwitchChipAndKeyTakesEffectAtOnceAndAgainAfterARestart)
 TEST_P(SettingsE2e, APromoCodeBringsItsMailThePasswordChangesAndLogoutLeaves) {
     open();
     type_into("Code", "welcome");
+    // Typed letters are dark ink; the placeholder is pale and the caret a thin dark bar.
+    const auto field = control("Code", false);
+    ASSERT_TRUE(field);
+    const auto ink = [&](const Image& img) {
+        // The field's left border: the first pixel off its light fill, walking left above the text.
+        const int y = int(field->y);
+        int left = int(field->x);
+        while (left > 0 && [&] {
+            const auto p = pixel(img, left - 1, y - 15);
+            return std::min({p.r, p.g, p.b}) >= 200;
+        }())
+            --left;
+        int n = 0;
+        for (int py = y - 12; py <= y + 12; ++py)
+            for (int px = left + 2; px < std::min(left + 200, int(field->x)); ++px) {
+                const auto p = pixel(img, px, py);
+                n += std::max({p.r, p.g, p.b}) < 110;
+            }
+        return n;
+    };
+    int typed_ink = -1;
+    EXPECT_TRUE(eventually([&] { return (typed_ink = ink(shot("typed"))) > 90; }, 5000))
+        << "the typed code shows in ink: " << typed_ink;
     const auto send = control("Send", false);
     ASSERT_TRUE(send);
     click(*send);
     ASSERT_TRUE(eventually([&] { return !act_args(run, "mailTakeGo").empty(); }, 10000)) << "mailTakeGo seen";
-    // An accepted code empties the field: its placeholder shows again.
-    EXPECT_TRUE(eventually([&] { return bool(ocr_shows(shot("promo"), "Промокод")); }, 10000));
+    // An accepted code empties the field: no ink is left but the caret's (the pale placeholder
+    // is too faint for the OCR to read reliably).
+    int left_ink = -1;
+    EXPECT_TRUE(eventually([&] { return (left_ink = ink(shot("promo"))) < 30; }, 10000)) << left_ink;
     ASSERT_EQ(bodies("/api/promo").size(), 1u);
     EXPECT_EQ(bodies("/api/promo")[0].value("code", ""), "welcome");
 
