@@ -1,6 +1,5 @@
 #include "tools/standin/arena_field.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -183,10 +182,7 @@ void Game::make_fields() {
         const int64_t now = clock_.now();
         auto field = std::make_unique<ArenaField>(
             m, now,
-            [this, scene](const Json& message) {
-                if (jstr(message, "t", "") == "flag") field_flags_[scene] = jat(message, "f");
-                rooms_.broadcast(scene, message, 0);
-            },
+            [this, scene](const Json& message) { rooms_.broadcast(scene, message, 0); },
             [this, scene](const std::string& id, double& x, double& y) {
                 const RoomMember* at = rooms_.where(id);
                 if (!at || at->scene != scene) return false;
@@ -196,18 +192,8 @@ void Game::make_fields() {
             },
             [this, match](int team) { arena_.win_round(match, team, "flag"); });
         field->rune_at(now + first_rune_ms_);
-        field_flags_[scene] = field->flags();
         return field;
     };
-}
-
-Json Game::field_flags(const std::string& scene) {
-    const std::vector<const ArenaMatch*> running = arena_.matches();
-    std::erase_if(field_flags_, [&](const auto& entry) {
-        return std::none_of(running.begin(), running.end(), [&](const ArenaMatch* m) { return m->scene == entry.first; });
-    });
-    const auto it = field_flags_.find(scene);
-    return it == field_flags_.end() ? Json() : it->second;
 }
 
 bool Game::field_control(const Json& sw, std::string& error) {

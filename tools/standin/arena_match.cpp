@@ -320,6 +320,11 @@ std::vector<const ArenaMatch*> ArenaMatches::matches() const {
     return out;
 }
 
+Json ArenaMatches::flags(const int match) const {
+    const auto it = matches_.find(match);
+    return it == matches_.end() || !it->second.field ? Json() : it->second.field->flags();
+}
+
 void ArenaMatches::watch_arrivals(Match& m, int64_t now) {
     for (const auto& list : m.team) {
         for (const std::string& id : list) {

@@ -20,7 +20,7 @@
 //   on_leave(id)         the fighter left its match: out of every round, and a side with no one
 //                        left loses the match;
 //   win_round(match, team, why)   ends the running round for that side (why "flag": carried home);
-//   match_of(id), matches()       the matches as ArenaMatch records.
+//   match_of(id), matches()       the matches as ArenaMatch records; flags(match) its flags now.
 //   make_field: when set, called once per match; the MatchField it returns (null for none) gets
 //       the match at its start ("fl" of flags() goes into "tp" and "rmatch"), every round's start,
 //       every pulse of a running round, every knock-out and leave, and the match's end.
@@ -112,6 +112,8 @@ public:
     // Where the way back from the arena ends: 1.4 in front of the town's arena door, facing away.
     std::array<double, 3> back_spot() const;
     std::vector<const ArenaMatch*> matches() const;
+    // The match's flag records as they stand, null when it has no field (or no such match).
+    Json flags(int match) const;
     bool queued(const std::string& id) const;
 
     // A fight's end as the fight service tells it; played at the next pulse.

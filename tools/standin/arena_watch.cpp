@@ -44,7 +44,7 @@ void Game::on_watch(LinkId link, const Link& state, const Json& m) {
         if (!list.empty()) tp[side == 0 ? "a" : "b"] = list.front();
         if (match->kind == 2) tp[side == 0 ? "ta" : "tb"] = list;
     }
-    if (const Json fl = field_flags(match->scene); !fl.is_null()) tp["fl"] = fl;
+    if (const Json fl = arena_.flags(match->id); !fl.is_null()) tp["fl"] = fl;
     send(link, tp);
 }
 

@@ -237,11 +237,7 @@ private:
     // matches made from then on this soon after their start.
     void make_fields();
     bool field_control(const Json& sw, std::string& error);
-    // The flag records of a running 2×2 on this arena scene as last told, for a spectator's "tp";
-    // null for any other scene.
-    Json field_flags(const std::string& scene);
     int64_t first_rune_ms_ = ArenaField::kFirstRuneMs;
-    std::map<std::string, Json> field_flags_;  // arena scene → its flags
     std::map<LinkId, Link> links_;
     // A fight op sent over a link that then died comes again over POST /fight with its number.
     std::map<SessionHero, AnsweredOps> closed_ops_;
