@@ -33,6 +33,15 @@ protected:
         play(100);
         return scene;
     }
+    // The hero queued for a 2×2 behind three bots, on the arena with its first bout begun.
+    void team_match_with_bots_fighting() {
+        ctl({{"bots", 3}, {"scene", "city"}});
+        for (const char* b : {"b1", "b2", "b3"}) ctl({{"rq_bot", b}, {"k", 2}});
+        rq(1, {{"on", 1}, {"k", 2}});
+        play(100);
+        arrive(1, hero_a);
+        ASSERT_TRUE(play_until(1, "duel", ArenaMatches::kCountMs + 300));
+    }
 };
 
 TEST_F(ArenaMatchTest, TheQueueIsJoinedAndLeftAndTheVenueSaysSo) {
@@ -234,12 +243,7 @@ TEST_F(ArenaMatchTest, AQueuedBotIsMatchedLikeAHeroAndComesBackToTown) {
 }
 
 TEST_F(ArenaMatchTest, ABotThatLeavesTheWorldMidMatchLosesIt) {
-    ctl({{"bots", 3}, {"scene", "city"}});
-    for (const char* b : {"b1", "b2", "b3"}) ctl({{"rq_bot", b}, {"k", 2}});
-    rq(1, {{"on", 1}, {"k", 2}});
-    play(100);
-    arrive(1, hero_a);
-    ASSERT_TRUE(play_until(1, "duel", ArenaMatches::kCountMs + 300));
+    ASSERT_NO_FATAL_FAILURE(team_match_with_bots_fighting());
     ctl({{"bot", "b1"}, {"do", "leave"}});
     ctl({{"bot", "b2"}, {"do", "leave"}});
     play(200);
@@ -295,12 +299,7 @@ TEST_F(ArenaMatchTest, ATeamMatchWithBotsTellsTheKnockedOutAndTheTeamsRatings) {
 }
 
 TEST_F(ArenaMatchTest, InATeamMatchAWinnerMeetsTheNextStandingFoeAndTheLastStandingTakesTheRound) {
-    ctl({{"bots", 3}, {"scene", "city"}});
-    for (const char* b : {"b1", "b2", "b3"}) ctl({{"rq_bot", b}, {"k", 2}});
-    rq(1, {{"on", 1}, {"k", 2}});
-    play(100);
-    arrive(1, hero_a);
-    ASSERT_TRUE(play_until(1, "duel", ArenaMatches::kCountMs + 300));
+    ASSERT_NO_FATAL_FAILURE(team_match_with_bots_fighting());
     EXPECT_EQ(last(1, "duel")["d"], "b2");
     ctl({{"fight_end", hero_a}, {"res", "win"}});
     play(200);
