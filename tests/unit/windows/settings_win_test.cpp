@@ -9,6 +9,7 @@
 #include "engine/ui/line_edit.h"
 #include "game/prefs.h"
 #include "game/ui/settings.h"
+#include "ui/t.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/unit/windows/win_fixture.h"
 
@@ -67,7 +68,9 @@ TEST_F(SettingsTest, SwitchesStoreTheirPreferenceAndSaySo) {
     open_settings();
     sw("Hand")->set_pressed(true);
     EXPECT_EQ(Prefs::get_v("hand"), "l");
+    ASSERT_TRUE(sw("Hand")->icon()) << "the knob's picture";
     EXPECT_EQ(sw("Hand")->icon_alignment(), HAlign::right) << "the knob follows the state";
+    EXPECT_LE(sw("Hand")->minimum_size().y, ui::T::SWITCH_H) << "the knob fits the switch's height";
     sw("Hand")->set_pressed(false);
     EXPECT_EQ(Prefs::get_v("hand"), "r");
     sw("Fps")->set_pressed(false);
