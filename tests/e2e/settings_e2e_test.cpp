@@ -186,6 +186,27 @@ TEST_P(SettingsE2e, EverySwitchChipAndKeyTakesEffectAtOnceAndAgainAfterARestart)
     open();
     const Image before = shot("before");
     EXPECT_TRUE(ocr_shows(before, "Настройки"));
+    // Each switch's pale knob stands at its left end when off and its right end when on.
+    const auto knob_side = [&](const Image& img, const Pt& at) {
+        const auto light = [&](const int x0, const int x1) {
+            int n = 0;
+            for (int y = int(at.y) - 10; y <= int(at.y) + 10; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const auto p = pixel(img, x, y);
+                    n += std::min({p.r, p.g, p.b}) > 185;
+                }
+            return n;
+        };
+        const int left = light(int(at.x) - 46, int(at.x) - 20), right = light(int(at.x) + 20, int(at.x) + 46);
+        return std::string(left > 150 && right < 20 ? "l" : right > 150 && left < 20 ? "r" : "?") + " " +
+               std::to_string(left) + "/" + std::to_string(right);
+    };
+    for (const auto& [name, side] : {std::pair{"Hand", 'l'}, std::pair{"Fps", 'r'}}) {
+        const auto at = control(name, true);
+        ASSERT_TRUE(at) << name;
+        const std::string seen = knob_side(shot("knobs"), *at);
+        EXPECT_EQ(seen[0], side) << name << ": light pixels left/right " << seen.substr(2);
+    }
     for (const char* name : {"Hand", "Fps", "Gr", "Q1", "Kdash"}) {
         const auto at = control(name, true);
         ASSERT_TRUE(at) << name;
