@@ -25,10 +25,7 @@ using nlohmann::json;
 // The seed account's hero.
 constexpr const char* kMe = "h1";
 
-// Pushes a message to the hero's link, once the link has joined (a refused push sends nothing).
-bool push(E2eHarness& run, const json& m) {
-    return eventually([&] { return run.ctl({{"send", m}, {"hero", kMe}}); }, 10000);
-}
+bool push(E2eHarness& run, const json& m) { return push_to(run, kMe, m); }
 
 // The point of the first line "<prefix> x y" printed after line number `from`, waiting for it.
 std::optional<glm::ivec2> point_after(E2eHarness& run, const std::string& prefix, size_t from, int timeout_ms = 5000) {

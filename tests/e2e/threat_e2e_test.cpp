@@ -34,9 +34,7 @@ int edge_red(const Image& im) {
 
 class ThreatE2e : public ::testing::Test {
 protected:
-    bool push(const json& m) {
-        return eventually([&] { return run.ctl({{"send", m}, {"hero", kMe}}); }, 10000);
-    }
+    bool push(const json& m) { return push_to(run, kMe, m); }
     Image shot(const std::string& name) { return save_shot(run, "threat_e2e_" + name); }
 
     E2eHarness run{e2e_paths()};

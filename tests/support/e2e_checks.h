@@ -149,6 +149,12 @@ inline bool screen_shows(E2eHarness& run, const std::string& screen, int timeout
 
 // Starts the stand-in and the client (without a content pack, at "--size=" when given), signs in
 // as the seed account and waits for the level of the first scene.
+// Pushes a server message to the hero's link through the stand-in's `send`, once the link has
+// joined (a push to no link is refused and sends nothing).
+inline bool push_to(E2eHarness& run, const std::string& hero, const nlohmann::json& m) {
+    return eventually([&] { return run.ctl({{"send", m}, {"hero", hero}}); }, 10000);
+}
+
 inline bool enter_world(E2eHarness& run, const std::vector<std::string>& client_args, const std::string& level = "city",
                         const std::vector<std::string>& server_args = {}) {
     if (!run.start_server(server_args)) return false;
