@@ -122,20 +122,16 @@ void Bag::ready() {
     scroll_->set_v_size_flags(SizeFlags::expand_fill);
     tray_ = scroll_->make_child<ui::Tray>("Tray");
     tray_->set_h_size_flags(SizeFlags::expand_fill);
-    side_ = split_->make_child<VBoxContainer>("Side");
-    side_->set_custom_minimum_size({T::CARD_W, 0});
-    side_->hide();
-    card_ = side_->make_child<ui::Card>("Card");
-    sheet_ = make_child<ui::Sheet>("Sheet");
+    place_ = ui::CardPlace(split_, this);
 
     build_tabs(view);
     tabs_->changed.connect(this, [this](const int i) { tab_changed(i); });
     tray_->picked.connect(this, [this](ui::Cell* c) { _pick(c); });
     tray_->hovered.connect(this, [this](ui::Cell* c, const bool in) { hovered(c, in); });
     tray_->alt.connect(this, [this](ui::Cell* c) { spawn(this, _alt(c)); });
-    card_->act.connect(this, [this](const json& a) { run(a); });
+    place_.card->act.connect(this, [this](const json& a) { run(a); });
     best_->pressed.connect(this, [this] { run(best_action()); });
-    sheet_->shut.connect(this, [this] {
+    place_.sheet->shut.connect(this, [this] {
         sel.clear();
         unpick();
     });
@@ -198,7 +194,7 @@ void Bag::size_changed() {
 
 void Bag::width_rule() {
     const bool is_narrow = narrow();
-    side_->set_visible(!is_narrow && !sel.empty() && !phone());
+    place_.side->set_visible(!is_narrow && !sel.empty() && !phone());
     if (phone()) {
         tray_->cell_size = T::CELL_PHONE;
         tray_->set_cols(T::BAG_COLS);
@@ -206,19 +202,14 @@ void Bag::width_rule() {
         tray_->cell_size = T::CELL;
         tray_->set_cols(0);
     }
-    if (!is_narrow && sheet_->shown()) {
+    if (!is_narrow && place_.sheet->shown()) {
         // Back beside the list without the sheet's motion or its `shut`: the selection stays.
-        card_to_side();
-        sheet_->hide();
-    } else if (is_narrow && !sel.empty() && !phone() && card_in_side()) {
+        place_.to_side();
+        place_.sheet->hide();
+    } else if (is_narrow && !sel.empty() && !phone() && place_.in_side()) {
         // Narrowed with a card beside the list: it moves into the sheet rather than out of sight.
-        card_to_sheet();
+        place_.to_sheet();
     }
-}
-
-void Bag::card_to_sheet() {
-    std::unique_ptr<Node> taken = side_->remove_child(card_);
-    sheet_->open(std::unique_ptr<Control>(static_cast<Control*>(taken.release())));
 }
 
 // ---- redraw ----
@@ -315,36 +306,24 @@ void Bag::details(const json& entry) {
         open_dialog(record, "");
         return;
     }
-    card_->show_item(record, art(), v.slot_label(str(record, "s")), cat == 0 ? ui::Card::MODE_ITEM : ui::Card::MODE_STACK);
+    place_.card->show_item(record, art(), v.slot_label(str(record, "s")), cat == 0 ? ui::Card::MODE_ITEM : ui::Card::MODE_STACK);
     if (narrow()) {
-        if (card_in_side()) card_to_sheet();
-        side_->hide();
+        if (place_.in_side()) place_.to_sheet();
+        place_.side->hide();
         return;
     }
-    side_->show();
+    place_.side->show();
 }
 
-bool Bag::card_in_side() const { return card_->parent() == side_; }
-
-void Bag::card_to_side() {
-    if (card_in_side()) return;
-    std::unique_ptr<Control> c = sheet_->take();
-    if (c) side_->add_child(std::move(c));
-}
 
 void Bag::hide_details() {
     sel.clear();
-    side_->hide();
-    if (sheet_->shown()) {
-        sheet_->close();  // its `shut` unpicks
-        return;
-    }
-    unpick();
+    if (!place_.close()) unpick();  // a shown sheet's `shut` unpicks
 }
 
 void Bag::unpick() {
     for (ui::Cell* c : tray_->cells()) c->set_pressed_no_signal(false);
-    card_to_side();
+    place_.to_side();
 }
 
 void Bag::hovered(ui::Cell* cell, const bool in) {
@@ -417,13 +396,13 @@ void Bag::run(json action) { spawn(this, action_rule(std::move(action))); }
 Task<void> Bag::action_rule(json action) {
     HeroSession* h = hero();
     if (!h) co_return;
-    card_->busy(true);
+    place_.card->busy(true);
     Task<bool> acting = h->act(std::move(action));
     const bool ok = co_await acting;
     // The task is the bag's own: a closed bag never gets here.
-    card_->busy(false);
+    place_.card->busy(false);
     if (!ok) {
-        ui::Fx::shake(card_);
+        ui::Fx::shake(place_.card);
         co_return;
     }
     hide_details();

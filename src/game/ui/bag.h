@@ -24,6 +24,7 @@
 #include "engine/core/task.h"
 #include "engine/core/weak.h"
 #include "engine/ui/control.h"
+#include "ui/parts/card_place.h"
 #include "ui/parts/item_art.h"
 
 namespace olg {
@@ -35,10 +36,8 @@ class VBoxContainer;
 }  // namespace olg
 
 namespace olg::ui {
-class Card;
 class Cell;
 class ItemDialog;
-class Sheet;
 class Tabs;
 class Tray;
 }  // namespace olg::ui
@@ -104,9 +103,9 @@ public:
     HBoxContainer* split() const { return split_; }
     ScrollContainer* scroll() const { return scroll_; }
     ui::Tray* tray() const { return tray_; }
-    VBoxContainer* side() const { return side_; }
-    ui::Card* card() const { return card_; }
-    ui::Sheet* sheet() const { return sheet_; }
+    VBoxContainer* side() const { return place_.side; }
+    ui::Card* card() const { return place_.card; }
+    ui::Sheet* sheet() const { return place_.sheet; }
     EquipPanel* panel() const { return panel_; }
     // The category key each stack tab was built with.
     const std::vector<std::string>& tab_keys() const { return tab_keys_; }
@@ -132,9 +131,6 @@ private:
     void hovered(ui::Cell* cell, bool in);
     void hide_details();
     void unpick();
-    bool card_in_side() const;
-    void card_to_side();
-    void card_to_sheet();
     void run(nlohmann::json action);
     Task<void> action_rule(nlohmann::json action);
     Task<void> dialog_act(Weak<ui::ItemDialog> dialog, nlohmann::json action);
@@ -149,9 +145,7 @@ private:
     HBoxContainer* split_ = nullptr;
     ScrollContainer* scroll_ = nullptr;
     ui::Tray* tray_ = nullptr;
-    VBoxContainer* side_ = nullptr;
-    ui::Card* card_ = nullptr;
-    ui::Sheet* sheet_ = nullptr;
+    ui::CardPlace place_;
     EquipPanel* panel_ = nullptr;
     std::vector<std::string> tab_keys_;
     uint64_t redraws_ = 0;

@@ -245,11 +245,7 @@ void Venue::ready() {
     hint_->set_theme_type_variation("Dim");
     hint_->set_autowrap(true);
     hint_->hide();
-    side_ = split_->make_child<VBoxContainer>("Side");
-    side_->set_custom_minimum_size({T::CARD_W, 0});
-    side_->hide();
-    card_ = side_->make_child<ui::Card>("Card");
-    sheet_ = make_child<ui::Sheet>("Sheet");
+    place_ = ui::CardPlace(split_, this);
 
     tabs_->changed.connect(this, [this](const int i) {
         int n = 0;
@@ -261,8 +257,8 @@ void Venue::ready() {
             }
         }
     });
-    card_->act.connect(this, [this](const json& a) { go(a); });
-    sheet_->shut.connect(this, [this] {
+    place_.card->act.connect(this, [this](const json& a) { go(a); });
+    place_.sheet->shut.connect(this, [this] {
         item.clear();
         unpick();
     });
@@ -631,48 +627,34 @@ void Venue::hovered(ui::Cell* cell, const bool in) {
 void Venue::show_card(const json& record) {
     const HeroSession* hero = WinServices::hero_of(this);
     const std::string slot = hero ? hero->v.slot_label(str(record, "s")) : "";
-    card_->show_item(record, WinServices::art_of(this), slot, ui::Card::MODE_TILE);
+    place_.card->show_item(record, WinServices::art_of(this), slot, ui::Card::MODE_TILE);
     if (narrow()) {
-        side_->hide();
-        if (card_in_side()) {
-            std::unique_ptr<Node> taken = side_->remove_child(card_);
-            sheet_->open(std::unique_ptr<Control>(static_cast<Control*>(taken.release())));
-        }
+        place_.side->hide();
+        if (place_.in_side()) place_.to_sheet();
         return;
     }
-    side_->show();
+    place_.side->show();
 }
 
 void Venue::hide_card() {
     item.clear();
-    side_->hide();
-    if (sheet_->shown()) {
-        sheet_->close();  // its `shut` unpicks
-        return;
-    }
-    unpick();
+    if (!place_.close()) unpick();  // a shown sheet's `shut` unpicks
 }
 
 void Venue::unpick() {
     for (ui::Tray* t : trays())
         for (ui::Cell* c : t->cells()) c->set_pressed_no_signal(false);
-    card_to_side();
+    place_.to_side();
 }
 
-bool Venue::card_in_side() const { return card_->parent() == side_; }
-
-void Venue::card_to_side() {
-    if (card_in_side()) return;
-    if (std::unique_ptr<Control> c = sheet_->take()) side_->add_child(std::move(c));
-}
 
 void Venue::width_rule() {
     const bool is_narrow = narrow();
-    side_->set_visible(!is_narrow && !item.empty());
-    if (!is_narrow && sheet_->shown()) {
+    place_.side->set_visible(!is_narrow && !item.empty());
+    if (!is_narrow && place_.sheet->shown()) {
         // Back beside the list without the sheet's motion or its `shut`: the selection stays.
-        card_to_side();
-        sheet_->hide();
+        place_.to_side();
+        place_.sheet->hide();
     }
 }
 
@@ -702,7 +684,7 @@ Task<void> Venue::run(json action) {
     }
     HeroSession* hero = WinServices::hero_of(this);
     if (!hero) co_return;
-    card_->busy(true);
+    place_.card->busy(true);
     bool ok = false;
     if (name == "@guild") {
         const std::string route = !args.empty() && args[0].is_string() ? args[0].get<std::string>() : "";
@@ -714,9 +696,9 @@ Task<void> Venue::run(json action) {
         ok = co_await acting;
     }
     // The task is the window's own: a closed window never gets here.
-    card_->busy(false);
+    place_.card->busy(false);
     if (!ok) {
-        ui::Fx::shake(card_);
+        ui::Fx::shake(place_.card);
         co_return;
     }
     Task<void> reading = reload();

@@ -32,6 +32,7 @@
 #include "engine/core/weak.h"
 #include "engine/ui/control.h"
 #include "game/world/win_manager.h"
+#include "ui/parts/card_place.h"
 
 namespace olg {
 class FlowContainer;
@@ -44,9 +45,7 @@ class VBoxContainer;
 }  // namespace olg
 
 namespace olg::ui {
-class Card;
 class Cell;
-class Sheet;
 class ShopRow;
 class Tabs;
 class Tray;
@@ -119,9 +118,9 @@ public:
     VBoxContainer* groups() const { return groups_; }
     Label* empty_label() const { return empty_; }
     Label* hint() const { return hint_; }
-    VBoxContainer* side() const { return side_; }
-    ui::Card* card() const { return card_; }
-    ui::Sheet* sheet() const { return sheet_; }
+    VBoxContainer* side() const { return place_.side; }
+    ui::Card* card() const { return place_.card; }
+    ui::Sheet* sheet() const { return place_.sheet; }
     std::vector<ui::Tray*> trays() const;
     std::vector<ui::ShopRow*> rows() const;
     const std::vector<Weak<LineEdit>>& inputs() const { return inputs_; }
@@ -152,8 +151,6 @@ private:
     void hide_card();
     void unpick();
     void width_rule();
-    bool card_in_side() const;
-    void card_to_side();
     void choose(nlohmann::json new_sel);
     void go(nlohmann::json action);
     Task<void> poll(uint64_t g, double seconds);
@@ -174,9 +171,7 @@ private:
     VBoxContainer* groups_ = nullptr;
     Label* empty_ = nullptr;
     Label* hint_ = nullptr;
-    VBoxContainer* side_ = nullptr;
-    ui::Card* card_ = nullptr;
-    ui::Sheet* sheet_ = nullptr;
+    ui::CardPlace place_;
 
     uint64_t gen_ = 0;
     uint64_t draws_ = 0;
