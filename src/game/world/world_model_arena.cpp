@@ -272,7 +272,8 @@ void WorldModel::on_flag(const json& m) {
 }
 
 void WorldModel::flags_set(const json& f) {
-    if (!f.is_array() || f.size() < 2) return;
+    // Flags and a slow carrier belong to arenas only, however late or misplaced the record.
+    if (!SceneBook::is_rist(scene_id) || !f.is_array() || f.size() < 2) return;
     flag_data = f;
     carrying = false;
     for (const json& r : flag_data) {

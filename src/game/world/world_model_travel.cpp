@@ -60,8 +60,6 @@ void WorldModel::on_tp(const json& m) {
             book_.put(s, std::move(inst));
         }
     }
-    if (m.contains("ta")) rist_teams(m);
-    if (!teams_ok("tp", m)) return;
     if (why == "raid" && m.contains("boss") && m["boss"].is_object()) book_.set_raid_boss(s, m["boss"]);
     if (book_.scene_of(s).empty()) {
         log("TP no scene " + escape_log(s), true);
@@ -77,7 +75,7 @@ void WorldModel::on_tp(const json& m) {
     if (!was.empty()) queue_act({"venueDoorGo", {"hub"}}, {});
     log("TP " + escape_log(s));
     const uint64_t n = enter_scene(s, {coord(m, "x"), coord(m, "y")}, coord(m, "r"));
-    // Taken once the arena is the scene: flags outside an arena change nothing.
+    // Taken once the arena is the scene (flags outside one change nothing).
     if (m.contains("ta")) rist_teams(m);
     tp_wait_ = TpWait{n, m};
 }

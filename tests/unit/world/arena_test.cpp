@@ -424,6 +424,13 @@ TEST_F(ArenaTest, ATeleportCarriesTheTeamsAndFlagsInAndTheWayBackEndsThem) {
     EXPECT_EQ(model->my_team, -1);
     EXPECT_FALSE(model->mate("h2"));
     EXPECT_EQ(model->flag_count(), 0u);
+    // Teams and a carried flag sent along to a scene that is no arena change nothing there.
+    model->on_msg({{"t", "tp"}, {"s", "land:les"}, {"x", 30}, {"y", 30},
+                   {"ta", team({"h1", "h2"})}, {"tb", team({"h3", "h4"})},
+                   {"fl", {flag("c", 8, 32, "h1"), flag("h", 56, 32)}}});
+    EXPECT_EQ(model->scene_id, "land:les");
+    EXPECT_EQ(model->flag_count(), 0u);
+    EXPECT_FALSE(model->carrying);
 }
 
 }  // namespace
