@@ -647,7 +647,6 @@ void Venue::unpick() {
     place_.to_side();
 }
 
-
 void Venue::width_rule() {
     const bool is_narrow = narrow();
     place_.side->set_visible(!is_narrow && !item.empty());
@@ -655,6 +654,9 @@ void Venue::width_rule() {
         // Back beside the list without the sheet's motion or its `shut`: the selection stays.
         place_.to_side();
         place_.sheet->hide();
+    } else if (is_narrow && !item.empty() && place_.in_side()) {
+        // Narrowed with a card beside the list: it moves into the sheet rather than out of sight.
+        place_.to_sheet();
     }
 }
 

@@ -364,6 +364,10 @@ TEST_F(VenueTest, TheCardStandsBesideTheListFrom726AndInTheSheetBelow) {
     venue->set_size({900, 640});
     EXPECT_TRUE(venue->side()->is_visible()) << "widened, the card goes back beside the list";
     EXPECT_FALSE(venue->sheet()->shown());
+    venue->set_size({725, 640});
+    EXPECT_TRUE(venue->sheet()->shown()) << "narrowed, the card moves into the sheet";
+    EXPECT_EQ(venue->card()->item().value("id", ""), "2");
+    EXPECT_TRUE(cell(1)->is_pressed());
 }
 
 TEST_F(VenueTest, ASelectedTileComesBackAfterARedrawAndAReleasedOneDoesNot) {
