@@ -9,8 +9,6 @@
 namespace olg::standin {
 namespace {
 
-constexpr const char* kVenues[] = {"shop", "forge", "market", "dungeons", "arena", "guild",
-                                   "journal", "book", "news", "svod"};
 constexpr const char* kActions[] = {"buyGo", "repairGo", "journalTakeGo"};
 constexpr int64_t kBuyMax = 20;
 

@@ -282,13 +282,13 @@ Task<void> Venue::reload() {
     const HeroSession* hero = WinServices::hero_of(this);
     const std::string path = view_path(hero ? hero->hero_id() : "", venue, sel);
     ApiResult r;
-    for (int attempt = 1; attempt <= NET_TRIES; ++attempt) {
+    for (int attempt = 1; attempt <= T::NET_TRIES; ++attempt) {
         WinServices* services = WinServices::of(this);
         if (!services) break;
         Task<ApiResult> call = services->call_api("GET", path);
         r = co_await call;
-        if (r.ok || str(r.data, "error") != "net" || g != gen_ || attempt == NET_TRIES) break;
-        co_await wait(NET_RETRY_SEC);
+        if (r.ok || str(r.data, "error") != "net" || g != gen_ || attempt == T::NET_TRIES) break;
+        co_await wait(T::NET_RETRY_SEC);
         if (g != gen_) break;
     }
     if (g != gen_) {

@@ -55,8 +55,6 @@ namespace olg::game {
 
 class Venue : public Control, public WinContent {
 public:
-    static constexpr double NET_RETRY_SEC = 1.5;
-    static constexpr int NET_TRIES = 3;
     static constexpr double REPORT_SEC = 0.6;
     static constexpr float NARROW_K = 2.2f;  // narrower than CARD_W × this, the card goes into the sheet
     static constexpr int INPUT_MAX = 240;
