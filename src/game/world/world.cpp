@@ -100,8 +100,9 @@ std::shared_ptr<StandardMaterial> flat_look(const Color c) {
     return look;
 }
 
-// A fight request run as a task of the world; `done` gets its result (false for a freed session).
-Task<void> fight_then(Task<bool> call, std::function<void(bool)> done) {
+// A request (a fight's, a question's) run as a task of the world; `done` gets its result (false
+// when what answers it was freed).
+Task<void> then_done(Task<bool> call, std::function<void(bool)> done) {
     const bool ok = co_await call;
     if (done) done(ok);
 }
@@ -945,21 +946,21 @@ void World::go_mon(const int i, std::function<void(bool)> done) {
     Main* main = main_.get();
     Fight* f = main ? main->fight.get() : nullptr;
     if (!f) return done(false);
-    spawn(this, fight_then(f->go_mon(i), std::move(done)));
+    spawn(this, then_done(f->go_mon(i), std::move(done)));
 }
 
 void World::fight_op(const std::string& op, const json& arg, std::function<void(bool)> done) {
     Main* main = main_.get();
     Fight* f = main ? main->fight.get() : nullptr;
     if (!f) return done(false);
-    spawn(this, fight_then(f->op(op, arg), std::move(done)));
+    spawn(this, then_done(f->op(op, arg), std::move(done)));
 }
 
 void World::fight_start(const std::string& arg, std::function<void(bool)> done) {
     Main* main = main_.get();
     Fight* f = main ? main->fight.get() : nullptr;
     if (!f) return done(false);
-    spawn(this, fight_then(f->start(arg), std::move(done)));
+    spawn(this, then_done(f->start(arg), std::move(done)));
 }
 
 bool World::fight_busy() const {
@@ -995,7 +996,7 @@ void World::hero_refresh(std::function<void()> done) {
         if (done) done();
         return;
     }
-    spawn(this, fight_then(h->refresh(), [done = std::move(done)](bool) {
+    spawn(this, then_done(h->refresh(), [done = std::move(done)](bool) {
         if (done) done();
     }));
 }
@@ -1012,19 +1013,10 @@ void World::ask(const std::string& title, const std::string& text, const std::st
                 std::function<void(bool)> done) {
     Hud* h = hud_.get();
     if (!h) {
-        done(false);
+        if (done) done(false);
         return;
     }
-    const auto run = [](Weak<Hud> hud, std::string t, std::string x, std::string b,
-                        std::function<void(bool)> then) -> Task<void> {
-        bool yes = false;
-        if (Hud* on = hud.get()) {
-            Task<bool> q = on->ask(std::move(t), std::move(x), std::move(b));
-            yes = co_await q;
-        }
-        then(yes);
-    };
-    spawn(this, run(Weak<Hud>(h), title, text, btn, std::move(done)));
+    spawn(this, then_done(h->ask(title, text, btn), std::move(done)));
 }
 
 void World::refresh_wins() {
