@@ -111,7 +111,8 @@ void FightHud::ready() {
         f->done.connect(this, [this](const FightView& v) { on_done(v); });
     }
     if (Hero* h = hero()) h->changed.connect(this, [this](const HeroView&) { sync(); });
-    if (UiRoot* root = ui_root()) root->viewport_changed.connect(this, [this] { layout(); });
+    // Under a HUD its own layout lays this one out too, after the chat and minimap it reads.
+    if (UiRoot* root = ui_root(); root && !hud()) root->viewport_changed.connect(this, [this] { layout(); });
     layout();
     if (const Fight* f = fight()) on_view(f->v);
 }
