@@ -91,7 +91,8 @@ void FightService::begin_duel(HeroState& attacker, const HeroState& defender, co
     if (defends) fight.mirror_for(attacker.name, attacker.power(items));
     fight.add_foe(foe, now);
     fights_.emplace(attacker.id, std::move(fight));
-    if (defends) duels_[defender.id] = Duel{attacker.id, now, "", Json(), rist};
+    // Kept for a bot too, so the room hears the end of its bout as of any duel.
+    duels_[defender.id] = Duel{attacker.id, now, "", Json(), rist, defends};
     rooms_.broadcast(scene,
                      Json{{"t", "duel"}, {"a", attacker.id}, {"d", defender.id}, {"on", 1}, {"rist", rist ? 1 : 0},
                           {"by", attacker.name}},
@@ -130,9 +131,17 @@ FightAnswer FightService::defend(HeroState& hero, Duel& duel, const std::string&
 }
 
 void FightService::end_duel(const std::string& defender, Duel& duel, const Fight& fight, int64_t now) {
-    HeroState* hero = heroes_.find(defender);
     const HeroState* attacker = heroes_.find(duel.attacker);
-    if (!hero || !attacker) return;
+    if (!attacker) return;
+    const auto told = [&] {
+        rooms_.broadcast(fight.scene(),
+                         Json{{"t", "duel"}, {"a", duel.attacker}, {"d", defender}, {"on", 0},
+                              {"rist", duel.rist ? 1 : 0}, {"by", attacker->name}},
+                         0);
+    };
+    if (!duel.defends) return told();
+    HeroState* hero = heroes_.find(defender);
+    if (!hero) return;
     const std::string& theirs = fight.result();
     if (duel.res.empty()) duel.res = theirs == "win" ? "lose" : "win";
     const ItemBook& items = catalogue_.items();
@@ -150,10 +159,7 @@ void FightService::end_duel(const std::string& defender, Duel& duel, const Fight
                         {"got", Json::array()},
                         {"hv", hero_patch(*hero, now)}};
     rooms_.update(*hero);
-    rooms_.broadcast(fight.scene(),
-                     Json{{"t", "duel"}, {"a", duel.attacker}, {"d", defender}, {"on", 0}, {"rist", duel.rist ? 1 : 0},
-                          {"by", attacker->name}},
-                     0);
+    told();
     if (tell && !duel.rist) {
         tell(duel.attacker, Json{{"t", "duelr"}, {"by", hero->name}, {"bag", ""}, {"win", theirs == "win" ? 1 : 0},
                                  {"ret", duel.res == "retreat" ? 1 : 0}});

@@ -130,6 +130,7 @@ private:
         std::string res;  // the defender's result once over
         Json outcome;     // the defender's "out"
         bool rist = false;  // an arena bout: no "duelr", the bag is not at stake
+        bool defends = true;  // false for a bot: no view or result of its own, only the room's "duel"
     };
     std::map<std::string, Duel> duels_;
     FightAnswer start_duel(HeroState& attacker, const std::string& id, int64_t now);

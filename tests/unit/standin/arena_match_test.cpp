@@ -229,6 +229,7 @@ TEST_F(ArenaMatchTest, AQueuedBotIsMatchedLikeAHeroAndComesBackToTown) {
         ctl({{"fight_end", hero_a}, {"res", "win"}});
         ASSERT_TRUE(play_until(1, "round", 300));
         EXPECT_EQ(last(1, "round")["win"], hero_a);
+        EXPECT_EQ(last(1, "duel").value("on", -1), 0) << "the room hears the bout against the bot end";
     }
     ASSERT_TRUE(play_until(1, "rres", ArenaMatches::kPauseMs + 200));
     EXPECT_FALSE(last(1, "rres").contains("same")) << "a bot has no address";
