@@ -8,7 +8,6 @@
 namespace olg::standin {
 namespace {
 
-constexpr const char* kKeyChars = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr const char* kGrounds[] = {"Северная", "Южная", "Восточная", "Западная"};
 constexpr double kPi = 3.14159265358979;
 // Where the sides stand on the arena: side a south of the middle facing north, side b facing it.
@@ -232,9 +231,7 @@ int ArenaMatches::start(int kind, const std::vector<std::string>& a, const std::
     m.kind = kind;
     m.team = {a, b};
     m.terms = std::move(terms);
-    std::string key;
-    for (int i = 0; i < 6; ++i) key += kKeyChars[std::min(static_cast<int>(keys_.next() * 36), 35)];
-    m.scene = "ristalishche:" + key;
+    m.scene = "ristalishche:" + instance_key(keys_);
     m.started = now;
     m.at = now + kJoinMs;
     if (make_field) m.field = make_field(m);
@@ -574,19 +571,7 @@ void ArenaMatches::finish(Match& m, int team, int64_t now) {
     if (ranked && changed) changed();
 }
 
-std::array<double, 3> ArenaMatches::back_spot() const {
-    const SceneData* town = catalogue_.scene("city");
-    std::array<double, 3> at{32, 50, 0};
-    if (town) {
-        at = town->spawn;
-        for (const Json& d : jarr(town->client, "doors")) {
-            if (jstr(d, "id", "") != "arena") continue;
-            const double r = jreal(d, "r", 0);
-            at = {jreal(d, "x", 32) + 1.4 * std::sin(r), jreal(d, "y", 36) + 1.4 * std::cos(r), r};
-        }
-    }
-    return at;
-}
+std::array<double, 3> ArenaMatches::back_spot() const { return catalogue_.door_front("arena"); }
 
 void ArenaMatches::send_back(Match& m) {
     const std::array<double, 3> at = back_spot();

@@ -1,5 +1,7 @@
 #include "tools/standin/catalogue.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <utility>
@@ -218,6 +220,25 @@ bool Catalogue::enterable_scene(const std::string& id) const {
 const MonsterKind* Catalogue::monster_kind(const std::string& key) const {
     const auto it = monster_kinds_.find(key);
     return it == monster_kinds_.end() ? nullptr : &it->second;
+}
+
+std::string instance_key(Lcg& rng) {
+    static constexpr const char* kChars = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string key;
+    for (int i = 0; i < 6; ++i) key += kChars[std::min(static_cast<int>(rng.next() * 36), 35)];
+    return key;
+}
+
+std::array<double, 3> Catalogue::door_front(const std::string& door) const {
+    const SceneData* town = scene("city");
+    if (!town) return {32, 50, 0};
+    std::array<double, 3> at = town->spawn;
+    for (const Json& d : jarr(town->client, "doors")) {
+        if (jstr(d, "id", "") != door) continue;
+        const double r = jreal(d, "r", 0);
+        at = {jreal(d, "x", 32) + 1.4 * std::sin(r), jreal(d, "y", 36) + 1.4 * std::cos(r), r};
+    }
+    return at;
 }
 
 }  // namespace olg::standin

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/rng.h"
 #include "tools/standin/item_book.h"
 #include "tools/standin/json_read.h"
 
@@ -66,6 +67,9 @@ struct SceneData {
     bool walkable(double x, double y) const;
 };
 
+// The six lower-case letters or digits that make a fresh cave, raid or arena instance id.
+std::string instance_key(Lcg& rng);
+
 class Catalogue {
 public:
     static std::unique_ptr<Catalogue> load(const std::string& data_dir, std::string& error);
@@ -76,6 +80,9 @@ public:
     const SceneData* scene(const std::string& id) const;
     // Catalogue scenes and the instance shapes (caves, raids, arena) the client makes itself.
     bool enterable_scene(const std::string& id) const;
+    // Where a way back to town ends: 1.4 in front of the town's door `door`, facing away from it
+    // ({x, y, r}); the town's spawn when it has no such door.
+    std::array<double, 3> door_front(const std::string& door) const;
     const MonsterKind* monster_kind(const std::string& key) const;
     const ItemBook& items() const { return items_; }
     const Json& start_kit() const { return start_; }

@@ -8,17 +8,7 @@
 #include "tools/standin/game.h"
 
 namespace olg::standin {
-namespace {
-
-constexpr const char* kKeyChars = "abcdefghijklmnopqrstuvwxyz0123456789";
-
-}  // namespace
-
-std::string Game::instance_key() {
-    std::string key;
-    for (int i = 0; i < 6; ++i) key += kKeyChars[std::min(int(cave_rng_.next() * 36), 35)];
-    return key;
-}
+std::string Game::instance_key() { return standin::instance_key(cave_rng_); }
 
 void Game::on_raid(LinkId link, const Link& state) {
     const HeroState* hero = heroes_.find(state.hero);
@@ -57,14 +47,7 @@ void Game::raid_pulse(int64_t now) {
         raid.ended = true;
         // Out before the door the raid's exits lead to, as walking out would.
         const std::string door = jstr(jobj(catalogue_->client_json(false), "raid"), "door", "guild");
-        const SceneData& town = *catalogue_->scene("city");
-        double x = town.spawn[0], y = town.spawn[1], r = 0;
-        for (const Json& d : jarr(town.client, "doors")) {
-            if (jstr(d, "id", "") != door) continue;
-            r = jreal(d, "r", 0);
-            x = jreal(d, "x", 32) + 1.4 * std::sin(r);
-            y = jreal(d, "y", 36) + 1.4 * std::cos(r);
-        }
+        const auto [x, y, r] = catalogue_->door_front(door);
         const Json tp{{"t", "tp"}, {"s", "city"}, {"why", "raid_end"}, {"x", x}, {"y", y}, {"r", r}};
         rooms_.broadcast(raid.id, tp, 0);
     }
