@@ -2,8 +2,6 @@
 // with a "tp" of reason "raid"; one instance per guild, made on first call. The boss's fall tells
 // everyone in the raid ("raidend"), sends them back to town before the raid's door a little later
 // ("tp" "raid_end") and keeps the guild out ("raid_boss") until a new raid opens.
-#include <algorithm>
-#include <cmath>
 
 #include "tools/standin/game.h"
 
