@@ -9,6 +9,7 @@
 #include "engine/scene3d/mesh_instance3d.h"
 #include "engine/scene3d/primitives.h"
 #include "engine/scene3d/standard_material.h"
+#include "game/world/flat_look.h"
 #include "game/world/world_model.h"
 #include "ui/t.h"
 
@@ -47,11 +48,7 @@ float bob(double s) {
 }  // namespace
 
 std::shared_ptr<StandardMaterial> ArenaView::flat(const glm::vec4 colour) const {
-    auto m = std::make_shared<StandardMaterial>();
-    m->unshaded = true;
-    m->albedo = colour;
-    if (colour.a < 1.0f) m->transparency = Transparency::alpha_blend;
-    return m;
+    return flat_look(Color(colour.r, colour.g, colour.b, colour.a), CullMode::back, false);
 }
 
 size_t ArenaView::flags_shown() const {

@@ -9,6 +9,7 @@
 #include "engine/scene3d/primitives.h"
 #include "engine/scene3d/standard_material.h"
 #include "game/world/actor.h"
+#include "game/world/flat_look.h"
 #include "ui/t.h"
 
 namespace olg::game {
@@ -18,15 +19,6 @@ using ui::T;
 
 constexpr float PI = 3.14159265f;
 constexpr float HERO_H = 1.9f;
-
-std::shared_ptr<StandardMaterial> flat_look(Color c) {
-    auto m = std::make_shared<StandardMaterial>();
-    m->albedo = {c.r, c.g, c.b, c.a};
-    m->unshaded = true;
-    m->transparency = Transparency::alpha_blend;
-    m->cull = CullMode::none;
-    return m;
-}
 
 float yaw_of(glm::vec2 d) { return std::atan2(d.x, d.y); }
 
@@ -63,7 +55,7 @@ FightMapView::FightMapView() : Node3D("FightMap") {
 FightMapView::Pool FightMapView::make(const char* name, std::shared_ptr<Mesh> mesh) {
     auto* m = make_child<MeshInstance3D>(name);
     m->set_mesh(std::move(mesh));
-    Pool p{m, flat_look(T::HEAVY_RING)};
+    Pool p{m, flat_look(T::HEAVY_RING, CullMode::none)};
     m->set_material_override(p.look);
     m->set_cast_shadow(false);
     m->hide();
@@ -208,7 +200,7 @@ void FightMapView::board(Node3D* a, const std::string& text) {
 // ---- flashes ----
 
 void FightMapView::flash(const Flash& f) {
-    auto look = flat_look(T::SHAPE_FX);
+    auto look = flat_look(T::SHAPE_FX, CullMode::none);
     std::shared_ptr<Mesh> mesh;
     switch (f.f.shape) {
         case Shape::sector: mesh = fan_mesh(1.0f, PI * 2.0f / 3.0f, 24); break;
@@ -223,7 +215,7 @@ void FightMapView::flash(const Flash& f) {
     place(p, f.f, FLASH_Y, T::SHAPE_FX);
     fading_.push_back({m, look, 0.0, false, {}, {}});
     if (!f.pj) return;
-    auto ball_look = flat_look(Color(1.0f, 0.92f, 0.6f, 0.95f));
+    auto ball_look = flat_look(Color(1.0f, 0.92f, 0.6f, 0.95f), CullMode::none);
     auto* ball = make_child<MeshInstance3D>("Ball");
     ball->set_mesh(sphere_mesh(BALL_R, 12, 6));
     ball->set_material_override(ball_look);

@@ -53,6 +53,7 @@
 #include "game/world/fight_link.h"
 #include "game/world/fight_map.h"
 #include "game/world/fight_map_view.h"
+#include "game/world/flat_look.h"
 #include "game/world/minimap.h"
 #include "game/world/quality.h"
 #include "game/world/world_model.h"
@@ -91,14 +92,6 @@ Task<void> tick(Weak<Fight> fight) {
     co_await asking;
 }
 
-// The look of a ring on the ground: one colour, unlit, see-through.
-std::shared_ptr<StandardMaterial> flat_look(const Color c) {
-    auto look = std::make_shared<StandardMaterial>();
-    look->albedo = {c.r, c.g, c.b, c.a};
-    look->unshaded = true;
-    look->transparency = Transparency::alpha_blend;
-    return look;
-}
 
 // A request (a fight's, a question's) run as a task of the world; `done` gets its result (false
 // when what answers it was freed).
