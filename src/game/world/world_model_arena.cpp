@@ -4,6 +4,7 @@
 // every frame, so a carrier or target that leaves leaves nothing dangling.
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <fmt/format.h>
 #include <glm/common.hpp>
@@ -56,35 +57,26 @@ bool list_or_absent(const json& m, const char* key) { return !m.contains(key) ||
 }  // namespace
 
 bool WorldModel::on_arena(const std::string& t, const json& m) {
-    if (t != "rq" && t != "rmatch" && t != "round" && t != "rres" && t != "rdown" && t != "flag" && t != "rune" &&
-        t != "tom" && t != "chal") {
-        return false;
-    }
-    if (!teams_ok(t, m)) return true;
-    if (t == "rq") {
-        on_rq(m);
-    } else if (t == "rmatch") {
-        on_rmatch(m);
-    } else if (t == "round") {
-        on_round(m);
-    } else if (t == "rres") {
-        on_rres(m);
-    } else if (t == "rdown") {
-        const std::string id = id_text(m, "id");
-        if (id.empty()) {
-            bad(t, "no id");
-        } else {
-            rist_down(id);
-        }
-    } else if (t == "flag") {
-        on_flag(m);
-    } else if (t == "rune") {
-        on_rune(m);
-    } else if (t == "tom") {
-        on_tomato(m);
-    } else {
-        on_chal(m);
-    }
+    using Handler = void (*)(WorldModel&, const json&);
+    static const std::map<std::string, Handler> handlers = {
+        {"rq", [](WorldModel& w, const json& v) { w.on_rq(v); }},
+        {"rmatch", [](WorldModel& w, const json& v) { w.on_rmatch(v); }},
+        {"round", [](WorldModel& w, const json& v) { w.on_round(v); }},
+        {"rres", [](WorldModel& w, const json& v) { w.on_rres(v); }},
+        {"rdown",
+         [](WorldModel& w, const json& v) {
+             const std::string id = id_text(v, "id");
+             if (id.empty()) return w.bad("rdown", "no id");
+             w.rist_down(id);
+         }},
+        {"flag", [](WorldModel& w, const json& v) { w.on_flag(v); }},
+        {"rune", [](WorldModel& w, const json& v) { w.on_rune(v); }},
+        {"tom", [](WorldModel& w, const json& v) { w.on_tomato(v); }},
+        {"chal", [](WorldModel& w, const json& v) { w.on_chal(v); }},
+    };
+    const auto it = handlers.find(t);
+    if (it == handlers.end()) return false;
+    if (teams_ok(t, m)) it->second(*this, m);
     return true;
 }
 
